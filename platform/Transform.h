@@ -1,0 +1,80 @@
+#pragma once
+// Position, rotation and scale of a scene object, with its parent and ordered children.
+// Local values are stored; world values are derived through the parent chain on demand.
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace sundae {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+
+  GameObject* gameObject() const { return owner_; }
+
+  // Local values (relative to the parent).
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return math::ToEuler(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& e) { localRotation_ = math::Euler(e); }
+
+  // World values.
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossyScale() const;
+  Vec3 eulerAngles() const { return math::ToEuler(rotation()); }
+  void SetPosition(const Vec3& p);
+  void SetRotation(const Quat& q);
+  void SetEulerAngles(const Vec3& e) { SetRotation(math::Euler(e)); }
+
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+
+  Mat4 localToWorld() const;
+  Mat4 worldToLocal() const;
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+
+  void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
+  // Turns relative to itself by the Euler rotation (degrees).
+  void Rotate(const Vec3& eulerDegrees) { SetLocalRotation(localRotation_ * math::Euler(eulerDegrees)); }
+  // Turns so that the forward axis points at `target`, up as close to world up as it can.
+  void LookAt(const Vec3& target);
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  size_t childCount() const { return children_.size(); }
+  Transform* GetChild(size_t i) const { return children_.at(i); }
+  const std::vector<Transform*>& children() const { return children_; }
+  size_t GetSiblingIndex() const;
+  // Reparents. With worldPositionStays the world pose is kept and the local values recomputed;
+  // without it the local values are kept. A null parent makes the object a scene root.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  // Finds a descendant by a path of child names separated by '/'.
+  Transform* Find(const std::string& path) const;
+  bool IsChildOf(const Transform* ancestor) const;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  void DetachFromParent();
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace sundae

@@ -1,0 +1,505 @@
+#include "platform/World.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+
+namespace sundae {
+
+World::World() = default;
+
+World::~World() {
+  for (auto& r : routines_) r->Stop();
+  routines_.clear();
+  timedCalls_.clear();
+  delayedDestroys_.clear();
+  for (auto& o : objects_) o->life_->destroyed = true;
+  for (auto& o : objects_) for (WorldService* s : serviceOrder_) s->OnObjectSwept(*o);
+  // Services may hold handles into objects; they go before the objects' memory.
+  serviceOrder_.clear();
+  services_.clear();
+  objects_.clear();
+  graveyard_.clear();
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::CreateObject(const std::string& name, Transform* parent) {
+  auto obj = std::make_unique<GameObject>(*this, name);
+  GameObject& ref = *obj;
+  ref.createOrder_ = nextCreateOrder_++;
+  ref.sceneId_ = activeSceneId_;
+  objects_.push_back(std::move(obj));
+  if (parent) {
+    ref.transform_.parent_ = parent;
+    parent->children_.push_back(&ref.transform_);
+    ref.sceneId_ = parent->gameObject()->sceneId_;
+  }
+  if (buildDepth_ > 0) pendingAwake_.push_back(&ref);
+  else Awaken(ref);
+  return ref;
+}
+
+void World::EndBuild() {
+  if (buildDepth_ == 0 || --buildDepth_ > 0) return;
+  auto pending = std::move(pendingAwake_);
+  pendingAwake_.clear();
+  for (GameObject* o : pending) Awaken(*o);
+}
+
+void World::Awaken(GameObject& obj) {
+  if (obj.awoken_ || obj.destroyed() || !obj.activeInHierarchy()) return;
+  obj.awoken_ = true;
+  // Snapshot: components added by an Awake get their own calls as they attach.
+  std::vector<Component*> list;
+  for (auto& c : obj.components_) list.push_back(c.get());
+  for (Component* c : list) {
+    if (c->awoken_ || c->destroyed_) continue;
+    c->awoken_ = true;
+    c->Awake();
+    if (c->enabled_ && obj.activeInHierarchy() && !obj.destroyed()) EnableComponent(*c);
+  }
+}
+
+void World::OnComponentAttached(Component& c) {
+  c.createOrder_ = nextCreateOrder_++;
+  components_.push_back(&c);
+  unstarted_.push_back(&c);
+  GameObject& obj = *c.owner_;
+  if (obj.awoken_ && obj.activeInHierarchy() && !obj.destroyed()) {
+    c.awoken_ = true;
+    c.Awake();
+    if (c.enabled_ && obj.activeInHierarchy()) EnableComponent(c);
+  }
+}
+
+void World::EnableComponent(Component& c) {
+  if (c.enabledCalled_) return;
+  c.enabledCalled_ = true;
+  c.OnEnable();
+}
+
+void World::DisableComponent(Component& c) {
+  if (!c.enabledCalled_) return;
+  c.enabledCalled_ = false;
+  c.OnDisable();
+}
+
+void World::ApplyActivation(GameObject& root, bool wasActive) {
+  const bool now = root.activeInHierarchy();
+  if (now == wasActive) return;
+  // Walk the subtree in depth-first order; children that are inactive themselves keep out.
+  std::vector<GameObject*> order;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o != &root && !o->activeSelf_) continue;
+    order.push_back(o);
+    const auto& ch = o->transform_.children();
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
+  }
+  for (GameObject* o : order) {
+    if (o->destroyed()) continue;
+    if (now) {
+      if (!o->awoken_) {
+        if (buildDepth_ == 0) Awaken(*o);
+        continue;
+      }
+      std::vector<Component*> list;
+      for (auto& c : o->components_) list.push_back(c.get());
+      for (Component* c : list)
+        if (c->awoken_ && c->enabled_ && !c->destroyed_) EnableComponent(*c);
+    } else {
+      StopRoutinesOf(*o);
+      std::vector<Component*> list;
+      for (auto& c : o->components_) list.push_back(c.get());
+      for (Component* c : list) DisableComponent(*c);
+    }
+  }
+}
+
+void World::MarkDestroyed(GameObject& obj) {
+  if (obj.life_->destroyed) return;
+  obj.life_->destroyed = true;
+  destroyQueue_.push_back(&obj);
+  for (Transform* c : obj.transform_.children()) MarkDestroyed(*c->gameObject());
+}
+
+void World::Destroy(GameObject* obj, float delay) {
+  if (!obj || obj->destroyed()) return;
+  if (delay > 0) {
+    delayedDestroys_.push_back({obj->Self(), time_ + delay});
+    return;
+  }
+  MarkDestroyed(*obj);
+}
+
+void World::Destroy(Component* c) {
+  if (!c || c->destroyed_) return;
+  c->destroyed_ = true;
+  componentDestroyQueue_.push_back(c);
+}
+
+void World::DontDestroyOnLoad(GameObject* obj) {
+  if (!obj) return;
+  if (obj->transform_.parent()) {
+    Log::Warning("DontDestroyOnLoad only works on scene roots: " + obj->name());
+    return;
+  }
+  std::vector<GameObject*> stack{obj};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->sceneId_ = kPersistentScene;
+    for (Transform* c : o->transform_.children()) stack.push_back(c->gameObject());
+  }
+}
+
+GameObject* World::FindObjectByName(const std::string& name) const {
+  for (auto& o : objects_)
+    if (!o->destroyed() && o->activeInHierarchy() && o->name() == name) return o.get();
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- sweep and memory
+
+void World::Sweep() {
+  for (size_t i = 0; i < delayedDestroys_.size();) {
+    if (delayedDestroys_[i].due <= time_ + 1e-9) {
+      if (GameObject* o = delayedDestroys_[i].obj.Get()) MarkDestroyed(*o);
+      delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+
+  // Single components first.
+  while (!componentDestroyQueue_.empty()) {
+    auto queue = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Component* c : queue) {
+      StopRoutinesOf(*c);
+      CancelTimedCalls(*c, nullptr);
+      DisableComponent(*c);
+      if (c->awoken_) c->OnDestroy();
+    }
+    componentsDirty_ = true;
+  }
+
+  // Objects: hooks may destroy more, so loop until the queue stays empty.
+  std::vector<GameObject*> swept;
+  while (!destroyQueue_.empty()) {
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (GameObject* o : queue) {
+      StopRoutinesOf(*o);
+      for (auto& c : o->components_) {
+        c->destroyed_ = true;
+        CancelTimedCalls(*c, nullptr);
+      }
+      for (auto& c : o->components_) DisableComponent(*c);
+      for (auto& c : o->components_)
+        if (c->awoken_) c->OnDestroy();
+      swept.push_back(o);
+    }
+  }
+  if (swept.empty() && !componentsDirty_ && !freePending_) return;
+
+  for (GameObject* o : swept) {
+    for (WorldService* s : serviceOrder_) s->OnObjectSwept(*o);
+    o->life_->swept = true;
+  }
+  // Detach swept objects from surviving parents (whole swept subtrees stay intact).
+  for (GameObject* o : swept) {
+    Transform* p = o->transform_.parent();
+    if (p && !p->gameObject()->life_->swept) o->transform_.DetachFromParent();
+  }
+  if (!swept.empty() || componentsDirty_) {
+    components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                     [](Component* c) { return c->destroyed_; }),
+                      components_.end());
+    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
+                                    [](Component* c) { return c->destroyed_; }),
+                     unstarted_.end());
+    componentsDirty_ = false;
+  }
+  if (!swept.empty()) {
+    auto it = std::stable_partition(objects_.begin(), objects_.end(),
+                                    [](const std::unique_ptr<GameObject>& o) { return !o->life_->swept; });
+    for (auto m = it; m != objects_.end(); ++m) graveyard_.push_back(std::move(*m));
+    objects_.erase(it, objects_.end());
+  }
+  FreeUnreferenced(false, -1);
+}
+
+// Frees swept objects that no handle reaches any more. With `force`, frees every swept object
+// of `sceneId` whatever holds it: handles to it then read as empty.
+void World::FreeUnreferenced(bool force, int sceneId) {
+  freePending_ = false;
+  bool again = true;
+  while (again) {
+    again = false;
+    // A swept subtree is freed as a whole once none of its objects is held.
+    auto held = [&](GameObject* o) {
+      if (force && o->sceneId_ == sceneId) return false;
+      return o->life_->handles > 0;
+    };
+    std::vector<std::unique_ptr<GameObject>> toFree;
+    for (auto& o : graveyard_) {
+      if (!o) continue;
+      Transform* root = &o->transform_;
+      while (root->parent() && root->parent()->gameObject()->life_->swept) root = root->parent();
+      bool anyHeld = false;
+      std::vector<Transform*> stack{root};
+      while (!stack.empty() && !anyHeld) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (held(t->gameObject())) anyHeld = true;
+        for (Transform* c : t->children()) stack.push_back(c);
+      }
+      if (!anyHeld) toFree.push_back(std::move(o));
+    }
+    if (toFree.empty()) break;
+    graveyard_.erase(std::remove(graveyard_.begin(), graveyard_.end(), nullptr), graveyard_.end());
+    // Unlink the hierarchy first so no destructor walks into freed memory.
+    for (auto& o : toFree) {
+      o->transform_.parent_ = nullptr;
+      o->transform_.children_.clear();
+    }
+    for (auto& o : toFree) o.reset();
+    again = freePending_;
+    freePending_ = false;
+  }
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::RunServices(FramePhase phase, float dt) {
+  auto list = serviceOrder_;
+  for (WorldService* s : list) s->OnPhase(phase, dt);
+}
+
+void World::RunStarts() {
+  auto list = unstarted_;
+  std::vector<Component*> keep;
+  for (Component* c : list) {
+    if (c->destroyed_ || c->started_) continue;
+    if (!c->awoken_ || !c->isActiveAndEnabled()) {
+      keep.push_back(c);
+      continue;
+    }
+    c->started_ = true;
+    c->Start();
+  }
+  // Keep those not yet started, plus any attached during the pass.
+  std::vector<Component*> next;
+  for (Component* c : unstarted_)
+    if (!c->started_ && !c->destroyed_) next.push_back(c);
+  unstarted_ = std::move(next);
+}
+
+void World::RunUpdates(bool late) {
+  auto list = components_;
+  for (Component* c : list) {
+    if (!c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+    if (late) c->LateUpdate();
+    else c->Update();
+  }
+}
+
+void World::Step(float dt) {
+  ++frame_;
+  deltaTime_ = dt * timeScale_;
+  time_ += deltaTime_;
+  // Running average over about ten frames; equal to the step when steps are constant.
+  smoothDeltaTime_ = frame_ == 1 ? deltaTime_ : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * 0.1f;
+  detail::RoutineClock::now = time_;
+  detail::RoutineClock::frame = frame_;
+
+  RunServices(FramePhase::FrameBegin, deltaTime_);
+  RunStarts();
+  RunServices(FramePhase::Physics, deltaTime_);
+  RunUpdates(false);
+  RunTimedCalls();
+  RunRoutines(false);
+  RunServices(FramePhase::Tweens, deltaTime_);
+  RunUpdates(true);
+  RunServices(FramePhase::Draw, deltaTime_);
+  RunRoutines(true);
+  Sweep();
+  if (pendingSceneLoad_ >= 0) {
+    const int index = pendingSceneLoad_;
+    pendingSceneLoad_ = -1;
+    DoSceneLoad(index);
+  }
+}
+
+// ---------------------------------------------------------------- timed calls
+
+void World::AddTimedCall(Component& c, const std::string& name, float seconds, std::function<void()> fn) {
+  ObjectLife* life = c.life();
+  life->Retain();
+  timedCalls_.push_back({&c, life, name, time_ + std::max(0.0f, seconds), std::move(fn)});
+}
+
+void World::CancelTimedCalls(const Component& c, const std::string* name) {
+  // Cancelled entries are dropped (and their handles released) by the next pass.
+  for (auto* list : {&timedCalls_, &runningCalls_})
+    for (auto& t : *list)
+      if (t.target == &c && (!name || t.name == *name)) t.target = nullptr;
+}
+
+bool World::HasTimedCall(const Component& c, const std::string& name) const {
+  for (auto& t : timedCalls_)
+    if (t.target == &c && t.name == name) return true;
+  return false;
+}
+
+void World::RunTimedCalls() {
+  // Due calls run in the order they were scheduled; calls scheduled meanwhile wait for the
+  // next pass, and a call cancelled by an earlier one of this pass does not run.
+  std::vector<TimedCall> keep;
+  for (TimedCall& t : timedCalls_) {
+    if (t.target && t.due <= time_ + 1e-9) runningCalls_.push_back(std::move(t));
+    else if (t.target) keep.push_back(std::move(t));
+    else t.life->Release();
+  }
+  timedCalls_ = std::move(keep);
+  for (size_t i = 0; i < runningCalls_.size(); ++i) {
+    TimedCall& t = runningCalls_[i];
+    if (t.target && t.life->object && !t.life->destroyed && !t.target->destroyed_) {
+      auto fn = std::move(t.fn);
+      fn();
+    }
+  }
+  for (TimedCall& t : runningCalls_) t.life->Release();
+  runningCalls_.clear();
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle World::AddRoutine(Component& c, Routine routine) {
+  auto state = routine.Release();
+  if (!state) return {};
+  state->owner = &c;
+  if (!c.gameObject()->activeInHierarchy() || c.destroyed_ || c.gameObject()->destroyed()) {
+    state->Stop();  // an inactive object cannot run routines
+    return RoutineHandle(state);
+  }
+  detail::RoutineClock::now = time_;
+  detail::RoutineClock::frame = frame_;
+  routines_.push_back(state);
+  state->Step();
+  return RoutineHandle(state);
+}
+
+void World::StopRoutinesOf(const GameObject& obj) {
+  for (auto& r : routines_)
+    if (r->owner && r->owner->owner_ == &obj) r->Stop();
+}
+
+void World::StopRoutinesOf(const Component& c) {
+  for (auto& r : routines_)
+    if (r->owner == &c) r->Stop();
+}
+
+void World::RunRoutines(bool endOfFrame) {
+  auto list = routines_;
+  for (auto& r : list) {
+    if (r->done || r->stopped) continue;
+    bool wake = false;
+    switch (r->wait) {
+      case RoutineWait::Seconds:
+        wake = !endOfFrame && r->waitFrame < frame_ && r->wakeTime <= time_ + 1e-9;
+        break;
+      case RoutineWait::NextFrame:
+        wake = !endOfFrame && r->waitFrame < frame_;
+        break;
+      case RoutineWait::EndOfFrame:
+        wake = endOfFrame;
+        break;
+      case RoutineWait::Routine:
+        wake = !endOfFrame && (!r->awaited || r->awaited->done || r->awaited->stopped);
+        break;
+      case RoutineWait::None:
+        break;
+    }
+    if (wake) r->Step();
+  }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const std::shared_ptr<RoutineState>& r) { return r->done || r->stopped; }),
+                  routines_.end());
+}
+
+// ---------------------------------------------------------------- application lifecycle
+
+void World::SendApplicationPause(bool paused) {
+  auto list = components_;
+  for (Component* c : list)
+    if (!c->destroyed_ && c->awoken_) c->OnApplicationPause(paused);
+}
+
+void World::SendApplicationQuit() {
+  auto list = components_;
+  for (Component* c : list)
+    if (!c->destroyed_ && c->awoken_) c->OnApplicationQuit();
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::RegisterScene(const std::string& name, SceneBuilder builder) {
+  for (auto& s : scenes_)
+    if (s.name == name) {
+      s.builder = std::move(builder);
+      return;
+    }
+  scenes_.push_back({name, std::move(builder)});
+}
+
+bool World::HasScene(const std::string& name) const {
+  return std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneEntry& s) { return s.name == name; });
+}
+
+void World::LoadScene(const std::string& name) {
+  for (size_t i = 0; i < scenes_.size(); ++i)
+    if (scenes_[i].name == name) {
+      pendingSceneLoad_ = static_cast<int>(i);
+      return;
+    }
+  Log::Error("Unknown scene: " + name);
+}
+
+void World::LoadScene(int index) {
+  if (index < 0 || index >= static_cast<int>(scenes_.size())) {
+    Log::Error("Unknown scene index: " + std::to_string(index));
+    return;
+  }
+  pendingSceneLoad_ = index;
+}
+
+void World::LoadSceneImmediately(const std::string& name) {
+  for (size_t i = 0; i < scenes_.size(); ++i)
+    if (scenes_[i].name == name) {
+      DoSceneLoad(static_cast<int>(i));
+      return;
+    }
+  Log::Error("Unknown scene: " + name);
+}
+
+void World::DoSceneLoad(int index) {
+  const int oldScene = activeSceneId_;
+  for (auto& o : objects_)
+    if (o->sceneId_ == oldScene && !o->transform_.parent()) MarkDestroyed(*o);
+  Sweep();
+  FreeUnreferenced(true, oldScene);
+  // Timed calls and routines of the old scene are gone with their objects.
+  activeSceneId_ = ++nextSceneId_;
+  activeSceneIndex_ = index;
+  activeSceneName_ = scenes_[static_cast<size_t>(index)].name;
+  BeginBuild();
+  scenes_[static_cast<size_t>(index)].builder(*this);
+  EndBuild();
+}
+
+}  // namespace sundae

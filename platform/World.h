@@ -1,0 +1,219 @@
+#pragma once
+// The world: every scene object, the scenes, time, timed calls, routines and the engine
+// services (physics, tweens, input, ...), stepped one frame at a time.
+//
+// Order of one frame, Step(dt):
+//   1. time advances by dt (frame count, time since start, smoothed frame time)
+//   2. services: FrameBegin (input touches advance their phases)
+//   3. Start of every component that has not started yet and is active and enabled
+//   4. services: Physics (simulation step, then trigger and collision contacts)
+//   5. Update of every started, active and enabled component
+//   6. timed calls that are due, then routines waiting for seconds, a frame or a routine
+//   7. services: Tweens
+//   8. LateUpdate of every started, active and enabled component
+//   9. services: Draw (the window backend renders here; nothing headless)
+//  10. routines waiting for the end of the frame
+//  11. delayed destructions that are due; then the sweep: destroyed objects get OnDisable and
+//      OnDestroy and leave the world
+//  12. a requested scene load: the old scene's objects (except survivors) are destroyed and
+//      swept, then the new scene's objects are created and awoken
+// Every pass works on a snapshot: what a pass adds waits for the next pass.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/GameObject.h"
+
+namespace sundae {
+
+enum class FramePhase { FrameBegin, Physics, Tweens, Draw };
+
+// An engine part stepped by the world at fixed phases of the frame.
+class WorldService {
+ public:
+  virtual ~WorldService() = default;
+  virtual void OnPhase(FramePhase, float /*dt*/) {}
+  // An object is leaving the world (sweep or scene unload), before its memory goes.
+  virtual void OnObjectSwept(GameObject&) {}
+};
+
+class World {
+ public:
+  using SceneBuilder = std::function<void(World&)>;
+
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // ---- objects
+  // Creates an empty object. Outside a build scope it joins play at once; components added
+  // later get Awake and OnEnable as they are added.
+  GameObject& CreateObject(const std::string& name, Transform* parent = nullptr);
+  // While a build scope is open, new objects wait; when the outermost scope closes, every
+  // waiting object is awoken in creation order (Awake and OnEnable per object).
+  void BeginBuild() { ++buildDepth_; }
+  void EndBuild();
+  // Marks the object and its descendants destroyed; they leave at the end of the frame, or
+  // after `delay` seconds.
+  void Destroy(GameObject* obj, float delay = 0);
+  void Destroy(Component* c);
+  // Keeps the object's whole tree across scene loads (it must be a scene root).
+  void DontDestroyOnLoad(GameObject* obj);
+
+  // Every live object, in creation order.
+  template <class F>
+  void ForEachObject(F&& f) const {
+    for (auto& o : objects_) if (!o->destroyed()) f(*o);
+  }
+  size_t ObjectCount() const { return objects_.size(); }
+  size_t KeptDestroyedCount() const { return graveyard_.size(); }
+
+  // Earliest created active, not-destroyed component of type T in any loaded scene.
+  template <class T>
+  Ref<T> FindObjectOfType() const {
+    for (auto& o : objects_)
+      if (!o->destroyed() && o->activeInHierarchy())
+        if (auto r = o->template GetComponent<T>(); r) return r;
+    return {};
+  }
+  template <class T>
+  std::vector<Ref<T>> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<Ref<T>> out;
+    for (auto& o : objects_)
+      if (!o->destroyed() && (includeInactive || o->activeInHierarchy()))
+        for (auto& r : o->template GetComponents<T>()) out.push_back(r);
+    return out;
+  }
+  GameObject* FindObjectByName(const std::string& name) const;
+
+  // ---- scenes
+  void RegisterScene(const std::string& name, SceneBuilder builder);
+  bool HasScene(const std::string& name) const;
+  // Loads at the end of the current frame. Unknown names are reported to the log and ignored.
+  void LoadScene(const std::string& name);
+  void LoadScene(int buildIndex);
+  // Loads now (for start-up and tests, outside a frame).
+  void LoadSceneImmediately(const std::string& name);
+  const std::string& activeSceneName() const { return activeSceneName_; }
+  int activeSceneIndex() const { return activeSceneIndex_; }
+  int activeSceneId() const { return activeSceneId_; }
+
+  // ---- time
+  void Step(float dt);
+  double time() const { return time_; }
+  float deltaTime() const { return deltaTime_; }
+  float smoothDeltaTime() const { return smoothDeltaTime_; }
+  uint64_t frameCount() const { return frame_; }
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float s) { timeScale_ = s; }
+
+  // ---- application lifecycle (delivered to every live component)
+  void SendApplicationPause(bool paused);
+  void SendApplicationQuit();
+
+  // ---- services: one instance per type, created on first use, stepped in creation order.
+  template <class S>
+  S& Service() {
+    auto it = services_.find(std::type_index(typeid(S)));
+    if (it != services_.end()) return static_cast<S&>(*it->second);
+    auto s = std::make_unique<S>(*this);
+    S& ref = *s;
+    serviceOrder_.push_back(s.get());
+    services_.emplace(std::type_index(typeid(S)), std::move(s));
+    return ref;
+  }
+  template <class S>
+  S* FindService() const {
+    auto it = services_.find(std::type_index(typeid(S)));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+
+  // ---- settings of the run
+  const std::string& dataDir() const { return dataDir_; }
+  void SetDataDir(std::string d) { dataDir_ = std::move(d); }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend struct ObjectLife;
+
+  struct TimedCall {
+    Component* target;
+    ObjectLife* life;
+    std::string name;
+    double due;
+    std::function<void()> fn;
+  };
+  struct DelayedDestroy {
+    Ref<GameObject> obj;
+    double due;
+  };
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder builder;
+  };
+
+  // Called by GameObject / Component.
+  void Awaken(GameObject& obj);
+  void OnComponentAttached(Component& c);
+  void ApplyActivation(GameObject& obj, bool wasActive);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void AddTimedCall(Component& c, const std::string& name, float seconds, std::function<void()> fn);
+  void CancelTimedCalls(const Component& c, const std::string* name);
+  bool HasTimedCall(const Component& c, const std::string& name) const;
+  RoutineHandle AddRoutine(Component& c, Routine routine);
+  void StopRoutinesOf(const GameObject& obj);
+  void StopRoutinesOf(const Component& c);
+  void NoteFreeable() { freePending_ = true; }
+
+  void RunStarts();
+  void RunUpdates(bool late);
+  void RunTimedCalls();
+  void RunRoutines(bool endOfFrame);
+  void RunServices(FramePhase phase, float dt);
+  void Sweep();
+  void FreeUnreferenced(bool force, int sceneId);
+  void DoSceneLoad(int index);
+  void MarkDestroyed(GameObject& obj);
+
+  std::vector<std::unique_ptr<GameObject>> objects_;    // live, creation order
+  std::vector<std::unique_ptr<GameObject>> graveyard_;  // swept, memory kept for handles
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<GameObject*> pendingAwake_;
+  std::vector<Component*> components_;  // every attached component, attach order
+  std::vector<Component*> unstarted_;
+  std::vector<TimedCall> timedCalls_;
+  std::vector<TimedCall> runningCalls_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<std::shared_ptr<RoutineState>> routines_;
+  std::vector<SceneEntry> scenes_;
+  std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
+  std::vector<WorldService*> serviceOrder_;
+
+  int buildDepth_ = 0;
+  bool freePending_ = false;
+  bool componentsDirty_ = false;
+  int pendingSceneLoad_ = -1;
+  std::string activeSceneName_;
+  int activeSceneIndex_ = -1;
+  int activeSceneId_ = 1;
+  int nextSceneId_ = 1;
+  uint64_t nextCreateOrder_ = 1;
+  uint64_t frame_ = 0;
+  double time_ = 0;
+  float deltaTime_ = 0;
+  float smoothDeltaTime_ = 0;
+  float timeScale_ = 1;
+  std::string dataDir_ = ".";
+};
+
+constexpr int kPersistentScene = 0;
+
+}  // namespace sundae

@@ -1,0 +1,114 @@
+#pragma once
+// How components, assets and plain setting records expose their designer settings.
+//
+//   void Holder::Reflect(FieldSink& f) {
+//     f.Field("m_speed", m_speed);
+//     f.Field("m_orderSlots", m_orderSlots);   // std::vector<Ref<Transform-like objects>>
+//     f.Field("m_prefab", m_prefab);           // const Template*
+//   }
+//
+// The content loader is a FieldSink that writes values from JSON into the fields; the content
+// checker is one that reports unknown, missing-type and dangling settings. Supported field
+// types: bool, int, float, std::string, Vec2, Vec3, Vec4, Quat (written as Euler degrees),
+// Color ("#RRGGBB[AA]" or [r,g,b,a]), any enum (its number), Ref<GameObject>, Ref<T> of a
+// component type (an object path whose object carries a T), `const T*` of an asset kind (an
+// asset name), plain records with a `void Reflect(FieldSink&)` member, and std::vector of any
+// of these.
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/Math.h"
+#include "platform/content/Asset.h"
+
+namespace sundae {
+
+class GameObject;
+class Component;
+
+class FieldSink {
+ public:
+  virtual ~FieldSink() = default;
+
+  // ---- what components call
+  void Field(const char* name, bool& v) { Bool(name, v); }
+  void Field(const char* name, int& v) { Int(name, v); }
+  void Field(const char* name, float& v) { Float(name, v); }
+  void Field(const char* name, std::string& v) { String(name, v); }
+  void Field(const char* name, Vec2& v) { Floats(name, &v.x, 2); }
+  void Field(const char* name, Vec3& v) { Floats(name, &v.x, 3); }
+  void Field(const char* name, Vec4& v) { Floats(name, &v.x, 4); }
+  void Field(const char* name, Quat& v) { Rotation(name, v); }
+  void Field(const char* name, Color& v) { ColorValue(name, v); }
+  void Field(const char* name, Ref<GameObject>& v) { ObjectRef(name, v); }
+
+  template <class E, std::enable_if_t<std::is_enum_v<E>, int> = 0>
+  void Field(const char* name, E& v) {
+    int n = static_cast<int>(v);
+    Int(name, n);
+    v = static_cast<E>(n);
+  }
+
+  template <class T, std::enable_if_t<std::is_base_of_v<Component, T>, int> = 0>
+  void Field(const char* name, Ref<T>& v) {
+    ComponentRef(name, typeid(T).name(), [&v](GameObject& obj) -> bool {
+      v = FindOn<T>(obj);
+      return v.Get() != nullptr;
+    });
+  }
+
+  template <class T, std::enable_if_t<std::is_base_of_v<Asset, T>, int> = 0>
+  void Field(const char* name, const T*& v) {
+    AssetRef(name, typeid(T).name(), [&v](const Asset* a) -> bool {
+      if (!a) { v = nullptr; return true; }
+      auto* t = dynamic_cast<const T*>(a);
+      if (!t) return false;
+      v = t;
+      return true;
+    });
+  }
+
+  template <class R, std::enable_if_t<!std::is_enum_v<R> && !std::is_base_of_v<Component, R> && !std::is_base_of_v<Asset, R>, int> = 0>
+  auto Field(const char* name, R& record) -> decltype(record.Reflect(*this), void()) {
+    Record(name, [&record](FieldSink& inner) { record.Reflect(inner); });
+  }
+
+  template <class T>
+  void Field(const char* name, std::vector<T>& list) {
+    List(name, [&list]() { return list.size(); }, [&list](size_t n) { list.resize(n); },
+         [&list](FieldSink& inner, size_t i) { inner.Field("", list[i]); });
+  }
+
+ protected:
+  // ---- what a sink implements. `name` is the setting's key; "" for list elements.
+  virtual void Bool(const char* name, bool& v) = 0;
+  virtual void Int(const char* name, int& v) = 0;
+  virtual void Float(const char* name, float& v) = 0;
+  virtual void String(const char* name, std::string& v) = 0;
+  virtual void Floats(const char* name, float* v, int count) = 0;
+  virtual void Rotation(const char* name, Quat& v) = 0;
+  virtual void ColorValue(const char* name, Color& v) = 0;
+  virtual void ObjectRef(const char* name, Ref<GameObject>& v) = 0;
+  // `assign` finds the wanted component on the referenced object; false when it has none.
+  virtual void ComponentRef(const char* name, const char* typeName, const std::function<bool(GameObject&)>& assign) = 0;
+  // `assign` takes the named asset (null for an explicit null); false when it is of a wrong kind.
+  virtual void AssetRef(const char* name, const char* typeName, const std::function<bool(const Asset*)>& assign) = 0;
+  virtual void Record(const char* name, const std::function<void(FieldSink&)>& reflect) = 0;
+  virtual void List(const char* name, const std::function<size_t()>& size, const std::function<void(size_t)>& resize,
+                    const std::function<void(FieldSink&, size_t)>& element) = 0;
+
+ private:
+  template <class T>
+  static Ref<T> FindOn(GameObject& obj);
+};
+
+}  // namespace sundae
+
+#include "platform/GameObject.h"
+
+template <class T>
+sundae::Ref<T> sundae::FieldSink::FindOn(GameObject& obj) {
+  return obj.GetComponent<T>();
+}
