@@ -4,4 +4,4 @@
 # 
 # This file includes the relevant testing commands required for 
 # testing this directory and lists subdirectories to be tested as well.
-subdirs("platform")
+include("/work/main/build/tests/platform_tests[1]_include.cmake")
