@@ -12,7 +12,7 @@
 // types: bool, int, float, std::string, Vec2, Vec3, Vec4, Quat (written as Euler degrees),
 // Color ("#RRGGBB[AA]" or [r,g,b,a]), any enum (its number), Ref<GameObject>, Ref<T> of a
 // component type (an object path whose object carries a T), `const T*` of an asset kind (an
-// asset name), plain records with a `void Reflect(FieldSink&)` member, and std::vector of any
+// asset name; `T*` for assets that change at run time), plain records with a `void Reflect(FieldSink&)` member, and std::vector of any
 // of these.
 #include <functional>
 #include <string>
@@ -68,6 +68,15 @@ class FieldSink {
       v = t;
       return true;
     });
+  }
+
+  // Mutable assets (the starting progress record is one): the store owns them, the field may
+  // change them at run time.
+  template <class T, std::enable_if_t<std::is_base_of_v<Asset, T> && !std::is_const_v<T>, int> = 0>
+  void Field(const char* name, T*& v) {
+    const T* c = v;
+    Field(name, c);
+    v = const_cast<T*>(c);
   }
 
   template <class R, std::enable_if_t<!std::is_enum_v<R> && !std::is_base_of_v<Component, R> && !std::is_base_of_v<Asset, R>, int> = 0>
