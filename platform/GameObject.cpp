@@ -13,16 +13,23 @@ void ObjectLife::Release() {
   }
 }
 
+namespace {
+size_t g_liveObjects = 0;
+}
+size_t GameObject::LiveCount() { return g_liveObjects; }
+
 bool detail::ComponentAlive(const Component* c) { return c && !c->destroyed(); }
 
 GameObject::GameObject(World& world, std::string name)
     : world_(&world), name_(std::move(name)), life_(new ObjectLife), transform_(this) {
   life_->object = this;
+  ++g_liveObjects;
 }
 
 GameObject::~GameObject() {
   // Components go first: their handles to other objects release while this one still exists.
   components_.clear();
+  --g_liveObjects;
   life_->object = nullptr;
   if (life_->handles == 0) delete life_;
 }
@@ -72,7 +79,7 @@ World& Component::world() const { return owner_->world(); }
 ObjectLife* Component::life() const { return owner_->life(); }
 
 bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_->activeInHierarchy();
+  return enabled_ && !destroyed_ && !owner_->destroyed() && owner_->activeInHierarchy();
 }
 
 void Component::SetEnabled(bool on) {

@@ -108,8 +108,14 @@ void World::ApplyActivation(GameObject& root, bool wasActive) {
       }
       std::vector<Component*> list;
       for (auto& c : o->components_) list.push_back(c.get());
-      for (Component* c : list)
-        if (c->awoken_ && c->enabled_ && !c->destroyed_) EnableComponent(*c);
+      for (Component* c : list) {
+        if (c->destroyed_ || !o->activeInHierarchy()) continue;
+        if (!c->awoken_) {  // attached while the object was inactive
+          c->awoken_ = true;
+          c->Awake();
+        }
+        if (c->enabled_ && o->activeInHierarchy()) EnableComponent(*c);
+      }
     } else {
       StopRoutinesOf(*o);
       std::vector<Component*> list;

@@ -1,0 +1,238 @@
+// Component lifecycle: creation, enabling, first frame, per-frame calls, activation changes,
+// destruction at the end of the frame, handles to destroyed objects, scene loads, survivors.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "WorldFixture.h"
+
+namespace sundae::test {
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string t = "") : tag(std::move(t)) {}
+  std::string tag;
+  int updates = 0;
+  int plainField = 42;
+
+ protected:
+  void Awake() override { g_calls.push_back(tag + ".Awake"); }
+  void OnEnable() override { g_calls.push_back(tag + ".OnEnable"); }
+  void Start() override { g_calls.push_back(tag + ".Start"); }
+  void Update() override {
+    ++updates;
+    g_calls.push_back(tag + ".Update");
+  }
+  void OnDisable() override { g_calls.push_back(tag + ".OnDisable"); }
+  void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
+};
+
+Recorder& Make(World& w, const std::string& tag, Transform* parent = nullptr) {
+  return w.CreateObject(tag, parent).AddComponent<Recorder>(tag);
+}
+
+class LifecycleTest : public WorldTest {
+ protected:
+  void SetUp() override { g_calls.clear(); }
+};
+
+TEST_F(LifecycleTest, BuiltTreeAwakesEveryObjectBeforeAnyFirstFrame) {
+  world.BeginBuild();
+  auto& a = world.CreateObject("a");
+  a.AddComponent<Recorder>("a");
+  auto& b = world.CreateObject("b", &a.transform());
+  b.AddComponent<Recorder>("b");
+  EXPECT_TRUE(g_calls.empty());  // nothing runs while the tree is being built
+  world.EndBuild();
+  Frames(2);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start",
+                                               "b.Start", "a.Update", "b.Update", "a.Update", "b.Update"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedInPlayAwakesAtOnceAndStartsNextFrame) {
+  auto& r = Make(world, "x");
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"x.Awake", "x.OnEnable"}));
+  Frames(1);
+  EXPECT_EQ(r.updates, 1);
+  EXPECT_EQ(g_calls.back(), "x.Update");
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesSubtreeAndReactivationEnablesIt) {
+  auto& parent = Make(world, "p");
+  auto& child = Make(world, "c", &parent.transform());
+  Frames(1);
+  g_calls.clear();
+  parent.gameObject()->SetActive(false);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"p.OnDisable", "c.OnDisable"}));
+  EXPECT_FALSE(child.isActiveAndEnabled());
+  Frames(1);
+  EXPECT_EQ(child.updates, 1);  // no Update while inactive
+  parent.gameObject()->SetActive(true);
+  EXPECT_EQ(g_calls.back(), "c.OnEnable");
+  Frames(1);
+  EXPECT_EQ(child.updates, 2);
+}
+
+TEST_F(LifecycleTest, ObjectCreatedInactiveAwakesOnFirstActivation) {
+  auto& obj = world.CreateObject("late");
+  obj.SetActive(false);
+  obj.AddComponent<Recorder>("late");
+  EXPECT_TRUE(g_calls.empty());
+  obj.SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoStartOrUpdateUntilEnabled) {
+  auto& r = Make(world, "d");
+  r.SetEnabled(false);
+  Frames(2);
+  EXPECT_EQ(r.updates, 0);
+  r.SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(r.updates, 1);
+  EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "d.Start"), g_calls.end());
+}
+
+TEST_F(LifecycleTest, DestructionTakesEffectAtEndOfFrameAndHandlesStayReadable) {
+  auto& r = Make(world, "gone");
+  Ref<Recorder> handle = r.Self<Recorder>();
+  Ref<GameObject> objHandle = r.gameObject()->Self();
+  Frames(1);
+  g_calls.clear();
+  world.Destroy(r.gameObject());
+  EXPECT_FALSE(handle);           // absent at once
+  EXPECT_FALSE(world.FindObjectOfType<Recorder>());
+  EXPECT_TRUE(g_calls.empty());   // hooks wait for the sweep
+  Frames(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"gone.OnDisable", "gone.OnDestroy"}));
+  ASSERT_NE(handle.Get(), nullptr);  // fields stay readable while a handle holds them
+  EXPECT_EQ(handle->plainField, 42);
+  EXPECT_EQ(objHandle->name(), "gone");
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DestroyingParentDestroysChildrenAndDelayedDestroyWaits) {
+  auto& p = Make(world, "p");
+  auto& c = Make(world, "c", &p.transform());
+  Ref<Recorder> child = c.Self<Recorder>();
+  world.Destroy(p.gameObject(), 0.5f);
+  Seconds(0.4f);
+  EXPECT_TRUE(child);
+  Seconds(0.2f);
+  EXPECT_FALSE(child);
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, CreatingAndDestroyingManyObjectsLeavesMemoryFlat) {
+  const size_t before = GameObject::LiveCount();
+  for (int round = 0; round < 100; ++round) {
+    for (int i = 0; i < 100; ++i) {
+      auto& r = Make(world, "tmp");
+      r.plainField = i;
+      if (i % 2) world.Destroy(r.gameObject());
+    }
+    world.ForEachObject([&](GameObject& o) { world.Destroy(&o); });
+    Frames(1);
+  }
+  EXPECT_EQ(GameObject::LiveCount(), before);
+  EXPECT_EQ(world.KeptDestroyedCount(), 0u);
+}
+
+// A handle held only by the destroyed object itself (a cached self reference) must not keep it
+// alive past its scene.
+class SelfHolder : public Component {
+ public:
+  Ref<SelfHolder> me;
+
+ protected:
+  void Awake() override { me = Self<SelfHolder>(); }
+};
+
+TEST_F(LifecycleTest, SceneUnloadFreesObjectsThatHoldThemselves) {
+  world.RegisterScene("A", [](World& w) {
+    for (int i = 0; i < 10; ++i) w.CreateObject("s").AddComponent<SelfHolder>();
+  });
+  const size_t before = GameObject::LiveCount();
+  for (int i = 0; i < 100; ++i) {
+    world.LoadScene("A");
+    Frames(1);
+  }
+  EXPECT_EQ(GameObject::LiveCount(), before + 10);  // only the current scene's objects
+}
+
+TEST_F(LifecycleTest, SceneLoadHappensAtEndOfFrameAndKeepsSurvivors) {
+  int builds = 0;
+  world.RegisterScene("Level", [&](World& w) {
+    ++builds;
+    Make(w, "scene");
+  });
+  world.RegisterScene("Shop", [&](World& w) { Make(w, "shop"); });
+  world.LoadSceneImmediately("Level");
+  auto& keeper = Make(world, "keeper");
+  world.DontDestroyOnLoad(keeper.gameObject());
+  Ref<Recorder> keep = keeper.Self<Recorder>();
+  Frames(1);
+  world.LoadScene("Shop");
+  EXPECT_EQ(world.activeSceneName(), "Level");  // not yet
+  Frames(1);
+  EXPECT_EQ(world.activeSceneName(), "Shop");
+  EXPECT_TRUE(keep);
+  EXPECT_EQ(world.FindObjectByName("scene"), nullptr);
+  EXPECT_NE(world.FindObjectByName("shop"), nullptr);
+  world.LoadScene(0);  // by build index
+  Frames(1);
+  EXPECT_EQ(world.activeSceneIndex(), 0);
+  EXPECT_EQ(builds, 2);
+  EXPECT_TRUE(keep);
+}
+
+// The first surviving manager serves the run; copies made by later scene loads remove themselves.
+class Singleton : public Component {
+ public:
+  static int starts;
+
+ protected:
+  void Awake() override {
+    if (world().FindObjectsOfType<Singleton>().size() < 2) world().DontDestroyOnLoad(gameObject());
+    else world().Destroy(gameObject());
+  }
+  void Start() override { ++starts; }
+};
+int Singleton::starts = 0;
+
+TEST_F(LifecycleTest, FirstCreatedSurvivorServesTheWholeRun) {
+  Singleton::starts = 0;
+  world.RegisterScene("Level", [](World& w) { w.CreateObject("manager").AddComponent<Singleton>(); });
+  world.LoadSceneImmediately("Level");
+  Frames(1);
+  Ref<Singleton> first = world.FindObjectOfType<Singleton>();
+  for (int i = 0; i < 3; ++i) {
+    world.LoadScene("Level");
+    Frames(1);
+    EXPECT_EQ(world.FindObjectOfType<Singleton>(), first);
+  }
+  Frames(1);
+  EXPECT_EQ(world.FindObjectsOfType<Singleton>().size(), 1u);
+  EXPECT_EQ(Singleton::starts, 1);  // later copies never reach their first frame
+}
+
+TEST_F(LifecycleTest, FindInChildrenSearchesSelfThenDepthFirstActiveOnly) {
+  auto& root = world.CreateObject("root");
+  auto& a = world.CreateObject("a", &root.transform());
+  auto& a1 = world.CreateObject("a1", &a.transform());
+  auto& b = world.CreateObject("b", &root.transform());
+  a1.AddComponent<Recorder>("a1");
+  b.AddComponent<Recorder>("b");
+  EXPECT_EQ(root.GetComponentInChildren<Recorder>()->tag, "a1");
+  a.SetActive(false);
+  EXPECT_EQ(root.GetComponentInChildren<Recorder>()->tag, "b");
+  EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true).size(), 2u);
+  EXPECT_EQ(a1.GetComponentInParent<Recorder>()->tag, "a1");
+  EXPECT_EQ(root.transform().Find("a/a1"), &a1.transform());
+}
+
+}  // namespace
+}  // namespace sundae::test
