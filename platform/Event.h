@@ -20,7 +20,7 @@ class Event {
 
   // Member-function handler; its identity is (object, method), as with the same handler
   // added from another place.
-  template <class C, class M>
+  template <class C, class M, std::enable_if_t<std::is_member_function_pointer_v<M>, int> = 0>
   void Add(C* target, M method) {
     Entry e;
     e.target = target;
@@ -28,7 +28,7 @@ class Event {
     e.fn = [target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); };
     Push(std::move(e));
   }
-  template <class C, class M>
+  template <class C, class M, std::enable_if_t<std::is_member_function_pointer_v<M>, int> = 0>
   void Remove(C* target, M method) {
     Entry probe;
     probe.target = target;
