@@ -1,1 +1,0 @@
-set(  platform_tests_TESTS)
