@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the release build's suites, then the
+# engine and game suites again under the address and undefined-behaviour sanitizers.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+"$here/scripts/install-deps.sh"
+jobs="${SUNDAE_JOBS:-$(nproc)}"
+
+"$here/scripts/build.sh" release >/dev/null
+(cd "$here/build-release" && ctest --output-on-failure -j "$jobs")
+
+"$here/scripts/build.sh" sanitize >/dev/null
+(cd "$here/build-sanitize" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
