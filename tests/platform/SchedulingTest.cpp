@@ -82,10 +82,11 @@ TEST_F(TimedCallTest, CancelByNameRemovesEveryPendingCallOfThatName) {
 }
 
 TEST_F(TimedCallTest, CallOfDestroyedComponentNeverRuns) {
+  Ref<Caller> held = caller.Self<Caller>();  // keeps the fields readable after destruction
   caller.Schedule("A", 0.1f);
   world.Destroy(caller.gameObject());
   Frames(10);
-  EXPECT_TRUE(caller.log.empty());
+  EXPECT_TRUE(held->log.empty());
 }
 
 class Walker : public Component {
