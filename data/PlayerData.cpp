@@ -1,0 +1,267 @@
+#include "data/PlayerData.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "data/IcecreamData.h"
+#include "data/ItemData.h"
+#include "data/PowderData.h"
+#include "data/ProgressFields.h"
+#include "data/ProgressFile.h"
+#include "data/ProgressJson.h"
+#include "data/SafeFile.h"
+#include "data/SauceData.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/content/CatalogLoader.h"
+#include "platform/content/FieldSink.h"
+#include "platform/content/Registry.h"
+
+namespace sundae {
+
+SUNDAE_REGISTER_ASSET(PlayerData)
+
+namespace {
+
+// The labels re-linked at the run's first load, one after another.
+constexpr const char* kRelinkLabels[] = {"Icecreams", "Powders", "Sauces", "Items", "Shop"};
+constexpr size_t kRelinkLabelCount = sizeof kRelinkLabels / sizeof kRelinkLabels[0];
+
+// The number that names a record in this run's memory; 0 for none. Stable for the run.
+int32_t InstanceId(const Asset* asset) {
+  if (!asset) return 0;
+  static std::unordered_map<const Asset*, int32_t> ids;
+  auto [it, added] = ids.try_emplace(asset, static_cast<int32_t>(ids.size() + 1));
+  return it->second;
+}
+
+template <class T>
+std::vector<int32_t> IdsOf(const std::vector<const T*>& list) {
+  std::vector<int32_t> ids;
+  ids.reserve(list.size());
+  for (const T* r : list) ids.push_back(InstanceId(r));
+  return ids;
+}
+
+// Appends the asset names of `records` that `names` does not hold yet, in list order.
+template <class T>
+void AddMissingNames(const std::vector<const T*>& records, std::vector<std::string>& names) {
+  std::unordered_set<std::string> known(names.begin(), names.end());
+  for (const T* r : records)
+    if (r && known.insert(r->assetName()).second) names.push_back(r->assetName());
+}
+
+// Re-links one kind: a loaded record joins the unlocked list when its name is listed and no
+// record of that name is unlocked yet.
+template <class T>
+class KindRelinker {
+ public:
+  KindRelinker(const std::vector<std::string>& names, std::vector<const T*>& unlocked)
+      : names_(names.begin(), names.end()), unlocked_(unlocked) {
+    for (const T* r : unlocked)
+      if (r) linked_.insert(r->assetName());
+  }
+  // True when `asset` is of this kind (whether or not it was appended).
+  bool Offer(const Asset* asset) {
+    const T* record = dynamic_cast<const T*>(asset);
+    if (!record) return false;
+    if (names_.count(record->assetName()) && linked_.insert(record->assetName()).second) unlocked_.push_back(record);
+    return true;
+  }
+
+ private:
+  std::unordered_set<std::string> names_;
+  std::unordered_set<std::string> linked_;
+  std::vector<const T*>& unlocked_;
+};
+
+}  // namespace
+
+struct PlayerData::RelinkChain {
+  size_t next = 0;
+  OnCompleted onCompleted;
+};
+
+PlayerData::PlayerData() : m_currentOrder(std::make_shared<DataList>()) {}
+
+std::string PlayerData::FilePath() const { return world_ ? ProgressFile::PathIn(world_->dataDir()) : std::string(); }
+
+void PlayerData::ClearUnlocked() {
+  m_unlockedIcecreams.clear();
+  m_unlockedSauces.clear();
+  m_unlockedPowders.clear();
+  m_unlockedItems.clear();
+}
+
+DataList PlayerData::AllData() const {
+  DataList all;
+  all.reserve(m_unlockedIcecreams.size() + m_unlockedSauces.size() + m_unlockedPowders.size() + m_unlockedItems.size());
+  all.insert(all.end(), m_unlockedIcecreams.begin(), m_unlockedIcecreams.end());
+  all.insert(all.end(), m_unlockedSauces.begin(), m_unlockedSauces.end());
+  all.insert(all.end(), m_unlockedPowders.begin(), m_unlockedPowders.end());
+  all.insert(all.end(), m_unlockedItems.begin(), m_unlockedItems.end());
+  return all;
+}
+
+// ---------------------------------------------------------------- save
+
+void PlayerData::SyncNames() {
+  AddMissingNames(m_unlockedIcecreams, m_unlockedIcecreamsName);
+  AddMissingNames(m_unlockedSauces, m_unlockedSaucesName);
+  AddMissingNames(m_unlockedItems, m_unlockedItemsName);
+  AddMissingNames(m_unlockedPowders, m_unlockedPowdersName);
+  // While the first load is still re-linking, a missing record only means it has not been
+  // found yet: its saved name stays, or a pause during loading would forget the unlock.
+  if (m_toUnlockData) m_toUnlockDataName = m_toUnlockData->assetName();
+  else if (!relinking_) m_toUnlockDataName.clear();
+}
+
+ProgressFields PlayerData::StoredFields() const {
+  ProgressFields f;
+  f.icecreamIds = IdsOf(m_unlockedIcecreams);
+  f.icecreamNames = m_unlockedIcecreamsName;
+  f.sauceIds = IdsOf(m_unlockedSauces);
+  f.sauceNames = m_unlockedSaucesName;
+  f.powderIds = IdsOf(m_unlockedPowders);
+  f.powderNames = m_unlockedPowdersName;
+  f.itemIds = IdsOf(m_unlockedItems);
+  f.itemNames = m_unlockedItemsName;
+  f.unlockPercent = m_unlockPercent;
+  f.toUnlockId = InstanceId(m_toUnlockData);
+  f.toUnlockDataName = m_toUnlockDataName;
+  f.level = m_level;
+  f.coins = m_coins;
+  f.noAds = m_noAds;
+  f.fullContent = m_fullContent;
+  f.firstTimeLoadFile = m_firstTimeLoadFile;
+  return f;
+}
+
+void PlayerData::ApplyStoredFields(const ProgressFields& f) {
+  m_unlockedIcecreamsName = f.icecreamNames;
+  m_unlockedSaucesName = f.sauceNames;
+  m_unlockedPowdersName = f.powderNames;
+  m_unlockedItemsName = f.itemNames;
+  m_unlockPercent = f.unlockPercent;
+  m_toUnlockDataName = f.toUnlockDataName;
+  m_level = f.level;
+  m_coins = f.coins;
+  m_noAds = f.noAds;
+  m_fullContent = f.fullContent;
+  m_firstTimeLoadFile = f.firstTimeLoadFile;
+}
+
+void PlayerData::SaveToFile(bool /*forceResetData*/) {
+  Log::Info("SAVE");
+  SyncNames();
+  const std::string text = ProgressJson::Write(StoredFields());
+  if (!world_) {
+    Log::Error("Could not save the progress record: it has no data folder");
+    return;
+  }
+  const std::string path = FilePath();
+  std::string error;
+  if (!SafeFile::WriteAtomically(path, ProgressFile::Encode(text), error))
+    Log::Error("Could not save the progress file " + path + ": " + error + "; the previous file is kept");
+}
+
+// ---------------------------------------------------------------- load
+
+void PlayerData::LoadDataFromFile(OnCompleted onCompleted) {
+  Log::Info("Load " + (world_ ? world_->dataDir() : std::string()));
+  if (m_firstTimeLoadFile || !world_) {
+    if (!world_) Log::Error("Could not load the progress record: it has no data folder");
+    if (onCompleted) onCompleted();
+    return;
+  }
+  ReadProgressFile();
+  ClearUnlocked();
+  m_toUnlockData = nullptr;
+  auto chain = std::make_shared<RelinkChain>();
+  chain->onCompleted = std::move(onCompleted);
+  relinking_ = true;
+  LoadNextLabel(std::move(chain));
+}
+
+// Overwrites the stored fields from the progress file. A file that cannot be read leaves
+// the record as it is; a damaged one is also moved aside so the next save cannot destroy it.
+void PlayerData::ReadProgressFile() {
+  const std::string path = FilePath();
+  std::string bytes, error;
+  switch (SafeFile::ReadAll(path, bytes, error)) {
+    case SafeFile::ReadResult::Missing:
+      return;  // the normal first run
+    case SafeFile::ReadResult::Failed:
+      Log::Error("Could not read the progress file " + path + ": " + error + "; the progress record keeps its starting values");
+      return;
+    case SafeFile::ReadResult::Read:
+      break;
+  }
+  const ProgressFile::Decoded stream = ProgressFile::Decode(bytes);
+  ProgressFile::Fault fault = stream.fault;
+  if (stream.ok) {
+    if (stream.text.empty()) return;  // an empty text changes nothing
+    ProgressFields fields = StoredFields();
+    size_t textFault = 0;
+    if (ProgressJson::Read(stream.text, fields, textFault, fault.what)) {
+      ApplyStoredFields(fields);
+      return;
+    }
+    fault.offset = stream.textOffset + textFault;
+  }
+  std::string keptError;
+  const std::string kept = SafeFile::KeepAside(path, keptError);
+  Log::Error("Progress file " + path + " is damaged " + fault.Describe() + "; " +
+             (kept.empty() ? "it could not be kept aside: " + keptError : "kept as " + kept) +
+             "; the progress record keeps its starting values");
+}
+
+void PlayerData::LoadNextLabel(std::shared_ptr<RelinkChain> chain) {
+  if (chain->next >= kRelinkLabelCount) {
+    relinking_ = false;
+    m_firstTimeLoadFile = true;
+    if (chain->onCompleted) chain->onCompleted();
+    return;
+  }
+  const std::string label = kRelinkLabels[chain->next++];
+  world_->Service<CatalogLoader>().LoadByLabel(label, [this, chain, label](bool ok, const std::vector<const Asset*>& records) {
+    if (ok) Relink(label, records);
+    LoadNextLabel(chain);
+  });
+}
+
+void PlayerData::Relink(const std::string& label, const std::vector<const Asset*>& records) {
+  KindRelinker<IcecreamData> icecreams(m_unlockedIcecreamsName, m_unlockedIcecreams);
+  KindRelinker<SauceData> sauces(m_unlockedSaucesName, m_unlockedSauces);
+  KindRelinker<PowderData> powders(m_unlockedPowdersName, m_unlockedPowders);
+  KindRelinker<ItemData> items(m_unlockedItemsName, m_unlockedItems);
+  for (const Asset* record : records) {
+    if (!record) continue;
+    if (label == "Icecreams") icecreams.Offer(record);
+    else if (label == "Powders") powders.Offer(record);
+    else if (label == "Sauces") sauces.Offer(record);
+    else if (label == "Items") items.Offer(record);
+    else items.Offer(record) || sauces.Offer(record) || icecreams.Offer(record) || powders.Offer(record);  // "Shop"
+    if (!m_toUnlockDataName.empty() && record->assetName() == m_toUnlockDataName)
+      if (auto* data = dynamic_cast<const IData*>(record)) m_toUnlockData = data;
+  }
+}
+
+// ---------------------------------------------------------------- content
+
+void PlayerData::Reflect(FieldSink& f) {
+  f.Field("m_unlockedIcecreamsName", m_unlockedIcecreamsName);
+  f.Field("m_unlockedSaucesName", m_unlockedSaucesName);
+  f.Field("m_unlockedPowdersName", m_unlockedPowdersName);
+  f.Field("m_unlockedItemsName", m_unlockedItemsName);
+  f.Field("m_unlockPercent", m_unlockPercent);
+  f.Field("m_toUnlockDataName", m_toUnlockDataName);
+  f.Field("m_level", m_level);
+  f.Field("m_coins", m_coins);
+  f.Field("m_noAds", m_noAds);
+  f.Field("m_fullContent", m_fullContent);
+  f.Field("m_firstTimeLoadFile", m_firstTimeLoadFile);
+}
+
+}  // namespace sundae

@@ -1,0 +1,49 @@
+#include "data/ProgressFileTool.h"
+
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+#include "data/ProgressFile.h"
+#include "data/ProgressJson.h"
+#include "data/SafeFile.h"
+
+namespace sundae {
+
+int ProgressFileTool::Dump(const std::string& path, std::ostream& out, std::ostream& err) {
+  std::string bytes, error;
+  switch (SafeFile::ReadAll(path, bytes, error)) {
+    case SafeFile::ReadResult::Missing:
+      err << "cannot open " << path << ": no such file\n";
+      return 1;
+    case SafeFile::ReadResult::Failed:
+      err << "cannot read " << path << ": " << error << "\n";
+      return 1;
+    case SafeFile::ReadResult::Read:
+      break;
+  }
+  const ProgressFile::Decoded stream = ProgressFile::Decode(bytes);
+  if (!stream.ok) {
+    err << path << " is not a progress file: " << stream.fault.Describe() << "\n";
+    return 1;
+  }
+  out << stream.text << "\n";
+  return out.good() ? 0 : 1;
+}
+
+int ProgressFileTool::Write(const std::string& path, std::istream& in, std::ostream& err) {
+  const std::string input{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string text, fault;
+  if (!ProgressJson::Compact(input, text, fault)) {
+    err << "standard input is not a progress record: " << fault << "\n";
+    return 1;
+  }
+  std::string error;
+  if (!SafeFile::WriteAtomically(path, ProgressFile::Encode(text), error)) {
+    err << "cannot write " << path << ": " << error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace sundae

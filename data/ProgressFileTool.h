@@ -1,0 +1,18 @@
+#pragma once
+// What `sundae save dump` and `sundae save write` do, apart from the command line itself.
+#include <iosfwd>
+#include <string>
+
+namespace sundae {
+
+class ProgressFileTool {
+ public:
+  // Prints the text stored in the progress file at `path` (and a line break) to `out`.
+  // Returns 0, or 1 with a message naming the file, the offset and the fault on `err`.
+  static int Dump(const std::string& path, std::ostream& out, std::ostream& err);
+  // Reads one JSON object from `in` and writes it compactly, as a complete progress file, to
+  // `path` (atomically). Returns 0, or 1 with a message on `err` for anything else.
+  static int Write(const std::string& path, std::istream& in, std::ostream& err);
+};
+
+}  // namespace sundae

@@ -1,0 +1,160 @@
+#include "data/ProgressJson.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace sundae {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json References(const std::vector<int32_t>& ids) {
+  Json list = Json::array();
+  for (int32_t id : ids) list.push_back(Json{{"instanceID", id}});
+  return list;
+}
+
+std::string Dump(const Json& j) {
+  // Compact, UTF-8 as is; bytes that are not UTF-8 become U+FFFD instead of an exception, so
+  // whatever is written can be read back.
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// A value of the wrong type for a stored key.
+struct WrongType {
+  std::string key;
+  std::string expected;
+  std::string found;
+};
+
+const char* TypeName(const nlohmann::json& v) { return v.type_name(); }
+
+void TakeInt(const nlohmann::json& obj, const char* key, int32_t& out) {
+  auto it = obj.find(key);
+  if (it == obj.end()) return;
+  const bool whole = it->is_number_integer();
+  if (whole) {
+    if (it->is_number_unsigned()) {
+      const auto v = it->get<uint64_t>();
+      if (v <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+        out = static_cast<int32_t>(v);
+        return;
+      }
+    } else {
+      const auto v = it->get<int64_t>();
+      if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+        out = static_cast<int32_t>(v);
+        return;
+      }
+    }
+    throw WrongType{key, "a 32-bit whole number", "a number out of range (" + it->dump() + ")"};
+  }
+  throw WrongType{key, "a 32-bit whole number", TypeName(*it)};
+}
+
+void TakeBool(const nlohmann::json& obj, const char* key, bool& out) {
+  auto it = obj.find(key);
+  if (it == obj.end()) return;
+  if (!it->is_boolean()) throw WrongType{key, "true or false", TypeName(*it)};
+  out = it->get<bool>();
+}
+
+void TakeText(const nlohmann::json& obj, const char* key, std::string& out) {
+  auto it = obj.find(key);
+  if (it == obj.end()) return;
+  if (!it->is_string()) throw WrongType{key, "a text", TypeName(*it)};
+  out = it->get<std::string>();
+}
+
+void TakeTexts(const nlohmann::json& obj, const char* key, std::vector<std::string>& out) {
+  auto it = obj.find(key);
+  if (it == obj.end()) return;
+  if (!it->is_array()) throw WrongType{key, "an array of texts", TypeName(*it)};
+  std::vector<std::string> list;
+  list.reserve(it->size());
+  for (const auto& v : *it) {
+    if (!v.is_string()) throw WrongType{key, "an array of texts", std::string("an array holding ") + TypeName(v)};
+    list.push_back(v.get<std::string>());
+  }
+  out = std::move(list);
+}
+
+}  // namespace
+
+std::string ProgressJson::Write(const ProgressFields& f) {
+  Json j;
+  j["m_unlockedIcecreams"] = References(f.icecreamIds);
+  j["m_unlockedIcecreamsName"] = f.icecreamNames;
+  j["m_unlockedSauces"] = References(f.sauceIds);
+  j["m_unlockedSaucesName"] = f.sauceNames;
+  j["m_unlockedPowders"] = References(f.powderIds);
+  j["m_unlockedPowdersName"] = f.powderNames;
+  j["m_unlockedItems"] = References(f.itemIds);
+  j["m_unlockedItemsName"] = f.itemNames;
+  j["m_unlockPercent"] = f.unlockPercent;
+  j["m_toUnlockData"] = Json{{"instanceID", f.toUnlockId}};
+  j["m_toUnlockDataName"] = f.toUnlockDataName;
+  j["m_level"] = f.level;
+  j["m_coins"] = f.coins;
+  j["m_noAds"] = f.noAds;
+  j["m_fullContent"] = f.fullContent;
+  j["m_firstTimeLoadFile"] = f.firstTimeLoadFile;
+  return Dump(j);
+}
+
+bool ProgressJson::Read(std::string_view text, ProgressFields& fields, size_t& faultOffset, std::string& fault) {
+  nlohmann::json obj;
+  try {
+    obj = nlohmann::json::parse(text.begin(), text.end());
+  } catch (const nlohmann::json::parse_error& e) {
+    // The parser counts from 1 and points just past the offending character.
+    faultOffset = e.byte > 0 ? e.byte - 1 : 0;
+    if (faultOffset > text.size()) faultOffset = text.size();
+    fault = "the text is not valid JSON (" + std::string(e.what()) + ")";
+    return false;
+  }
+  if (!obj.is_object()) {
+    faultOffset = 0;
+    fault = std::string("expected a JSON object, found ") + TypeName(obj);
+    return false;
+  }
+  ProgressFields next = fields;
+  try {
+    TakeTexts(obj, "m_unlockedIcecreamsName", next.icecreamNames);
+    TakeTexts(obj, "m_unlockedSaucesName", next.sauceNames);
+    TakeTexts(obj, "m_unlockedPowdersName", next.powderNames);
+    TakeTexts(obj, "m_unlockedItemsName", next.itemNames);
+    TakeInt(obj, "m_unlockPercent", next.unlockPercent);
+    TakeText(obj, "m_toUnlockDataName", next.toUnlockDataName);
+    TakeInt(obj, "m_level", next.level);
+    TakeInt(obj, "m_coins", next.coins);
+    TakeBool(obj, "m_noAds", next.noAds);
+    TakeBool(obj, "m_fullContent", next.fullContent);
+    TakeBool(obj, "m_firstTimeLoadFile", next.firstTimeLoadFile);
+  } catch (const WrongType& w) {
+    faultOffset = 0;
+    fault = "key \"" + w.key + "\" holds " + w.found + "; expected " + w.expected;
+    return false;
+  }
+  fields = std::move(next);
+  return true;
+}
+
+bool ProgressJson::Compact(std::string_view text, std::string& out, std::string& fault) {
+  Json j;
+  try {
+    j = Json::parse(text.begin(), text.end());
+  } catch (const Json::parse_error& e) {
+    fault = "not valid JSON (" + std::string(e.what()) + ")";
+    return false;
+  }
+  if (!j.is_object()) {
+    fault = std::string("expected a JSON object, found ") + j.type_name();
+    return false;
+  }
+  out = Dump(j);
+  return true;
+}
+
+}  // namespace sundae

@@ -1,0 +1,26 @@
+#pragma once
+// A sauce. Sauces are matched by colour; the material paints a piece's sauce layer.
+#include <cstdint>
+
+#include "data/IData.h"
+
+namespace sundae {
+
+class SauceData : public IData {
+ public:
+  // Not the scoop colours: equal names have different numbers (Red is 0 here, 2 there).
+  enum class COLOR : int32_t { Red = 0, Brown = 1, Blue = 2, Green = 3, Pink = 4, Yellow = 5 };
+
+  COLOR Color() const { return m_color; }
+  void SetColor(COLOR v) { m_color = v; }
+  const MaterialAsset* material() const { return m_material; }
+  void SetMaterial(const MaterialAsset* v) { m_material = v; }
+
+  void Reflect(FieldSink& f) override;
+
+ private:
+  COLOR m_color = COLOR::Red;
+  const MaterialAsset* m_material = nullptr;
+};
+
+}  // namespace sundae

@@ -1,0 +1,24 @@
+#pragma once
+// One row of the designers' unlock chart: the settings of one level. Readers use the first
+// row whose levelNumber equals the current level; a level without a row keeps its random
+// choices.
+#include "data/IData.h"
+#include "platform/content/FieldSink.h"
+
+namespace sundae {
+
+struct UnlockChart {
+  const IData* dataToUnlock = nullptr;  // offered as the next unlock on reaching levelNumber
+  int levelNumber = 0;
+  int chunkCount = 0;  // chunk count of the level instead of a random one
+  int orderCount = 0;  // number of order entries instead of a random one
+
+  void Reflect(FieldSink& f) {
+    f.Field("dataToUnlock", dataToUnlock);
+    f.Field("levelNumber", levelNumber);
+    f.Field("chunkCount", chunkCount);
+    f.Field("orderCount", orderCount);
+  }
+};
+
+}  // namespace sundae

@@ -1,0 +1,65 @@
+// `save dump` and `save write`: a written file is exactly the layout, dump gives its text back,
+// and anything else is refused with a message.
+#include <sstream>
+
+#include "DataFixture.h"
+#include "data/ProgressFileTool.h"
+
+namespace sundae::test {
+namespace {
+
+class ProgressFileToolTest : public ::testing::Test {
+ protected:
+  std::string Path() const { return dir.path() + "/MySharedData.dat"; }
+  TempDir dir;
+};
+
+TEST_F(ProgressFileToolTest, WriteGivesTheLayoutByteForByteAndDumpGivesTheTextBack) {
+  const std::string text = R"({"m_unlockedIcecreamsName":["Vanilla","Fraise \"des bois\""],"m_level":3,"m_noAds":false})";
+  std::istringstream in("  " + text + "\n");
+  std::ostringstream err;
+  ASSERT_EQ(ProgressFileTool::Write(Path(), in, err), 0) << err.str();
+
+  // Built by hand from the layout table.
+  std::string expected("\x00\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x01\x00\x00\x00\x00\x00\x00\x00\x06\x01\x00\x00\x00", 22);
+  expected += static_cast<char>(text.size());  // below 128: one length byte
+  expected += text;
+  expected += '\x0B';
+  EXPECT_EQ(ReadBytes(Path()), expected);
+
+  std::ostringstream out;
+  ASSERT_EQ(ProgressFileTool::Dump(Path(), out, err), 0) << err.str();
+  EXPECT_EQ(out.str(), text + "\n");
+}
+
+TEST_F(ProgressFileToolTest, WriteRefusesAnythingButAJsonObjectAndKeepsTheOldFile) {
+  WriteBytes(Path(), "old");
+  for (const char* input : {"", "[1,2]", "\"text\"", "{\"a\":", "{} []"}) {
+    std::istringstream in(input);
+    std::ostringstream err;
+    EXPECT_EQ(ProgressFileTool::Write(Path(), in, err), 1) << input;
+    EXPECT_NE(err.str().find("standard input is not a progress record"), std::string::npos) << err.str();
+    EXPECT_EQ(ReadBytes(Path()), "old");
+  }
+  std::istringstream in("{}");
+  std::ostringstream err;
+  EXPECT_EQ(ProgressFileTool::Write(dir.path() + "/no/such/folder/f.dat", in, err), 1);
+  EXPECT_NE(err.str().find("cannot write"), std::string::npos) << err.str();
+}
+
+TEST_F(ProgressFileToolTest, DumpNamesTheOffsetAndTheFault) {
+  std::string cut = ProgressFile::Encode("{\"m_level\":2}");
+  cut.pop_back();
+  WriteBytes(Path(), cut);
+  std::ostringstream out, err;
+  EXPECT_EQ(ProgressFileTool::Dump(Path(), out, err), 1);
+  EXPECT_TRUE(out.str().empty());
+  EXPECT_EQ(err.str(), Path() + " is not a progress file: at offset " + std::to_string(cut.size()) +
+                           ": the file ends here; expected the end of stream record (0x0B)\n");
+  std::ostringstream err2;
+  EXPECT_EQ(ProgressFileTool::Dump(dir.path() + "/none.dat", out, err2), 1);
+  EXPECT_NE(err2.str().find("no such file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sundae::test

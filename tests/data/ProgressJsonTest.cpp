@@ -1,0 +1,121 @@
+// The progress text: exact compact form, and reading that keeps what the text does not say.
+#include <gtest/gtest.h>
+
+#include "data/ProgressJson.h"
+
+namespace sundae::test {
+namespace {
+
+TEST(ProgressJsonTest, WritesEveryStoredKeyInDeclarationOrder) {
+  ProgressFields f;
+  f.icecreamIds = {7, 0};
+  f.icecreamNames = {"Vanilla", "Quote\"Back\\slash\nTab\t\x01"};
+  f.sauceNames = {"Crème brûlée"};
+  f.powderIds = {9};
+  f.powderNames = {"Rainbow"};
+  f.unlockPercent = 40;
+  f.toUnlockId = 12;
+  f.toUnlockDataName = "Mango";
+  f.level = 7;
+  f.coins = -5;
+  f.noAds = true;
+  f.firstTimeLoadFile = true;
+  EXPECT_EQ(ProgressJson::Write(f),
+            R"({"m_unlockedIcecreams":[{"instanceID":7},{"instanceID":0}],)"
+            R"("m_unlockedIcecreamsName":["Vanilla","Quote\"Back\\slash\nTab\t\u0001"],)"
+            R"("m_unlockedSauces":[],"m_unlockedSaucesName":["Crème brûlée"],)"
+            R"("m_unlockedPowders":[{"instanceID":9}],"m_unlockedPowdersName":["Rainbow"],)"
+            R"("m_unlockedItems":[],"m_unlockedItemsName":[],"m_unlockPercent":40,)"
+            R"("m_toUnlockData":{"instanceID":12},"m_toUnlockDataName":"Mango","m_level":7,"m_coins":-5,)"
+            R"("m_noAds":true,"m_fullContent":false,"m_firstTimeLoadFile":true})");
+}
+
+TEST(ProgressJsonTest, ReadKeepsMissingKeysAndIgnoresReferencesAndUnknownKeys) {
+  ProgressFields f;
+  f.icecreamNames = {"Vanilla"};
+  f.sauceNames = {"Chocolate sauce"};
+  f.coins = 50;
+  f.level = 3;
+  size_t at = 0;
+  std::string fault;
+  const std::string text =
+      R"({"m_unlockedIcecreams":"anything","m_unlockedIcecreamsName":["Mint","Vanilla"],)"
+      R"("m_toUnlockData":{"instanceID":"x"},"m_level":9,"m_shoeSize":44,"m_noAds":true})";
+  ASSERT_TRUE(ProgressJson::Read(text, f, at, fault)) << fault;
+  EXPECT_EQ(f.icecreamNames, (std::vector<std::string>{"Mint", "Vanilla"}));
+  EXPECT_EQ(f.sauceNames, (std::vector<std::string>{"Chocolate sauce"}));
+  EXPECT_EQ(f.level, 9);
+  EXPECT_EQ(f.coins, 50);
+  EXPECT_TRUE(f.noAds);
+  EXPECT_TRUE(f.icecreamIds.empty());
+}
+
+TEST(ProgressJsonTest, WhatItWritesReadsBackTheSame) {
+  ProgressFields f;
+  f.icecreamNames = {"A", "B\u00e9"};
+  f.itemNames = {"Candy"};
+  f.toUnlockDataName = "B\u00e9";
+  f.unlockPercent = 2147483647;
+  f.coins = -2147483647 - 1;
+  f.fullContent = true;
+  ProgressFields back;
+  size_t at = 0;
+  std::string fault;
+  ASSERT_TRUE(ProgressJson::Read(ProgressJson::Write(f), back, at, fault)) << fault;
+  EXPECT_EQ(ProgressJson::Write(back), ProgressJson::Write(f));
+}
+
+TEST(ProgressJsonTest, AWrongTextChangesNothingAndSaysWhy) {
+  struct Case {
+    const char* text;
+    size_t offset;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {R"({"m_level":)", 11, "not valid JSON"},
+      {R"({"m_level":1,})", 13, "not valid JSON"},
+      {"[1,2]", 0, "expected a JSON object, found array"},
+      {R"("just text")", 0, "found string"},
+      {R"({"m_level":"3"})", 0, R"(key "m_level" holds string; expected a 32-bit whole number)"},
+      {R"({"m_level":1.5})", 0, "m_level"},
+      {R"({"m_coins":2147483648})", 0, "out of range"},
+      {R"({"m_coins":-2147483649})", 0, "out of range"},
+      {R"({"m_noAds":1})", 0, R"(key "m_noAds" holds number; expected true or false)"},
+      {R"({"m_unlockedSaucesName":"Red"})", 0, "expected an array of texts"},
+      {R"({"m_unlockedSaucesName":["Red",3]})", 0, "an array holding number"},
+      {R"({"m_toUnlockDataName":null})", 0, "expected a text"},
+      {"{\"m_toUnlockDataName\":\"\xC3\x28\"}", 24, "not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    ProgressFields f;
+    f.level = 5;
+    f.coins = 10;
+    f.unlockPercent = 30;
+    size_t at = 999;
+    std::string fault;
+    // A valid key before the bad one must not be applied either.
+    std::string text = c.text;
+    if (text.size() > 1 && text[0] == '{') text.insert(1, R"("m_unlockPercent":77,)");
+    const size_t shift = text.size() - std::string(c.text).size();
+    EXPECT_FALSE(ProgressJson::Read(text, f, at, fault)) << c.text;
+    EXPECT_NE(fault.find(c.fragment), std::string::npos) << c.text << " -> " << fault;
+    if (c.offset) {
+      EXPECT_EQ(at, c.offset + shift) << c.text << " -> " << fault;
+    }
+    EXPECT_EQ(f.level, 5);
+    EXPECT_EQ(f.unlockPercent, 30) << c.text;
+  }
+}
+
+TEST(ProgressJsonTest, CompactKeepsKeyOrderAndRejectsAllButAnObject) {
+  std::string out, fault;
+  ASSERT_TRUE(ProgressJson::Compact("{ \"z\" : 1,\n  \"a\" : [ true, \"\\u00e9\" ] }\n", out, fault));
+  EXPECT_EQ(out, "{\"z\":1,\"a\":[true,\"\xC3\xA9\"]}");
+  for (const char* bad : {"", "  ", "[]", "42", "null", "{\"a\":1} {\"b\":2}", "{\"a\":"}) {
+    EXPECT_FALSE(ProgressJson::Compact(bad, out, fault)) << bad;
+    EXPECT_FALSE(fault.empty());
+  }
+}
+
+}  // namespace
+}  // namespace sundae::test
