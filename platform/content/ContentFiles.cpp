@@ -1,0 +1,58 @@
+#include "platform/content/ContentFiles.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/content/ContentReport.h"
+
+namespace sundae {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> ListJsonFiles(const std::string& root, const std::string& sub, bool recursive) {
+  std::vector<std::string> out;
+  const fs::path base = fs::path(root) / sub;
+  std::error_code ec;
+  if (!fs::is_directory(base, ec)) return out;
+  auto take = [&](const fs::directory_entry& e) {
+    if (e.is_regular_file(ec) && e.path().extension() == ".json")
+      out.push_back(e.path().lexically_relative(base).generic_string());
+  };
+  if (recursive) {
+    for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      take(*it);
+  } else {
+    for (auto it = fs::directory_iterator(base, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) take(*it);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& file, ContentReport& report) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
+    std::string what = e.what();
+    if (auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+      what.erase(0, close + 2);
+    report.Add({file, "", "", "not valid JSON: " + what});
+    return std::nullopt;
+  }
+}
+
+std::optional<nlohmann::json> ReadJsonFile(const std::string& root, const std::string& rel, ContentReport& report) {
+  std::ifstream in(fs::path(root) / rel, std::ios::binary);
+  if (!in) {
+    report.Add({rel, "", "", "cannot be read"});
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseJsonText(text.str(), rel, report);
+}
+
+}  // namespace sundae

@@ -1,0 +1,25 @@
+#include "platform/content/ContentRequirements.h"
+
+namespace sundae {
+
+namespace {
+// Function-local: requirements are added during static initialisation of other files.
+std::vector<ContentRequirements::Requirement>& List() {
+  static std::vector<ContentRequirements::Requirement> list;
+  return list;
+}
+}  // namespace
+
+bool ContentRequirements::RequireTemplate(std::string resourcePath, std::string requiredBy) {
+  List().push_back({Requirement::Kind::Template, std::move(resourcePath), std::move(requiredBy)});
+  return true;
+}
+
+bool ContentRequirements::RequireScene(std::string sceneName, std::string requiredBy) {
+  List().push_back({Requirement::Kind::Scene, std::move(sceneName), std::move(requiredBy)});
+  return true;
+}
+
+const std::vector<ContentRequirements::Requirement>& ContentRequirements::All() { return List(); }
+
+}  // namespace sundae
