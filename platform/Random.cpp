@@ -29,10 +29,16 @@ struct Generator {
     return result;
   }
 };
-Generator g_gen(12345);
+constexpr uint64_t kDefaultSeed = 12345;
+Generator g_gen(kDefaultSeed);
+uint64_t g_seed = kDefaultSeed;
 }  // namespace
 
-void Random::Seed(uint64_t seed) { g_gen.Reseed(seed); }
+void Random::Seed(uint64_t seed) {
+  g_seed = seed;
+  g_gen.Reseed(seed);
+}
+uint64_t Random::CurrentSeed() { return g_seed; }
 uint64_t Random::Next() { return g_gen.Next(); }
 
 int Random::Range(int minInclusive, int maxExclusive) {

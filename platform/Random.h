@@ -16,6 +16,9 @@ class Random {
   static float Value();
   // Raw 64-bit draw, for engine internals (shakes, particles) that need their own streams.
   static uint64_t Next();
+  // The seed last given to Seed (12345 before that). Engine parts derive private streams from
+  // it, so they repeat with the seed without taking draws from the game's sequence.
+  static uint64_t CurrentSeed();
 };
 
 }  // namespace sundae
