@@ -9,17 +9,71 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json References(const std::vector<int32_t>& ids) {
-  Json list = Json::array();
-  for (int32_t id : ids) list.push_back(Json{{"instanceID", id}});
-  return list;
-}
-
 std::string Dump(const Json& j) {
   // Compact, UTF-8 as is; bytes that are not UTF-8 become U+FFFD instead of an exception, so
   // whatever is written can be read back.
   return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
+
+// Builds the compact object key by key; the JSON library escapes each text.
+class ObjectWriter {
+ public:
+  ObjectWriter() { out_.reserve(4096); out_ += '{'; }
+  void References(const char* key, const std::vector<int32_t>& ids) {
+    Key(key);
+    out_ += '[';
+    for (size_t i = 0; i < ids.size(); ++i) {
+      if (i) out_ += ',';
+      Reference(ids[i]);
+    }
+    out_ += ']';
+  }
+  void Reference(const char* key, int32_t id) {
+    Key(key);
+    Reference(id);
+  }
+  void Texts(const char* key, const std::vector<std::string>& texts) {
+    Key(key);
+    out_ += '[';
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (i) out_ += ',';
+      Text(texts[i]);
+    }
+    out_ += ']';
+  }
+  void Text(const char* key, const std::string& text) {
+    Key(key);
+    Text(text);
+  }
+  void Int(const char* key, int32_t v) {
+    Key(key);
+    out_ += std::to_string(v);
+  }
+  void Bool(const char* key, bool v) {
+    Key(key);
+    out_ += v ? "true" : "false";
+  }
+  std::string Finish() {
+    out_ += '}';
+    return std::move(out_);
+  }
+
+ private:
+  void Key(const char* key) {
+    if (out_.size() > 1) out_ += ',';
+    out_ += '"';
+    out_ += key;  // field names need no escaping
+    out_ += "\":";
+  }
+  void Reference(int32_t id) {
+    out_ += "{\"instanceID\":";
+    out_ += std::to_string(id);
+    out_ += '}';
+  }
+  void Text(const std::string& text) { out_ += Dump(Json(text)); }
+
+  std::string out_;
+};
 
 // A value of the wrong type for a stored key.
 struct WrongType {
@@ -83,24 +137,24 @@ void TakeTexts(const nlohmann::json& obj, const char* key, std::vector<std::stri
 }  // namespace
 
 std::string ProgressJson::Write(const ProgressFields& f) {
-  Json j;
-  j["m_unlockedIcecreams"] = References(f.icecreamIds);
-  j["m_unlockedIcecreamsName"] = f.icecreamNames;
-  j["m_unlockedSauces"] = References(f.sauceIds);
-  j["m_unlockedSaucesName"] = f.sauceNames;
-  j["m_unlockedPowders"] = References(f.powderIds);
-  j["m_unlockedPowdersName"] = f.powderNames;
-  j["m_unlockedItems"] = References(f.itemIds);
-  j["m_unlockedItemsName"] = f.itemNames;
-  j["m_unlockPercent"] = f.unlockPercent;
-  j["m_toUnlockData"] = Json{{"instanceID", f.toUnlockId}};
-  j["m_toUnlockDataName"] = f.toUnlockDataName;
-  j["m_level"] = f.level;
-  j["m_coins"] = f.coins;
-  j["m_noAds"] = f.noAds;
-  j["m_fullContent"] = f.fullContent;
-  j["m_firstTimeLoadFile"] = f.firstTimeLoadFile;
-  return Dump(j);
+  ObjectWriter w;
+  w.References("m_unlockedIcecreams", f.icecreamIds);
+  w.Texts("m_unlockedIcecreamsName", f.icecreamNames);
+  w.References("m_unlockedSauces", f.sauceIds);
+  w.Texts("m_unlockedSaucesName", f.sauceNames);
+  w.References("m_unlockedPowders", f.powderIds);
+  w.Texts("m_unlockedPowdersName", f.powderNames);
+  w.References("m_unlockedItems", f.itemIds);
+  w.Texts("m_unlockedItemsName", f.itemNames);
+  w.Int("m_unlockPercent", f.unlockPercent);
+  w.Reference("m_toUnlockData", f.toUnlockId);
+  w.Text("m_toUnlockDataName", f.toUnlockDataName);
+  w.Int("m_level", f.level);
+  w.Int("m_coins", f.coins);
+  w.Bool("m_noAds", f.noAds);
+  w.Bool("m_fullContent", f.fullContent);
+  w.Bool("m_firstTimeLoadFile", f.firstTimeLoadFile);
+  return w.Finish();
 }
 
 bool ProgressJson::Read(std::string_view text, ProgressFields& fields, size_t& faultOffset, std::string& fault) {

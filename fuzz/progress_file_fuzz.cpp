@@ -1,0 +1,42 @@
+// Feeds arbitrary bytes to the progress file reader: the stream decoder, then the text reader.
+// Besides not crashing, whatever is accepted must survive a write and a second read intact.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "data/ProgressFile.h"
+#include "data/ProgressJson.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace sundae;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const ProgressFile::Decoded d = ProgressFile::Decode(bytes);
+  if (!d.ok) {
+    Check(!d.fault.what.empty() && d.fault.offset <= size);
+    return 0;
+  }
+  Check(d.textOffset + d.text.size() < size);
+  Check(ProgressFile::Decode(ProgressFile::Encode(d.text)).text == d.text);
+
+  ProgressFields fields;
+  size_t at = 0;
+  std::string fault;
+  if (!ProgressJson::Read(d.text, fields, at, fault)) {
+    Check(!fault.empty() && at <= d.text.size());
+    return 0;
+  }
+  const std::string written = ProgressJson::Write(fields);
+  ProgressFields back;
+  Check(ProgressJson::Read(written, back, at, fault));
+  Check(ProgressJson::Write(back) == written);
+  return 0;
+}
