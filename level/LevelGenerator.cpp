@@ -1,0 +1,152 @@
+#include "level/LevelGenerator.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "data/IcecreamData.h"
+#include "data/ItemData.h"
+#include "data/PlayerData.h"
+#include "data/PowderData.h"
+#include "data/SauceData.h"
+#include "platform/Log.h"
+#include "platform/Math.h"
+#include "platform/Random.h"
+#include "platform/World.h"
+#include "platform/content/FieldSink.h"
+#include "platform/content/Registry.h"
+#include "platform/content/Template.h"
+#include "platform/render/RenderSettings.h"
+
+namespace sundae {
+
+SUNDAE_REGISTER_COMPONENT(LevelGenerator)
+
+namespace {
+
+constexpr const char* kFogColors[] = {"#D497FF", "#FFBE96", "#C9FF96", "#96FFE4", "#FFC396"};
+
+// Whole numbers drawn for the row's shape (inclusive ranges, as the designers think of them).
+constexpr int kMinDefaultChunks = 3, kMaxDefaultChunks = 5;
+constexpr int kMinLeadIn = 1, kMaxLeadIn = 2;
+constexpr int kIcecreamChunkCount = 10;
+constexpr int kOtherChunkCount = 2;
+
+int DrawInclusive(int lo, int hi) { return Random::Range(lo, hi + 1); }
+
+std::string ChunkPath(const char* prefix, int maxNumber) {
+  return prefix + std::to_string(DrawInclusive(1, maxNumber));
+}
+
+// Main-run positions given to order items of one kind.
+using PositionSet = std::vector<int>;
+
+bool Has(const PositionSet& set, int j) { return std::find(set.begin(), set.end(), j) != set.end(); }
+
+// One pick from the free list for every order item of kind T, while the list lasts.
+template <class T>
+void AssignPositions(const DataList& order, std::vector<int>& freeList, PositionSet& set) {
+  for (const IData* item : order) {
+    if (!dynamic_cast<const T*>(item)) continue;
+    if (freeList.empty()) continue;
+    const int pick = Random::Range(0, static_cast<int>(freeList.size()));
+    set.push_back(freeList[static_cast<size_t>(pick)]);
+    freeList.erase(freeList.begin() + pick);
+  }
+}
+
+}  // namespace
+
+void LevelGenerator::Reflect(FieldSink& f) {
+  f.Field("FinishGirlObject", FinishGirlObject);
+  f.Field("m_activeMultipleWeather", m_activeMultipleWeather);
+}
+
+void LevelGenerator::Start() {
+  if (!m_activeMultipleWeather) return;
+  const int index = Random::Range(0, 5);
+  Color fog;
+  math::ParseHtmlColor(kFogColors[index], fog);
+  world().Service<RenderSettings>().SetFogColor(fog);
+}
+
+void LevelGenerator::GenerateLevel(DataManager& dataManager, const DataList& order) {
+  m_dataManager = dataManager.Self<DataManager>();
+  placed_ = 0;
+  if (dataManager.ReloadLevel())
+    RebuildRecordedRow();
+  else
+    BuildNewRow(order);
+  PlaceFinish();
+}
+
+void LevelGenerator::RebuildRecordedRow() {
+  // A copy: the list is the manager's and must come out of a replay unchanged.
+  const std::vector<std::string> paths = m_dataManager->LevelChunksIndexes();
+  for (const std::string& path : paths) PlaceChunk(path);
+}
+
+void LevelGenerator::BuildNewRow(const DataList& order) {
+  std::vector<std::string>& recorded = m_dataManager->LevelChunksIndexes();
+  recorded.clear();
+
+  int chunkCount = DrawInclusive(kMinDefaultChunks, kMaxDefaultChunks);
+  const PlayerData* record = m_dataManager->PlayerData();
+  const int level = record ? record->Level() : 0;
+  for (const UnlockChart& row : m_dataManager->UnlockChartData()) {
+    if (row.levelNumber == level) {
+      chunkCount = row.chunkCount;
+      break;
+    }
+  }
+
+  const int leadIn = DrawInclusive(kMinLeadIn, kMaxLeadIn);
+  std::vector<int> freeList;
+  for (int n = leadIn; n < chunkCount; ++n) freeList.push_back(n);
+
+  auto build = [&](const std::string& path) {
+    PlaceChunk(path);
+    recorded.push_back(path);
+  };
+  for (int i = 0; i < leadIn; ++i) build(ChunkPath(kIcecreamChunks, kIcecreamChunkCount));
+
+  PositionSet sauces, powders, items, scoops;
+  AssignPositions<SauceData>(order, freeList, sauces);
+  AssignPositions<PowderData>(order, freeList, powders);
+  AssignPositions<ItemData>(order, freeList, items);
+  AssignPositions<IcecreamData>(order, freeList, scoops);
+
+  for (int j = 0; j < chunkCount; ++j) {
+    if (Has(sauces, j))
+      build(ChunkPath(kSauceChunks, kOtherChunkCount));
+    else if (Has(items, j))
+      build(ChunkPath(kItemChunks, kOtherChunkCount));
+    else if (Has(scoops, j))
+      build(ChunkPath(kIcecreamChunks, kIcecreamChunkCount));
+    else if (Has(powders, j))
+      build(ChunkPath(kPowderChunks, kOtherChunkCount));
+    else
+      build(ChunkPath(kIcecreamChunks, kIcecreamChunkCount));
+  }
+}
+
+void LevelGenerator::PlaceChunk(const std::string& path) {
+  const Vec3 position(0, 0, kChunkStep * static_cast<float>(placed_));
+  ++placed_;
+  if (const Template* chunk = LoadTemplate(world(), path))
+    Instantiate(world(), *chunk, nullptr, position, math::Identity());
+}
+
+void LevelGenerator::PlaceFinish() {
+  if (!FinishGirlObject) {
+    Log::Error("LevelGenerator has no finish object to place");
+    return;
+  }
+  // The running position starts at (0, 1, 0), advances one step per chunk and backs off.
+  Vec3 position(0, kFinishHeight, 0);
+  position.z += kChunkStep * static_cast<float>(placed_);
+  position.z -= kFinishBackOff;
+  FinishGirlObject->transform().SetPosition(position);
+}
+
+}  // namespace sundae
