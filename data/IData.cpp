@@ -1,6 +1,7 @@
 #include "data/IData.h"
 
 #include "platform/content/FieldSink.h"
+#include "platform/content/Template.h"
 
 namespace sundae {
 

@@ -12,16 +12,17 @@
 
 namespace sundae {
 
-// Template, sprite and material kinds are not in the engine yet; until they are, the
-// references are typed as plain assets (any asset name is accepted).
-using TemplateAsset = Asset;
+class Template;
+
+// Sprite and material kinds are not in the engine yet; until they are, those references are
+// typed as plain assets (any asset name is accepted).
 using SpriteAsset = Asset;
 using MaterialAsset = Asset;
 
 class IData : public Asset {
  public:
   const std::string& Name() const { return m_name; }
-  const TemplateAsset* Prefab() const { return m_prefab; }
+  const Template* Prefab() const { return m_prefab; }
   const SpriteAsset* Icon() const { return m_icon; }
   bool IsLegendary() const { return m_isLegendary; }
   bool IsBadItem() const { return m_isBadItem; }
@@ -29,7 +30,7 @@ class IData : public Asset {
   // For content building and tests: shared records are reached through `const IData*`, so
   // nothing can change them during play.
   void SetName(std::string name) { m_name = std::move(name); }
-  void SetPrefab(const TemplateAsset* prefab) { m_prefab = prefab; }
+  void SetPrefab(const Template* prefab) { m_prefab = prefab; }
   void SetIcon(const SpriteAsset* icon) { m_icon = icon; }
   void SetIsLegendary(bool on) { m_isLegendary = on; }
   void SetIsBadItem(bool on) { m_isBadItem = on; }
@@ -41,7 +42,7 @@ class IData : public Asset {
 
  private:
   std::string m_name;
-  const TemplateAsset* m_prefab = nullptr;
+  const Template* m_prefab = nullptr;
   const SpriteAsset* m_icon = nullptr;
   bool m_isLegendary = false;
   bool m_isBadItem = false;

@@ -65,8 +65,8 @@ class IcecreamData : public IData {
 
   CATEGORY Category() const { return m_category; }
   void SetCategory(CATEGORY v) { m_category = v; }
-  const TemplateAsset* SlicePrefab() const { return m_slicePrefab; }
-  void SetSlicePrefab(const TemplateAsset* v) { m_slicePrefab = v; }
+  const Template* SlicePrefab() const { return m_slicePrefab; }
+  void SetSlicePrefab(const Template* v) { m_slicePrefab = v; }
   ICECREAMTYPE IcecreamType() const { return m_icecreamType; }
   void SetIcecreamType(ICECREAMTYPE v) { m_icecreamType = v; }
   FRUITTYPE FruitType() const { return m_fruitType; }
@@ -82,7 +82,7 @@ class IcecreamData : public IData {
   // A new record is a regular scoop whose fruit field reads Strawberry (the zero value);
   // only the sliced form and the colour start at None.
   CATEGORY m_category = CATEGORY::Icecream;
-  const TemplateAsset* m_slicePrefab = nullptr;
+  const Template* m_slicePrefab = nullptr;
   ICECREAMTYPE m_icecreamType = ICECREAMTYPE::IcecreamRegular;
   FRUITTYPE m_fruitType = FRUITTYPE::Strawberry;
   TYPESLICED m_typeSliced = TYPESLICED::None;
