@@ -2,9 +2,10 @@
 // enabling, simple motions and broken controllers.
 #include <cmath>
 
-#include "ReflectJsonSink.h"
 #include "WorldFixture.h"
 #include "platform/Log.h"
+#include "platform/content/AssetStore.h"
+#include "platform/content/ContentLoader.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 
@@ -45,6 +46,16 @@ class AnimatorTest : public WorldTest {
     auto& a = world.CreateObject(name).AddComponent<Animator>();
     a.SetController(controller);
     return a;
+  }
+  // A controller as the content folder gives it; the loader's faults fail the test.
+  const AnimatorController& Load(const std::string& name, const std::string& settings) {
+    ContentReport report;
+    ContentLoader::AddAssets(world.Service<AssetStore>(),
+                             R"({"assets": [{"name": ")" + name + R"(", "kind": "AnimatorController", "settings": )" +
+                                 settings + "}]}",
+                             report);
+    for (auto& f : report.faults()) ADD_FAILURE() << f.ToString();
+    return *world.Service<AssetStore>().Find<AnimatorController>(name);
   }
   AnimatorController controller = CustomerController();
 };
@@ -204,8 +215,7 @@ TEST_F(AnimatorTest, UndeclaredParameterIsKeptAndNamedOnce) {
 }
 
 TEST_F(AnimatorTest, BrokenControllerIsNamedInTheLogAndStillPlays) {
-  AnimatorController bad;
-  ReflectJsonSink::Fill(bad, R"({
+  const AnimatorController& bad = Load("Broken", R"({
     "parameters": [{"name": "Go", "trigger": true}],
     "defaultState": "Missing",
     "states": [{"name": "A", "length": 0}, {"name": "B"}],
@@ -226,8 +236,7 @@ TEST_F(AnimatorTest, BrokenControllerIsNamedInTheLogAndStillPlays) {
 }
 
 TEST_F(AnimatorTest, ControllerReadFromContentPlays) {
-  AnimatorController machine;
-  ReflectJsonSink::Fill(machine, R"({
+  const AnimatorController& machine = Load("ItemMachine", R"({
     "parameters": [{"name": "MoveDown", "trigger": true}],
     "states": [{"name": "Wait"},
                {"name": "Down", "length": 0.5, "loop": false,

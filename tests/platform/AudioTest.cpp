@@ -2,13 +2,15 @@
 #include <string>
 #include <vector>
 
-#include "ReflectJsonSink.h"
 #include "WorldFixture.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioOut.h"
 #include "platform/audio/AudioSink.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/content/AssetStore.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/content/Template.h"
 
 namespace sundae::test {
 namespace {
@@ -152,10 +154,14 @@ TEST_F(AudioTest, DisabledOrDestroyedSourceFallsSilent) {
 }
 
 TEST_F(AudioTest, PlayOnAwakeStartsWhenEnabledAndNoClipIsReportedOnce) {
-  auto& obj = world.CreateObject("ambience");
-  obj.SetActive(false);
-  auto& s = obj.AddComponent<AudioSource>();
-  ReflectJsonSink::Fill(s, R"({"clip": "music", "loop": true, "volume": 3, "playOnAwake": true})", store);
+  ContentReport report;
+  const Template* t = ContentLoader::AddTemplate(*store, "Sound/Ambience", R"({"name": "ambience", "active": false,
+      "components": [{"type": "AudioSource",
+                      "settings": {"clip": "music", "loop": true, "volume": 3, "playOnAwake": true}}]})", report);
+  ASSERT_TRUE(t && report.ok()) << report.faults().front().ToString();
+  GameObject& obj = Instantiate(world, *t);
+  AudioSource& s = *obj.GetComponent<AudioSource>();
+  EXPECT_FALSE(s.isPlaying());
   EXPECT_EQ(s.clip(), music);
   EXPECT_FLOAT_EQ(s.volume(), 1.0f);  // clamped
   obj.SetActive(true);
