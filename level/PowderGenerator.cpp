@@ -1,0 +1,64 @@
+#include "level/PowderGenerator.h"
+
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/World.h"
+#include "platform/content/FieldSink.h"
+#include "platform/content/Registry.h"
+#include "platform/content/Template.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace sundae {
+
+SUNDAE_REGISTER_COMPONENT(PowderGenerator)
+
+void PowderGenerator::Reflect(FieldSink& f) {
+  f.Field("m_pipe", pipe_.m_pipe);
+  f.Field("m_particlePrefab", m_particlePrefab);
+  f.Field("m_flowRate", m_flowRate);
+  f.Field("m_isColorful", m_isColorful);
+  f.Field("m_materials", m_materials);
+}
+
+void PowderGenerator::OnGetIceCream() { pipe_.Retarget(kAxis, kUpStep); }
+
+void PowderGenerator::OnLooseIceCream(int looseIcecreamCount) {
+  pipe_.Retarget(kAxis, -kDownStep * static_cast<float>(looseIcecreamCount));
+}
+
+void PowderGenerator::Start() {
+  if (!m_particlePrefab) Log::Error("PowderGenerator on \"" + gameObject()->name() + "\" has no grain template");
+  StartCoroutine(GenerateParticle());
+}
+
+void PowderGenerator::Update() { pipe_.Follow(world().deltaTime()); }
+
+Routine PowderGenerator::GenerateParticle() {
+  for (;;) {
+    co_await EndOfFrame();
+    EmitGrain();
+  }
+}
+
+void PowderGenerator::EmitGrain() {
+  if (!m_particlePrefab) return;
+  const Vec3 p = transform().position();
+  const Vec3 forward(0, 0, 1), right(1, 0, 0);
+  const Vec3 points[] = {p + forward * m_flowRate, p - forward * m_flowRate, p + right * m_flowRate,
+                         p - right * m_flowRate, p};
+  const Vec3 at = points[Random::Range(0, 5)];
+
+  GameObject& grain = Instantiate(world(), *m_particlePrefab, nullptr, at, math::Identity());
+  const Vec3 angles = grain.transform().eulerAngles();
+  const int a = Random::Range(kMinTilt, kMaxTilt + 1);
+  const int b = Random::Range(kMinTilt, kMaxTilt + 1);
+  grain.transform().Rotate(Vec3(angles.x + static_cast<float>(a), 0, angles.z + static_cast<float>(b)));
+
+  if (m_isColorful && !m_materials.empty()) {
+    const Material* material = m_materials[static_cast<size_t>(Random::Range(0, static_cast<int>(m_materials.size())))];
+    if (Ref<MeshRenderer> renderer = grain.GetComponentInChildren<MeshRenderer>()) renderer->SetMaterial(material);
+  }
+}
+
+}  // namespace sundae

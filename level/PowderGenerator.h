@@ -1,0 +1,58 @@
+#pragma once
+// A powder zone: from its first frame on it sprays one powder grain at the end of every
+// frame, from its own position or 'm_flowRate' away from it along world x or z; the grains
+// fall and stick by their own rules (Powder). Its nozzle follows the stack height along
+// local z: 0.7 per scoop or fruit, 0.7 per lost piece.
+#include <vector>
+
+#include "level/Machine.h"
+#include "level/PipeState.h"
+#include "platform/Routine.h"
+
+namespace sundae {
+
+class Material;
+class Template;
+
+class PowderGenerator : public Machine {
+ public:
+  static constexpr int kAxis = 2;
+  static constexpr float kUpStep = 0.7f;
+  static constexpr float kDownStep = 0.7f;
+  // Each grain is tilted by a whole number of degrees drawn from this range, per axis.
+  static constexpr int kMinTilt = -70, kMaxTilt = 69;
+
+  void OnGetIceCream() override;
+  void OnLooseIceCream(int looseIcecreamCount) override;
+
+  // The emission routine: one grain at the end of every frame, for as long as the
+  // generator is active.
+  Routine GenerateParticle();
+
+  // Template settings (and tests).
+  PipeState& pipe() { return pipe_; }
+  void SetParticlePrefab(const Template* grain) { m_particlePrefab = grain; }
+  void SetFlowRate(float rate) { m_flowRate = rate; }
+  void SetColorful(bool on, std::vector<const Material*> materials) {
+    m_isColorful = on;
+    m_materials = std::move(materials);
+  }
+  void Reflect(FieldSink& f) override;
+
+ protected:
+  // First frame: starts the emission.
+  void Start() override;
+  // Every frame: the nozzle approaches its target.
+  void Update() override;
+
+ private:
+  void EmitGrain();
+
+  PipeState pipe_;
+  const Template* m_particlePrefab = nullptr;
+  float m_flowRate = 0.05f;
+  bool m_isColorful = false;
+  std::vector<const Material*> m_materials;
+};
+
+}  // namespace sundae

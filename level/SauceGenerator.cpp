@@ -1,0 +1,21 @@
+#include "level/SauceGenerator.h"
+
+#include "platform/World.h"
+#include "platform/content/FieldSink.h"
+#include "platform/content/Registry.h"
+
+namespace sundae {
+
+SUNDAE_REGISTER_COMPONENT(SauceGenerator)
+
+void SauceGenerator::Reflect(FieldSink& f) { f.Field("m_pipe", pipe_.m_pipe); }
+
+void SauceGenerator::OnGetIceCream() { pipe_.Retarget(kAxis, kUpStep); }
+
+void SauceGenerator::OnLooseIceCream(int looseIcecreamCount) {
+  pipe_.Retarget(kAxis, -kDownStep * static_cast<float>(looseIcecreamCount));
+}
+
+void SauceGenerator::Update() { pipe_.Follow(world().deltaTime()); }
+
+}  // namespace sundae
