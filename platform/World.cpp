@@ -11,6 +11,8 @@ World::World() = default;
 World::~World() {
   for (auto& r : routines_) r->Stop();
   routines_.clear();
+  // Pending timed calls hold a handle on their object; let go while the objects still exist.
+  for (auto& t : timedCalls_) t.life->Release();
   timedCalls_.clear();
   delayedDestroys_.clear();
   for (auto& o : objects_) o->life_->destroyed = true;
