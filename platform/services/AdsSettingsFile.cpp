@@ -1,0 +1,125 @@
+#include "platform/services/AdsSettingsFile.h"
+
+#include <cctype>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace sundae {
+
+namespace {
+
+using Json = nlohmann::json;
+
+bool AllOf(const std::string& s, size_t length, bool (*ok)(char)) {
+  if (s.size() != length) return false;
+  for (char c : s)
+    if (!ok(c)) return false;
+  return true;
+}
+bool IsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool IsKeyChar(char c) { return IsAlnum(c) || c == '-' || c == '_'; }
+bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+struct TextRule {
+  const char* name;
+  std::string AdsBuildSettings::*field;
+  size_t length;
+  bool (*ok)(char);
+  const char* shape;
+};
+
+const TextRule kTextRules[] = {
+    {"serviceKey", &AdsBuildSettings::serviceKey, 86, IsKeyChar, "86 characters of letters, digits, '-' and '_'"},
+    {"developerKey", &AdsBuildSettings::developerKey, 22, IsAlnum, "22 letters and digits"},
+    {"bannerAdUnitId", &AdsBuildSettings::bannerAdUnitId, 16, IsLowerHex, "16 lower-case hexadecimal characters"},
+    {"interstitialAdUnitId", &AdsBuildSettings::interstitialAdUnitId, 16, IsLowerHex,
+     "16 lower-case hexadecimal characters"},
+    {"rewardedAdUnitId", &AdsBuildSettings::rewardedAdUnitId, 16, IsLowerHex, "16 lower-case hexadecimal characters"},
+};
+
+struct NumberRule {
+  const char* name;
+  float LocalAdProviderSettings::*field;
+  bool (*ok)(float);
+  const char* shape;
+};
+
+const NumberRule kNumberRules[] = {
+    {"fillRate", &LocalAdProviderSettings::fillRate, LocalAdProviderSettings::ValidChance, "a number from 0 to 1"},
+    {"loadLatency", &LocalAdProviderSettings::loadLatency, LocalAdProviderSettings::ValidSeconds,
+     "a number of seconds from 0 to 3600"},
+    {"initLatency", &LocalAdProviderSettings::initLatency, LocalAdProviderSettings::ValidSeconds,
+     "a number of seconds from 0 to 3600"},
+    {"showDuration", &LocalAdProviderSettings::showDuration, LocalAdProviderSettings::ValidSeconds,
+     "a number of seconds from 0 to 3600"},
+    {"displayFailRate", &LocalAdProviderSettings::displayFailRate, LocalAdProviderSettings::ValidChance,
+     "a number from 0 to 1"},
+};
+
+std::string SettingError(const std::string& source, const std::string& setting, const std::string& problem) {
+  return "ads settings " + source + ": setting '" + setting + "' " + problem;
+}
+
+std::string ParseLocalProvider(const Json& block, const std::string& source, LocalAdProviderSettings& out) {
+  if (!block.is_object()) return SettingError(source, "localProvider", "must be an object");
+  for (auto it = block.begin(); it != block.end(); ++it) {
+    const std::string path = "localProvider." + it.key();
+    if (it.key() == "seed") {
+      if (!it->is_number_unsigned()) return SettingError(source, path, "must be a whole number of 0 or more");
+      out.seed = it->get<uint64_t>();
+      continue;
+    }
+    const NumberRule* rule = nullptr;
+    for (const auto& r : kNumberRules)
+      if (it.key() == r.name) rule = &r;
+    if (!rule) return SettingError(source, path, "is not a known setting");
+    if (!it->is_number()) return SettingError(source, path, std::string("must be ") + rule->shape);
+    const float v = it->get<float>();
+    if (!rule->ok(v)) return SettingError(source, path, std::string("must be ") + rule->shape);
+    out.*(rule->field) = v;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string AdsSettingsFile::Parse(const std::string& text, const std::string& source, AdsSettings& out) {
+  Json root;
+  try {
+    root = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    // The parser's own message quotes the text it read, which may be a key: give the place only.
+    return "ads settings " + source + ": not valid JSON (error near byte " + std::to_string(e.byte) + ")";
+  }
+  if (!root.is_object()) return "ads settings " + source + ": the file must hold one JSON object";
+
+  AdsSettings next = out;
+  for (auto it = root.begin(); it != root.end(); ++it) {
+    bool known = it.key() == "localProvider";
+    for (const auto& r : kTextRules) known = known || it.key() == r.name;
+    if (!known) return SettingError(source, it.key(), "is not a known setting");
+  }
+  for (const auto& rule : kTextRules) {
+    auto it = root.find(rule.name);
+    if (it == root.end()) return SettingError(source, rule.name, "is missing");
+    if (!it->is_string()) return SettingError(source, rule.name, std::string("must be a text of ") + rule.shape);
+    const std::string value = it->get<std::string>();
+    if (!AllOf(value, rule.length, rule.ok)) return SettingError(source, rule.name, std::string("must be ") + rule.shape);
+    next.build.*(rule.field) = value;
+  }
+  if (auto it = root.find("localProvider"); it != root.end())
+    if (std::string error = ParseLocalProvider(*it, source, next.local); !error.empty()) return error;
+  out = std::move(next);
+  return {};
+}
+
+std::string AdsSettingsFile::Read(const std::string& path, AdsSettings& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "ads settings " + path + ": the file is missing or cannot be read";
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), path, out);
+}
+
+}  // namespace sundae

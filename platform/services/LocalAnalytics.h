@@ -1,0 +1,39 @@
+#pragma once
+// Analytics stand-in: appends every design event as one JSON line to "analytics.jsonl" in
+// the persistent data folder:
+//   {"type":"design","event":"Ads","value":1.0,"time":12.5}
+// ("time" is the world's time since start). Events sent before Initialize are kept and
+// written when it comes. A file that cannot be written is reported once in the log; the
+// game goes on.
+#include <string>
+#include <vector>
+
+#include "platform/services/AnalyticsService.h"
+
+namespace sundae {
+
+class World;
+
+class LocalAnalytics : public AnalyticsService {
+ public:
+  static constexpr const char* kFileName = "analytics.jsonl";
+
+  explicit LocalAnalytics(World& world) : world_(world) {}
+
+  void Initialize() override;
+  void DesignEvent(const std::string& eventName, float value) override;
+
+  bool initialized() const { return initialized_; }
+  // The file in the world's current data folder.
+  std::string path() const;
+
+ private:
+  void Write(const std::string& line);
+
+  World& world_;
+  bool initialized_ = false;
+  bool reportedFailure_ = false;
+  std::vector<std::string> waiting_;
+};
+
+}  // namespace sundae
