@@ -1,0 +1,124 @@
+// The local stand-ins on their own: answers never come inside the call, fill draws repeat
+// with their seed, and analytics survives a data folder it cannot write.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/World.h"
+#include "platform/services/LocalAdProvider.h"
+#include "platform/services/LocalAnalytics.h"
+#include "platform/services/OutsideServices.h"
+
+namespace sundae {
+namespace {
+
+// Fill outcomes of `units` loads made at once with the given seeds and fill rate.
+std::vector<bool> FillOutcomes(uint64_t seed, float fill, int units, uint64_t runSeed = 12345) {
+  Random::Seed(runSeed);
+  World world;
+  OutsideServices& services = world.Service<OutsideServices>();
+  LocalAdProvider& ads = *services.localAds();
+  LocalAdProviderSettings s;
+  s.seed = seed;
+  s.fillRate = fill;
+  s.initLatency = 0;
+  s.loadLatency = 0;
+  ads.Configure(s);
+  ads.Initialize();
+  world.Step(0.1f);
+  for (int i = 0; i < units; ++i) ads.LoadRewarded("unit" + std::to_string(i));
+  world.Step(0.1f);
+  std::vector<bool> out;
+  for (int i = 0; i < units; ++i) out.push_back(ads.IsRewardedReady("unit" + std::to_string(i)));
+  return out;
+}
+
+TEST(LocalAdProvider, FillDrawsRepeatWithTheirSeedAndFollowTheRate) {
+  const auto a = FillOutcomes(42, 0.5f, 400);
+  EXPECT_EQ(a, FillOutcomes(42, 0.5f, 400));
+  EXPECT_NE(a, FillOutcomes(43, 0.5f, 400));
+  EXPECT_NE(a, FillOutcomes(42, 0.5f, 400, 777));  // another run seed, other fills
+  EXPECT_EQ(FillOutcomes(42, 0.5f, 400, 777), FillOutcomes(42, 0.5f, 400, 777));
+  const auto filled = std::count(a.begin(), a.end(), true);
+  EXPECT_GT(filled, 150);
+  EXPECT_LT(filled, 250);
+  const auto none = FillOutcomes(42, 0.0f, 50);
+  const auto all = FillOutcomes(42, 1.0f, 50);
+  EXPECT_EQ(std::count(none.begin(), none.end(), true), 0);
+  EXPECT_EQ(std::count(all.begin(), all.end(), true), 50);
+  Random::Seed(12345);
+}
+
+TEST(LocalAdProvider, AnswersComeOnALaterFrameAfterTheLatency) {
+  World world;
+  LocalAdProvider& ads = *world.Service<OutsideServices>().localAds();
+  LocalAdProviderSettings s;
+  s.initLatency = 0;
+  s.loadLatency = 1;
+  ads.Configure(s);
+  int ready = 0, loaded = 0, failed = 0;
+  ads.OnInitialized.Add(&ready, [&] { ++ready; });
+  ads.OnInterstitialLoaded.Add(&loaded, [&](const std::string&, const AdInfo&) { ++loaded; });
+  ads.OnInterstitialLoadFailed.Add(&failed, [&](const std::string&, const AdError&) { ++failed; });
+
+  ads.LoadInterstitial("early");  // before start-up: refused, on a later frame
+  EXPECT_EQ(failed, 0);
+  ads.Initialize();
+  ads.Initialize();  // the ready notification still comes once
+  EXPECT_EQ(ready, 0);
+  world.Step(0.25f);
+  EXPECT_EQ(ready, 1);
+  EXPECT_EQ(failed, 1);
+
+  ads.LoadInterstitial("u");
+  for (int i = 0; i < 3; ++i) world.Step(0.25f);
+  EXPECT_EQ(loaded, 0);
+  world.Step(0.25f);
+  EXPECT_EQ(loaded, 1);
+  world.Step(0.25f);
+  EXPECT_EQ(ready, 1);
+}
+
+TEST(LocalAdProvider, OverridesOutsideTheirRangeAreRefused) {
+  World world;
+  LocalAdProvider& ads = *world.Service<OutsideServices>().localAds();
+  EXPECT_TRUE(ads.SetFillRate(0.3f));
+  for (float bad : {-0.1f, 1.1f, std::numeric_limits<float>::quiet_NaN()}) EXPECT_FALSE(ads.SetFillRate(bad));
+  EXPECT_FLOAT_EQ(ads.settings().fillRate, 0.3f);
+}
+
+TEST(LocalAnalytics, EventsBeforeStartUpAreKeptAndAnUnwritableFolderIsReportedOnce) {
+  Log::Clear();
+  const auto dir = std::filesystem::temp_directory_path() / "sundae-ads-analytics";
+  std::filesystem::remove_all(dir);
+  World world;
+  world.SetDataDir(dir.string());
+  LocalAnalytics analytics(world);
+  analytics.DesignEvent("Ads", 2);
+  EXPECT_FALSE(std::filesystem::exists(analytics.path()));
+  analytics.Initialize();
+  analytics.DesignEvent("Ads", 3);
+  std::ifstream in(analytics.path());
+  std::string first, second;
+  std::getline(in, first);
+  std::getline(in, second);
+  EXPECT_EQ(first.rfind(R"({"type":"design","event":"Ads","value":2.0,"time":)", 0), 0u) << first;
+  EXPECT_NE(second.find(R"("value":3.0)"), std::string::npos) << second;
+
+  // A data folder that is a plain file cannot hold the analytics file.
+  const auto blocker = dir / "blocker";
+  std::ofstream(blocker) << "x";
+  world.SetDataDir(blocker.string());
+  analytics.DesignEvent("Ads", 1);
+  analytics.DesignEvent("Ads", 4);
+  int errors = 0;
+  for (const auto& l : Log::Lines()) errors += l.find("analytics: cannot write") != std::string::npos;
+  EXPECT_EQ(errors, 1);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sundae
