@@ -2,6 +2,7 @@
 
 #include "platform/content/FieldSink.h"
 #include "platform/content/Template.h"
+#include "platform/ui/Sprite.h"
 
 namespace sundae {
 

@@ -13,17 +13,17 @@
 namespace sundae {
 
 class Template;
+class Sprite;
 
-// Sprite and material kinds are not in the engine yet; until they are, those references are
-// typed as plain assets (any asset name is accepted).
-using SpriteAsset = Asset;
+// The material kind is not in the engine yet; until it is, material references are typed as
+// plain assets (any asset name is accepted).
 using MaterialAsset = Asset;
 
 class IData : public Asset {
  public:
   const std::string& Name() const { return m_name; }
   const Template* Prefab() const { return m_prefab; }
-  const SpriteAsset* Icon() const { return m_icon; }
+  const Sprite* Icon() const { return m_icon; }
   bool IsLegendary() const { return m_isLegendary; }
   bool IsBadItem() const { return m_isBadItem; }
 
@@ -31,7 +31,7 @@ class IData : public Asset {
   // nothing can change them during play.
   void SetName(std::string name) { m_name = std::move(name); }
   void SetPrefab(const Template* prefab) { m_prefab = prefab; }
-  void SetIcon(const SpriteAsset* icon) { m_icon = icon; }
+  void SetIcon(const Sprite* icon) { m_icon = icon; }
   void SetIsLegendary(bool on) { m_isLegendary = on; }
   void SetIsBadItem(bool on) { m_isBadItem = on; }
 
@@ -43,7 +43,7 @@ class IData : public Asset {
  private:
   std::string m_name;
   const Template* m_prefab = nullptr;
-  const SpriteAsset* m_icon = nullptr;
+  const Sprite* m_icon = nullptr;
   bool m_isLegendary = false;
   bool m_isBadItem = false;
 };
