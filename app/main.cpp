@@ -1,2 +1,34 @@
-#include <cstdio>
-int main() { std::puts("Sundae Run"); return 0; }
+// The `sundae` program: global options, one subcommand per file (ContentCommand, SaveCommand,
+// ...), and the demo run when no subcommand is given.
+#include <CLI/CLI.hpp>
+
+#include "app/AppOptions.h"
+#include "app/ContentCommand.h"
+#include "app/DemoCommand.h"
+#include "app/SaveCommand.h"
+
+int main(int argc, char** argv) {
+  using namespace sundae;
+  CLI::App app{"Sundae Run: stack ice cream on the run and serve the order", "sundae"};
+  AppOptions options;
+  options.contentDir = SUNDAE_CONTENT_DIR;
+  app.add_option("--data-dir", options.dataDir, "persistent data folder (default: $XDG_DATA_HOME/sundae-run)");
+  app.add_option("--content-dir", options.contentDir, "content folder")->capture_default_str();
+  app.add_option("--seed", options.seed, "random seed of the run");
+  // Global options may also follow a subcommand.
+  app.fallthrough();
+
+  AddContentCommand(app, options);
+  AddSaveCommand(app);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::RuntimeError& e) {
+    return e.get_exit_code();  // a command failed and has said why
+  } catch (const CLI::ParseError& e) {
+    // Help prints and succeeds; every wrong argument or unknown command exits with 2.
+    return app.exit(e) == 0 ? 0 : 2;
+  }
+  if (app.get_subcommands().empty()) return RunDemo(options);
+  return 0;
+}

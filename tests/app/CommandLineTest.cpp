@@ -1,0 +1,115 @@
+// The `sundae` program from the outside: exit statuses, output lines and the data folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  std::string output;  // standard output and error together
+};
+
+// The program is built beside the tests: <build>/app/sundae next to <build>/tests/app_tests.
+std::string Program() {
+  return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "sundae").string();
+}
+
+RunResult Sundae(const std::string& args, const std::string& env = "") {
+  RunResult r;
+  const std::string cmd = env + (env.empty() ? "" : " ") + "'" + Program() + "' " + args + " 2>&1";
+  FILE* pipe = ::popen(cmd.c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.output.append(buf.data(), n);
+  const int raw = ::pclose(pipe);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  fs::path tmp;
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(Program())) << "build the sundae program first: " << Program();
+    tmp = fs::temp_directory_path() / ("sundae-cli-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(tmp);
+    fs::create_directories(tmp);
+  }
+  void TearDown() override { fs::remove_all(tmp); }
+  // A content folder with one broken template.
+  std::string BrokenContent() {
+    const fs::path dir = tmp / "content";
+    fs::create_directories(dir / "templates");
+    std::ofstream(dir / "templates" / "T.json") << R"({"name": "T", "components": [{"type": "NoSuchType"}]})";
+    return dir.string();
+  }
+};
+
+TEST_F(CommandLineTest, ContentCheckPassesOnTheGameContent) {
+  const RunResult r = Sundae("content check");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.rfind("content OK: ", 0), 0u) << r.output;
+  EXPECT_NE(r.output.find(" templates, "), std::string::npos);
+}
+
+TEST_F(CommandLineTest, ContentCheckPrintsEachFaultAndFails) {
+  const std::string dir = BrokenContent();
+  for (const std::string& args : {"content check '" + dir + "'", "--content-dir '" + dir + "' content check",
+                                  "content check --content-dir '" + dir + "'"}) {
+    SCOPED_TRACE(args);
+    const RunResult r = Sundae(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("templates/T.json: T: components[0]: unknown component type \"NoSuchType\"\n"), std::string::npos)
+        << r.output;
+  }
+}
+
+TEST_F(CommandLineTest, WrongArgumentsExitWithTwo) {
+  for (const char* args : {"frobnicate", "--seed x", "content", "content check a b", "--no-such-option", "save"}) {
+    SCOPED_TRACE(args);
+    const RunResult r = Sundae(args);
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("Run with --help"), std::string::npos) << r.output;
+  }
+  EXPECT_EQ(Sundae("--help").status, 0);
+}
+
+TEST_F(CommandLineTest, WithoutACommandTheDemoRunsAndTheDataFolderIsCreated) {
+  const fs::path data = tmp / "data" / "nested";
+  const RunResult r = Sundae("--seed 7 --data-dir '" + data.string() + "'");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.rfind("Demo: 300 frames, ", 0), 0u) << r.output;
+  EXPECT_NE(r.output.find(" objects\n"), std::string::npos);
+  EXPECT_TRUE(fs::is_directory(data));
+}
+
+TEST_F(CommandLineTest, TheDefaultDataFolderFollowsXdgDataHome) {
+  const RunResult r = Sundae("", "XDG_DATA_HOME='" + tmp.string() + "'");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(fs::is_directory(tmp / "sundae-run"));
+  // A relative XDG_DATA_HOME is ignored in favour of HOME.
+  const RunResult rel = Sundae("", "XDG_DATA_HOME=relative HOME='" + tmp.string() + "'");
+  EXPECT_EQ(rel.status, 0) << rel.output;
+  EXPECT_TRUE(fs::is_directory(tmp / ".local" / "share" / "sundae-run"));
+}
+
+TEST_F(CommandLineTest, TheGameRefusesToStartOnFaultyContent) {
+  const RunResult r = Sundae("--data-dir '" + (tmp / "data").string() + "' --content-dir '" + BrokenContent() + "'");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("unknown component type \"NoSuchType\""), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("the game does not start"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("Demo:"), std::string::npos);
+}
+
+}  // namespace
