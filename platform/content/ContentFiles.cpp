@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/content/ContentReport.h"
@@ -32,8 +33,33 @@ std::vector<std::string> ListJsonFiles(const std::string& root, const std::strin
 }
 
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& file, ContentReport& report) {
+  // The parser keeps the last of two equal keys; a designer meant one of them, so say so.
+  struct Frame {
+    bool object;
+    std::string key;
+    std::set<std::string> keys;
+  };
+  std::vector<Frame> frames;
+  auto watch = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using E = nlohmann::json::parse_event_t;
+    if (event == E::object_start || event == E::array_start) {
+      frames.push_back({event == E::object_start, "", {}});
+    } else if (event == E::object_end || event == E::array_end) {
+      if (!frames.empty()) frames.pop_back();
+    } else if (event == E::key && !frames.empty()) {
+      Frame& f = frames.back();
+      f.key = parsed.get<std::string>();
+      if (!f.keys.insert(f.key).second) {
+        std::string where;
+        for (size_t i = 0; i + 1 < frames.size(); ++i)
+          if (frames[i].object) where += (where.empty() ? "" : " > ") + frames[i].key;
+        report.Add({file, "", "", "duplicate key \"" + f.key + "\"" + (where.empty() ? "" : " (in " + where + ")")});
+      }
+    }
+    return true;
+  };
   try {
-    return nlohmann::json::parse(text);
+    return nlohmann::json::parse(text, watch);
   } catch (const nlohmann::json::parse_error& e) {
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
     std::string what = e.what();

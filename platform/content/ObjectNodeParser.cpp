@@ -123,8 +123,8 @@ bool ParseObjectNode(const json& j, const std::string& parentPath, FaultReporter
   }
   if (out.name.find('/') != std::string::npos)
     faults.Report(parentPath, "name", "object names cannot contain '/': \"" + out.name + "\"");
-  // An unnamed instance is named by its template root; its path reads as the resource path.
-  const std::string ownName = out.name.empty() ? out.templatePath : out.name;
+  // An unnamed instance is named by its template root, unknown until it is built.
+  const std::string ownName = out.name.empty() ? "(" + out.templatePath + ")" : out.name;
   const std::string path = parentPath.empty() ? ownName : parentPath + "/" + ownName;
   NodeReader r{j, path, faults};
 

@@ -38,7 +38,7 @@ FaultReporter NestedReporter(const FaultReporter& outer, bool checking, const st
 
 TreeBuilder::TreeBuilder(World& world, const AssetStore& assets, FaultReporter& faults,
                          std::vector<const Template*>& openTemplates)
-    : world_(world), assets_(assets), faults_(faults), open_(openTemplates) {}
+    : world_(world), assets_(assets), faults_(faults), outerFaults_(&faults), open_(openTemplates) {}
 
 GameObject& TreeBuilder::BuildRoot(const ObjectNode& node, Transform* parent) {
   GameObject& obj = Build(node, parent, "");
@@ -67,15 +67,25 @@ GameObject& TreeBuilder::BuildInstance(const ObjectNode& node, Transform* parent
     // The check passes a reporter that collects; only then are nested faults muted.
     FaultReporter nested = NestedReporter(faults_, faults_.collecting(), tmpl->file());
     TreeBuilder inner(world_, assets_, nested, open_);
+    inner.outerFaults_ = outerFaults_;
+    inner.outerPath_ = outerPath_.empty() ? JoinPath(parentPath, node.name.empty() ? tmpl->root()->name : node.name)
+                                          : outerPath_;
     obj = &inner.BuildRoot(*tmpl->root(), parent);
     inner.Finish(false);
     open_.pop_back();
     if (!node.name.empty()) obj->SetName(node.name);
   } else {
     const std::string name = node.name.empty() ? node.templatePath : node.name;
-    faults_.Report(JoinPath(parentPath, name), "template",
-                   loops ? "template \"" + node.templatePath + "\" contains itself"
-                         : "no template at resource path \"" + node.templatePath + "\"");
+    if (loops) {
+      std::string chain;
+      for (const Template* t : open_) chain += t->resourcePath() + " > ";
+      const std::string path = outerPath_.empty() ? JoinPath(parentPath, name) : outerPath_;
+      outerFaults_->Report(path, "template", "template \"" + node.templatePath + "\" contains itself (" + chain +
+                                                 node.templatePath + ")");
+    } else {
+      faults_.Report(JoinPath(parentPath, name), "template",
+                     "no template at resource path \"" + node.templatePath + "\"");
+    }
     obj = &world_.CreateObject(name, parent);
   }
   const std::string path = JoinPath(parentPath, obj->name());

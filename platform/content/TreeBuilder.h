@@ -53,6 +53,10 @@ class TreeBuilder {
   World& world_;
   const AssetStore& assets_;
   FaultReporter& faults_;
+  // The outermost tree's reporter and the path of the instance that led here from it: a
+  // template that contains itself is a fault of the outermost file, even deep down.
+  FaultReporter* outerFaults_ = nullptr;
+  std::string outerPath_;
   std::vector<const Template*>& open_;
   std::vector<GameObject*> roots_;
   std::vector<PendingSettings> pending_;

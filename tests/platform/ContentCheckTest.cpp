@@ -75,7 +75,10 @@ std::vector<BrokenCase> Cases() {
        R"(templates/T.json: T/P: template: no template at resource path "Pieces/Nope")"},
       {"template containing itself",
        {{"templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop", "name": "Again"}]})"}},
-       R"(templates/Loop.json: Loop/Again: template: template "Loop" contains itself)"},
+       R"(templates/Loop.json: Loop/Again: template: template "Loop" contains itself (Loop > Loop))"},
+      {"duplicate key",
+       {{"templates/T.json", R"({"name": "T", "components": [{"type": "ContentTestProbe", "settings": {"m_count": 1, "m_count": 2}}]})"}},
+       R"(templates/T.json: duplicate key "m_count" (in components > settings))"},
       {"duplicate name of a record and a template",
        {{"assets/x.json", R"({"assets": [{"name": "Slot", "kind": "ContentTestOtherRecord"}]})"}},
        R"(templates/Slot.json: duplicate asset name "Slot" (also in assets/x.json))"},
@@ -129,6 +132,21 @@ TEST(ContentCheckTest, EachFaultNamesFilePathAndField) {
     if (c.prefixOnly) EXPECT_EQ(got.rfind(c.expected, 0), 0u) << got;
     else EXPECT_EQ(got, c.expected);
   }
+}
+
+TEST(ContentCheckTest, ACycleThroughSeveralTemplatesIsReportedForEachOfThem) {
+  TempContentDir dir;
+  dir.Write("templates/A.json", R"({"name": "A", "children": [{"template": "B"}]})");
+  dir.Write("templates/B.json", R"({"name": "B", "children": [{"template": "C", "name": "Via"}]})");
+  dir.Write("templates/C.json", R"({"name": "C", "children": [{"template": "A"}]})");
+  World world;
+  const ContentReport report = ContentLoader::Load(world, dir.path());
+  std::vector<std::string> got;
+  for (auto& f : report.faults()) got.push_back(f.ToString());
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     R"(templates/A.json: A/B: template: template "A" contains itself (A > B > C > A))",
+                     R"(templates/B.json: B/Via: template: template "B" contains itself (B > C > A > B))",
+                     R"(templates/C.json: C/A: template: template "C" contains itself (C > A > B > C))"}));
 }
 
 TEST(ContentCheckTest, CleanContentHasNoFaultsAndIsCounted) {
