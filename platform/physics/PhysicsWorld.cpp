@@ -1,0 +1,382 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/ParticleEmitter.h"
+#include "platform/physics/internal/PhysicsWorldImpl.h"
+
+namespace sundae {
+
+using physics_detail::ContactEvent;
+using physics_detail::Entry;
+using physics_detail::FromBt;
+using physics_detail::Part;
+using physics_detail::Pose;
+using physics_detail::ToBt;
+
+namespace {
+
+btTransform PartTransform(const Pose& pose, const Part& p) {
+  return btTransform(ToBt(pose.rotation), ToBt(pose.position + pose.rotation * p.scaledCenter));
+}
+
+Pose Interpolate(const Pose& a, const Pose& b, float t) {
+  if (t >= 1.0f) return b;
+  return {a.position + (b.position - a.position) * t, glm::slerp(a.rotation, b.rotation, t)};
+}
+
+// Places the standalone parts (triggers, riders) of an entry at the entry's pose.
+void PlaceParts(physics_detail::BulletScene& scene, Entry& e, bool wakeNeighbours) {
+  for (auto& p : e.parts)
+    if (p->standalone) {
+      scene.Place(*p->standalone, PartTransform(e.pose, *p));
+      if (wakeNeighbours && !p->trigger) scene.WakeAround(*p->standalone);
+    }
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+// ---------------------------------------------------------------- settings
+
+void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
+  if (!physics_detail::LayerMatrix::Valid(layerA) || !physics_detail::LayerMatrix::Valid(layerB)) {
+    Log::Error("Physics layers are 0 to 31; cannot set the collision of layers " + std::to_string(layerA) + " and " +
+               std::to_string(layerB));
+    return;
+  }
+  if (impl_->layers.Collide(layerA, layerB) == collide) return;
+  impl_->layers.Set(layerA, layerB, collide);
+  // Pairs already found were filtered with the old matrix: rebuild so they are found afresh.
+  for (auto& e : impl_->entries)
+    if (e) impl_->MarkDirty(*e);
+}
+
+bool PhysicsWorld::LayersCollide(int layerA, int layerB) const { return impl_->layers.Collide(layerA, layerB); }
+
+Vec3 PhysicsWorld::gravity() const { return FromBt(impl_->scene.world().getGravity()); }
+
+void PhysicsWorld::SetGravity(const Vec3& g) {
+  impl_->scene.world().setGravity(ToBt(g));
+  for (auto& e : impl_->entries)
+    if (e && e->body && e->dynamic) e->body->activate(true);
+}
+
+void PhysicsWorld::SetMaxSubStep(float seconds) {
+  if (!(seconds > 0)) {
+    Log::Error("The physics sub-step must be longer than zero");
+    return;
+  }
+  maxSubStep_ = seconds;
+}
+
+void PhysicsWorld::SetMaxSubSteps(int count) { maxSubSteps_ = std::max(1, count); }
+
+// ---------------------------------------------------------------- figures
+
+size_t PhysicsWorld::colliderCount() const { return impl_->byId.size(); }
+
+size_t PhysicsWorld::bodyCount() const {
+  size_t n = 0;
+  for (auto& e : impl_->entries)
+    if (e && e->rigidbody) ++n;
+  return n;
+}
+
+size_t PhysicsWorld::touchingPairCount() const { return impl_->tracker.pairCount(); }
+
+size_t PhysicsWorld::awakeBodyCount() const {
+  size_t n = 0;
+  for (auto& e : impl_->entries)
+    if (e && e->dynamic && e->body && e->body->isActive()) ++n;
+  return n;
+}
+
+// ---------------------------------------------------------------- joining and leaving
+
+void PhysicsWorld::Join(Collider& c) {
+  Entry& e = impl_->EntryFor(*c.gameObject());
+  auto part = std::make_unique<Part>();
+  part->collider = &c;
+  part->id = impl_->nextId++;
+  part->entry = &e;
+  impl_->byId.emplace(part->id, part.get());
+  e.parts.push_back(std::move(part));
+  impl_->MarkDirty(e);
+}
+
+void PhysicsWorld::Leave(Collider& c) {
+  Entry* e = impl_->Find(*c.gameObject());
+  if (!e) return;
+  auto it = std::find_if(e->parts.begin(), e->parts.end(), [&](const auto& p) { return p->collider == &c; });
+  if (it == e->parts.end()) return;
+  // Out of the simulation at once (the indices of the other parts change); rebuilt later.
+  impl_->Teardown(*e);
+  impl_->byId.erase((*it)->id);
+  e->parts.erase(it);
+  impl_->MarkDirty(*e);
+  impl_->DropIfEmpty(*e);
+}
+
+void PhysicsWorld::Changed(Collider& c) {
+  if (Entry* e = impl_->Find(*c.gameObject())) impl_->MarkDirty(*e);
+}
+
+void PhysicsWorld::Join(Rigidbody& r) {
+  Entry& e = impl_->EntryFor(*r.gameObject());
+  if (e.rigidbody && e.rigidbody != &r) {
+    Log::Warning("Object " + r.gameObject()->name() + " has more than one rigid body; only the first one moves it");
+    return;
+  }
+  impl_->Teardown(e);
+  e.rigidbody = &r;
+  r.joined_ = true;
+  impl_->MarkDirty(e);
+  impl_->MarkDescendantsDirty(*r.gameObject());
+}
+
+void PhysicsWorld::Leave(Rigidbody& r) {
+  if (!r.joined_) return;
+  r.joined_ = false;
+  Entry* e = impl_->Find(*r.gameObject());
+  if (!e || e->rigidbody != &r) return;
+  impl_->Teardown(*e);  // keeps the body's velocity in the component
+  e->rigidbody = nullptr;
+  r.link_ = nullptr;
+  impl_->MarkDirty(*e);
+  impl_->MarkDescendantsDirty(*r.gameObject());
+  impl_->DropIfEmpty(*e);
+}
+
+void PhysicsWorld::Changed(Rigidbody& r) {
+  if (Entry* e = impl_->Find(*r.gameObject()); e && e->rigidbody == &r) impl_->MarkDirty(*e);
+}
+
+void PhysicsWorld::Join(ParticleEmitter& e) {
+  if (std::find(impl_->emitters.begin(), impl_->emitters.end(), &e) == impl_->emitters.end())
+    impl_->emitters.push_back(&e);
+}
+
+void PhysicsWorld::Leave(ParticleEmitter& e) {
+  impl_->emitters.erase(std::remove(impl_->emitters.begin(), impl_->emitters.end(), &e), impl_->emitters.end());
+}
+
+void PhysicsWorld::OnObjectSwept(GameObject& obj) {
+  // Normally everything left through OnDisable already; this covers the world shutting down.
+  if (Entry* e = impl_->Find(obj)) {
+    impl_->Teardown(*e);
+    for (auto& p : e->parts) impl_->byId.erase(p->id);
+    e->parts.clear();
+    if (e->rigidbody) {
+      e->rigidbody->link_ = nullptr;
+      e->rigidbody->joined_ = false;
+      e->rigidbody = nullptr;
+    }
+    impl_->DropIfEmpty(*e);
+  }
+  auto& em = impl_->emitters;
+  em.erase(std::remove_if(em.begin(), em.end(), [&](ParticleEmitter* p) { return p->gameObject() == &obj; }),
+           em.end());
+}
+
+// ---------------------------------------------------------------- queries
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                uint32_t layerMask, bool hitTriggers) {
+  const float length = glm::length(direction);
+  if (!(length > 0) || !(maxDistance > 0) || !std::isfinite(maxDistance)) return std::nullopt;
+  return Linecast(origin, origin + direction * (maxDistance / length), layerMask, hitTriggers);
+}
+
+std::optional<RaycastHit> PhysicsWorld::Linecast(const Vec3& from, const Vec3& to, uint32_t layerMask,
+                                                 bool hitTriggers) {
+  impl_->ApplyStructureIfDirty();
+  const physics_detail::RayHitPart hit = impl_->scene.Cast(from, to, layerMask, hitTriggers, nullptr);
+  if (!hit.part) return std::nullopt;
+  RaycastHit out;
+  out.collider = hit.part->collider->Self<Collider>();
+  out.gameObject = hit.part->entry->object->Self();
+  out.point = hit.point;
+  out.normal = hit.normal;
+  out.distance = glm::length(hit.point - from);
+  return out;
+}
+
+GameObject* PhysicsWorld::ParticleCast(const Vec3& from, const Vec3& to, uint32_t layerMask, const GameObject* skip) {
+  const physics_detail::RayHitPart hit = impl_->scene.Cast(from, to, layerMask, false, skip);
+  return hit.part ? hit.part->entry->object : nullptr;
+}
+
+// ---------------------------------------------------------------- the frame
+
+void PhysicsWorld::OnPhase(FramePhase phase, float dt) {
+  if (phase != FramePhase::Physics) return;
+  Impl& m = *impl_;
+  m.Compact();
+  m.ApplyStructure();
+  if (dt > 0) {
+    m.ReadPoses();
+    const int steps = std::clamp(static_cast<int>(std::ceil(dt / maxSubStep_ - 1e-4f)), 1, maxSubSteps_);
+    const float h = dt / static_cast<float>(steps);
+    for (int i = 0; i < steps; ++i) {
+      m.PrepareSubStep(static_cast<float>(i + 1) / static_cast<float>(steps));
+      m.scene.world().stepSimulation(h, 0, h);
+      m.WriteBack();
+      m.touches.clear();
+      m.scene.CollectTouches(m.touches);
+      m.tracker.Update(m.touches, m.events);
+      m.DeliverContacts();
+      // Contact handlers may have switched colliders or bodies on or off.
+      if (i + 1 < steps) m.ApplyStructureIfDirty();
+    }
+    m.ClearForces();
+  }
+  // Emitters simulate over a snapshot: a handler may switch one off.
+  auto emitters = m.emitters;
+  for (ParticleEmitter* e : emitters)
+    if (std::find(m.emitters.begin(), m.emitters.end(), e) != m.emitters.end()) e->Simulate(dt, *this);
+}
+
+void PhysicsWorld::Impl::ReadPoses() {
+  for (auto& owned : entries) {
+    Entry* e = owned.get();
+    if (!e || !e->built || e->Absent()) continue;
+    const Transform& t = e->object->transform();
+    const Pose now{t.position(), t.rotation()};
+    if (e->dynamic) {
+      if (now.NearlyEquals(e->pose)) continue;
+      // Game code moved the body: teleport it, keeping its velocity.
+      e->pose = now;
+      scene.Place(*e->body, now.ToBt());
+      e->body->activate(true);
+      PlaceParts(scene, *e, false);
+    } else if (e->kinematic) {
+      e->kinematicFrom = e->pose;
+      e->kinematicTo = now;
+      if (now.NearlyEquals(e->pose)) continue;
+      e->pose = now;
+      PlaceParts(scene, *e, false);
+    } else {
+      if (now.NearlyEquals(e->pose)) continue;
+      e->pose = now;
+      if (!e->bodied && !e->moved) {
+        // A resting collider that game code moves: from now on it is active, so dynamic bodies
+        // it touches wake up.
+        e->moved = true;
+        for (auto& p : e->parts) {
+          p->standalone->setCollisionFlags((p->standalone->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                           btCollisionObject::CF_KINEMATIC_OBJECT);
+          p->standalone->forceActivationState(DISABLE_DEACTIVATION);
+        }
+      }
+      PlaceParts(scene, *e, !e->bodied);
+    }
+  }
+}
+
+void PhysicsWorld::Impl::PrepareSubStep(float fraction) {
+  for (auto& owned : entries) {
+    Entry* e = owned.get();
+    if (!e || !e->built || e->Absent() || !e->body) continue;
+    if (e->kinematic) {
+      e->motion->target = Interpolate(e->kinematicFrom, e->kinematicTo, fraction).ToBt();
+    } else {
+      e->preStepVelocity = FromBt(e->body->getLinearVelocity());
+      const Vec3& force = e->rigidbody->pendingForce_;
+      if (force != Vec3(0)) {
+        e->body->activate(true);
+        e->body->applyCentralForce(ToBt(force));
+      }
+    }
+  }
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+  for (auto& owned : entries) {
+    Entry* e = owned.get();
+    if (!e || !e->built || !e->dynamic || e->Absent() || !e->body->isActive()) continue;
+    e->pose = Pose::FromBt(e->body->getWorldTransform());
+    Transform& t = e->object->transform();
+    t.SetPosition(e->pose.position);
+    t.SetRotation(e->pose.rotation);
+    PlaceParts(scene, *e, false);
+  }
+}
+
+void PhysicsWorld::Impl::ClearForces() {
+  for (auto& e : entries)
+    if (e && e->rigidbody) e->rigidbody->pendingForce_ = Vec3(0);
+}
+
+Part* PhysicsWorld::Impl::Present(uint32_t id) const {
+  auto it = byId.find(id);
+  if (it == byId.end()) return nullptr;
+  Part* p = it->second;
+  return (p->entry->built && !p->entry->Absent() && !p->collider->destroyed()) ? p : nullptr;
+}
+
+namespace {
+
+Vec3 VelocityOf(const Entry& e) {
+  if (e.dynamic) return e.preStepVelocity;
+  if (e.kinematic && e.body) return FromBt(e.body->getLinearVelocity());
+  return Vec3(0);
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::DeliverContacts() {
+  // Every component of one side's object hears the contact, as long as both sides are there.
+  auto send = [this](uint32_t selfId, uint32_t otherId, const auto& call) {
+    Part* self = Present(selfId);
+    if (!self || !Present(otherId)) return;
+    std::vector<Component*> list;
+    for (auto& c : self->entry->object->components()) list.push_back(c.get());
+    for (Component* c : list) {
+      if (!Present(selfId) || !Present(otherId)) return;
+      if (!c->destroyed()) call(*c, *Present(otherId));
+    }
+  };
+  for (const ContactEvent& ev : events) {
+    switch (ev.kind) {
+      case ContactEvent::Kind::TriggerEnter:
+      case ContactEvent::Kind::TriggerExit: {
+        const bool enter = ev.kind == ContactEvent::Kind::TriggerEnter;
+        auto call = [enter](Component& c, Part& other) {
+          if (enter) ComponentEvents::TriggerEnter(c, *other.collider);
+          else ComponentEvents::TriggerExit(c, *other.collider);
+        };
+        send(ev.idA, ev.idB, call);
+        send(ev.idB, ev.idA, call);
+        break;
+      }
+      case ContactEvent::Kind::CollisionEnter: {
+        for (int side = 0; side < 2; ++side) {
+          const uint32_t selfId = side == 0 ? ev.idA : ev.idB;
+          const uint32_t otherId = side == 0 ? ev.idB : ev.idA;
+          const Vec3 normal = side == 0 ? ev.normalToA : -ev.normalToA;
+          send(selfId, otherId, [&](Component& c, Part& other) {
+            Part* self = Present(selfId);
+            Collision col;
+            col.collider = other.collider->Self<Collider>();
+            col.gameObject = other.entry->object->Self();
+            col.rigidbody = other.collider->attachedRigidbody();
+            col.point = ev.point;
+            col.normal = normal;
+            col.relativeVelocity = VelocityOf(*self->entry) - VelocityOf(*other.entry);
+            ComponentEvents::CollisionEnter(c, col);
+          });
+        }
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace sundae

@@ -1,0 +1,152 @@
+#include "platform/physics/internal/BulletScene.h"
+
+namespace sundae::physics_detail {
+
+bool BulletScene::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  const Entry* a = EntryOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+  const Entry* b = EntryOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+  if (!a || !b || a == b) return false;
+  if (!a->bodied && !b->bodied) return false;  // static–static pairs are never tested
+  if (a->bodyGroup != 0 && a->bodyGroup == b->bodyGroup) return false;  // parts of one body
+  return layers->Collide(a->layer, b->layer);
+}
+
+BulletScene::BulletScene(const LayerMatrix& layers) : layers_(layers) {
+  filter_.layers = &layers_;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                     config_.get());
+  world_->getPairCache()->setOverlapFilterCallback(&filter_);
+  world_->setGravity(btVector3(0, -9.81f, 0));
+  // Only active objects get their bounds refreshed each step; resting colliders are refreshed
+  // when they are moved (Place).
+  world_->setForceUpdateAllAabbs(false);
+}
+
+BulletScene::~BulletScene() = default;
+
+void BulletScene::AddObject(btCollisionObject& co) {
+  world_->addCollisionObject(&co, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void BulletScene::AddBody(btRigidBody& body) {
+  world_->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void BulletScene::Remove(btCollisionObject& co) {
+  if (co.hasContactResponse()) WakeAround(co);
+  if (btRigidBody* body = btRigidBody::upcast(&co)) world_->removeRigidBody(body);
+  else world_->removeCollisionObject(&co);
+}
+
+void BulletScene::Place(btCollisionObject& co, const btTransform& t) {
+  co.setWorldTransform(t);
+  co.setInterpolationWorldTransform(t);
+  world_->updateSingleAabb(&co);
+}
+
+void BulletScene::WakeAround(const btCollisionObject& co) {
+  struct Waker : btBroadphaseAabbCallback {
+    const btCollisionObject* self;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (other != self && !other->isStaticOrKinematicObject()) other->activate(true);
+      return true;
+    }
+  } waker;
+  waker.self = &co;
+  const btBroadphaseProxy* proxy = co.getBroadphaseHandle();
+  if (!proxy) return;
+  const btVector3 pad(0.05f, 0.05f, 0.05f);
+  broadphase_->aabbTest(proxy->m_aabbMin - pad, proxy->m_aabbMax + pad, waker);
+}
+
+void BulletScene::CollectTouches(std::vector<TouchRecord>& out) const {
+  const int manifolds = dispatcher_->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const int points = m->getNumContacts();
+    if (points == 0) continue;
+    const btCollisionObject* c0 = m->getBody0();
+    const btCollisionObject* c1 = m->getBody1();
+    const Entry* e0 = EntryOf(c0);
+    const Entry* e1 = EntryOf(c1);
+    if (!e0 || !e1 || e0->Absent() || e1->Absent()) continue;
+    if (!layers_.Collide(e0->layer, e1->layer)) continue;
+    for (int j = 0; j < points; ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      const Part* p0 = PartOf(c0, pt.m_index0);
+      const Part* p1 = PartOf(c1, pt.m_index1);
+      if (!p0 || !p1) continue;
+      const bool trigger = p0->trigger || p1->trigger;
+      if (!trigger && !e0->dynamic && !e1->dynamic) continue;
+      const bool swap = p1->id < p0->id;
+      const Vec3 normalOn1 = FromBt(pt.m_normalWorldOnB);  // points from body 1 towards body 0
+      TouchRecord r;
+      r.idA = swap ? p1->id : p0->id;
+      r.idB = swap ? p0->id : p1->id;
+      r.trigger = trigger;
+      r.distance = pt.getDistance();
+      r.point = FromBt(pt.getPositionWorldOnB());
+      r.normalToA = swap ? -normalOn1 : normalOn1;
+      out.push_back(r);
+    }
+  }
+}
+
+namespace {
+
+struct SegmentCallback : btCollisionWorld::RayResultCallback {
+  uint32_t layerMask = 0;
+  bool hitTriggers = false;
+  const GameObject* skip = nullptr;
+  btVector3 from, to;
+  RayHitPart best;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const Entry* e = EntryOf(co);
+    if (!e || e->Absent() || e->object == skip) return false;
+    if (!LayerMatrix::InMask(layerMask, e->layer)) return false;
+    if (!hitTriggers) {
+      const Part* p = PartOf(co, -1);
+      if (co->getUserIndex() >= 0 && p && p->trigger) return false;
+    }
+    return true;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Part* p = PartOf(r.m_collisionObject, child);
+    if (!p || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    best.part = p;
+    best.fraction = r.m_hitFraction;
+    best.normal = FromBt(n);
+    best.point = FromBt(from.lerp(to, r.m_hitFraction));
+    return m_closestHitFraction;
+  }
+};
+
+}  // namespace
+
+RayHitPart BulletScene::Cast(const Vec3& from, const Vec3& to, uint32_t layerMask, bool hitTriggers,
+                             const GameObject* skip) const {
+  SegmentCallback cb;
+  cb.layerMask = layerMask;
+  cb.hitTriggers = hitTriggers;
+  cb.skip = skip;
+  cb.from = ToBt(from);
+  cb.to = ToBt(to);
+  if (from == to) return {};
+  world_->rayTest(cb.from, cb.to, cb);
+  return cb.best;
+}
+
+}  // namespace sundae::physics_detail

@@ -1,0 +1,64 @@
+#pragma once
+// The Bullet side of a physics world: the dynamics world with its broadphase, dispatcher and
+// solver, the pair filter that applies the contact rules, the scan of contact points after a
+// step, and ray casts. Internal to platform/physics.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/internal/ContactTracker.h"
+#include "platform/physics/internal/LayerMatrix.h"
+#include "platform/physics/internal/PhysicsEntry.h"
+
+namespace sundae::physics_detail {
+
+struct RayHitPart {
+  Part* part = nullptr;
+  Vec3 point{0, 0, 0};
+  Vec3 normal{0, 0, 0};
+  float fraction = 1;
+};
+
+class BulletScene {
+ public:
+  explicit BulletScene(const LayerMatrix& layers);
+  ~BulletScene();
+  BulletScene(const BulletScene&) = delete;
+  BulletScene& operator=(const BulletScene&) = delete;
+
+  btDiscreteDynamicsWorld& world() { return *world_; }
+
+  void AddObject(btCollisionObject& co);
+  void AddBody(btRigidBody& body);
+  // Removes an object and wakes the dynamic bodies around it (they may have rested on it).
+  void Remove(btCollisionObject& co);
+  // Moves a collider that has no dynamic body to a new pose.
+  void Place(btCollisionObject& co, const btTransform& t);
+  void WakeAround(const btCollisionObject& co);
+
+  // Every contact point of the last step between two present colliders that the contact rules
+  // care about: a trigger on either side, or a dynamic body on either side.
+  void CollectTouches(std::vector<TouchRecord>& out) const;
+
+  // The nearest hit on the segment; `skip` is an object whose colliders are ignored.
+  RayHitPart Cast(const Vec3& from, const Vec3& to, uint32_t layerMask, bool hitTriggers,
+                  const GameObject* skip) const;
+
+ private:
+  struct PairFilter : btOverlapFilterCallback {
+    const LayerMatrix* layers = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  };
+
+  const LayerMatrix& layers_;
+  PairFilter filter_;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+};
+
+}  // namespace sundae::physics_detail

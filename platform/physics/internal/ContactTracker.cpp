@@ -1,0 +1,65 @@
+#include "platform/physics/internal/ContactTracker.h"
+
+#include <algorithm>
+
+namespace sundae::physics_detail {
+
+void ContactTracker::Update(std::vector<TouchRecord>& records, std::vector<ContactEvent>& events) {
+  events.clear();
+  enters_.clear();
+  collisions_.clear();
+  next_.clear();
+  std::sort(records.begin(), records.end(), [](const TouchRecord& a, const TouchRecord& b) {
+    if (a.Key() != b.Key()) return a.Key() < b.Key();
+    return a.distance < b.distance;  // the deepest point of a pair first
+  });
+
+  size_t old = 0;
+  for (size_t i = 0; i < records.size();) {
+    const TouchRecord& deepest = records[i];
+    const uint64_t key = deepest.Key();
+    bool trigger = false;
+    size_t end = i;
+    for (; end < records.size() && records[end].Key() == key; ++end) trigger = trigger || records[end].trigger;
+
+    // Pairs that were touching before and are missing now have ended.
+    while (old < pairs_.size() && pairs_[old].key < key) {
+      if (pairs_[old].trigger)
+        events.push_back({ContactEvent::Kind::TriggerExit, static_cast<uint32_t>(pairs_[old].key >> 32),
+                          static_cast<uint32_t>(pairs_[old].key), Vec3(0), Vec3(0)});
+      ++old;
+    }
+    const Pair* before = (old < pairs_.size() && pairs_[old].key == key) ? &pairs_[old] : nullptr;
+    if (before) ++old;
+
+    if (before || deepest.distance <= kTouchDistance) {
+      next_.push_back({key, trigger});
+      const ContactEvent e{ContactEvent::Kind::TriggerEnter, deepest.idA, deepest.idB, deepest.point,
+                           deepest.normalToA};
+      if (!before) {
+        if (trigger) enters_.push_back(e);
+        else collisions_.push_back({ContactEvent::Kind::CollisionEnter, e.idA, e.idB, e.point, e.normalToA});
+      } else if (before->trigger != trigger) {
+        // The pair changed kind (a collider turned solid or trigger): it ends and starts again.
+        if (before->trigger) {
+          events.push_back({ContactEvent::Kind::TriggerExit, e.idA, e.idB, Vec3(0), Vec3(0)});
+          collisions_.push_back({ContactEvent::Kind::CollisionEnter, e.idA, e.idB, e.point, e.normalToA});
+        } else {
+          enters_.push_back(e);
+        }
+      }
+    }
+    i = end;
+  }
+  for (; old < pairs_.size(); ++old)
+    if (pairs_[old].trigger)
+      events.push_back({ContactEvent::Kind::TriggerExit, static_cast<uint32_t>(pairs_[old].key >> 32),
+                        static_cast<uint32_t>(pairs_[old].key), Vec3(0), Vec3(0)});
+
+  // Exits came out in key order (a kind change pushes its exit in its key's turn).
+  events.insert(events.end(), enters_.begin(), enters_.end());
+  events.insert(events.end(), collisions_.begin(), collisions_.end());
+  pairs_.swap(next_);
+}
+
+}  // namespace sundae::physics_detail

@@ -1,0 +1,53 @@
+#pragma once
+// Turns the touching collider pairs of each physics step into contact events, by comparing
+// them with the previous step's pairs. Pure bookkeeping on collider ids; internal to
+// platform/physics.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace sundae::physics_detail {
+
+// One contact point between colliders idA < idB found in this step.
+struct TouchRecord {
+  uint32_t idA = 0, idB = 0;
+  bool trigger = false;  // either collider is a trigger
+  float distance = 0;    // negative when the shapes overlap
+  Vec3 point{0, 0, 0};
+  Vec3 normalToA{0, 0, 0};
+
+  uint64_t Key() const { return (static_cast<uint64_t>(idA) << 32) | idB; }
+};
+
+struct ContactEvent {
+  enum class Kind { TriggerExit, TriggerEnter, CollisionEnter };
+  Kind kind;
+  uint32_t idA, idB;
+  Vec3 point;
+  Vec3 normalToA;
+};
+
+class ContactTracker {
+ public:
+  // A new pair must come this close (or overlap); a known pair lasts while the simulation
+  // keeps any contact point for it, so resting contacts do not flicker.
+  static constexpr float kTouchDistance = 1e-3f;
+
+  // `records` (any order, repeats allowed) is sorted in place. Events come out in delivery
+  // order: trigger exits, trigger enters, collision enters, each by (idA, idB).
+  void Update(std::vector<TouchRecord>& records, std::vector<ContactEvent>& events);
+  size_t pairCount() const { return pairs_.size(); }
+  void Clear() { pairs_.clear(); }
+
+ private:
+  struct Pair {
+    uint64_t key;
+    bool trigger;
+  };
+  std::vector<Pair> pairs_;  // touching after the last step, by key
+  std::vector<Pair> next_;
+  std::vector<ContactEvent> enters_, collisions_;
+};
+
+}  // namespace sundae::physics_detail

@@ -1,0 +1,252 @@
+// Building and tearing down the Bullet objects of an entry, and keeping the entry list.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/physics/internal/PhysicsWorldImpl.h"
+#include "platform/physics/internal/ShapeBuilder.h"
+
+namespace sundae {
+
+using physics_detail::Entry;
+using physics_detail::Part;
+using physics_detail::Pose;
+using physics_detail::ToBt;
+
+namespace {
+
+constexpr float kFriction = 0.6f;
+
+// Drag d loses about 1 − e^(−d·t) of the speed over t seconds; Bullet's damping is the
+// fraction lost per second.
+float DampingOf(float drag) { return std::clamp(1.0f - std::exp(-std::max(drag, 0.0f)), 0.0f, 1.0f); }
+
+btTransform PartTransform(const Pose& pose, const Part& p) {
+  return btTransform(ToBt(pose.rotation), ToBt(pose.position + pose.rotation * p.scaledCenter));
+}
+
+bool ScaleChanged(const Vec3& a, const Vec3& b) {
+  const Vec3 d = glm::abs(a - b);
+  return d.x > 1e-6f * std::max(1.0f, std::abs(b.x)) || d.y > 1e-6f * std::max(1.0f, std::abs(b.y)) ||
+         d.z > 1e-6f * std::max(1.0f, std::abs(b.z));
+}
+
+// Small fast bodies sweep their motion so they do not pass through thin colliders.
+void SetUpContinuousCollision(btRigidBody& body) {
+  btVector3 lo, hi;
+  body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+  const btVector3 extent = hi - lo;
+  const float smallest = std::min({extent.x(), extent.y(), extent.z()});
+  if (smallest <= 0 || smallest > 0.3f) return;
+  body.setCcdMotionThreshold(0.5f * smallest);
+  body.setCcdSweptSphereRadius(0.4f * smallest);
+}
+
+}  // namespace
+
+PhysicsWorld::Impl::~Impl() {
+  for (auto& e : entries)
+    if (e) {
+      Teardown(*e);
+      if (e->rigidbody) e->rigidbody->link_ = nullptr;
+    }
+}
+
+Entry& PhysicsWorld::Impl::EntryFor(GameObject& obj) {
+  if (Entry* e = Find(obj)) return *e;
+  auto e = std::make_unique<Entry>();
+  e->object = &obj;
+  e->seq = nextSeq++;
+  e->slot = entries.size();
+  Entry& ref = *e;
+  entries.push_back(std::move(e));
+  byObject.emplace(&obj, &ref);
+  return ref;
+}
+
+Entry* PhysicsWorld::Impl::Find(const GameObject& obj) const {
+  auto it = byObject.find(&obj);
+  return it == byObject.end() ? nullptr : it->second;
+}
+
+void PhysicsWorld::Impl::MarkDirty(Entry& e) {
+  e.dirty = true;
+  structureDirty = true;
+}
+
+void PhysicsWorld::Impl::MarkDescendantsDirty(GameObject& obj) {
+  std::vector<Transform*> stack(obj.transform().children().begin(), obj.transform().children().end());
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    if (Entry* e = Find(*t->gameObject())) MarkDirty(*e);
+    for (Transform* c : t->children()) stack.push_back(c);
+  }
+}
+
+void PhysicsWorld::Impl::DropIfEmpty(Entry& e) {
+  if (!e.parts.empty() || e.rigidbody) return;
+  Teardown(e);
+  byObject.erase(e.object);
+  const size_t slot = e.slot;
+  entries[slot].reset();
+  ++holes;
+}
+
+void PhysicsWorld::Impl::Compact() {
+  if (holes == 0) return;
+  entries.erase(std::remove(entries.begin(), entries.end(), nullptr), entries.end());
+  for (size_t i = 0; i < entries.size(); ++i) entries[i]->slot = i;
+  holes = 0;
+}
+
+void PhysicsWorld::Impl::Teardown(Entry& e) {
+  if (!e.built) return;
+  if (e.body) {
+    // Keep the velocity for the next build, unless a kind change already took it over.
+    if (e.rigidbody && e.rigidbody->isKinematic_ == e.kinematic) {
+      e.rigidbody->velocity_ = physics_detail::FromBt(e.body->getLinearVelocity());
+      e.rigidbody->angularVelocity_ = physics_detail::FromBt(e.body->getAngularVelocity());
+    }
+    scene.Remove(*e.body);
+    e.body.reset();
+  }
+  for (auto& p : e.parts)
+    if (p->standalone) {
+      scene.Remove(*p->standalone);
+      p->standalone.reset();
+    }
+  e.compound.reset();
+  e.emptyShape.reset();
+  e.motion.reset();
+  e.bodyParts.clear();
+  for (auto& p : e.parts) p->shape.reset();
+  if (e.rigidbody) e.rigidbody->link_ = nullptr;
+  e.link = {};
+  e.built = false;
+}
+
+void PhysicsWorld::Impl::Build(Entry& e) {
+  Teardown(e);
+  e.dirty = false;
+  if (e.Absent()) return;
+  GameObject& obj = *e.object;
+  const Transform& t = obj.transform();
+  e.layer = obj.layer();
+  e.parent = t.parent();
+  e.scale = t.lossyScale();
+  e.pose = {t.position(), t.rotation()};
+  e.kinematicFrom = e.kinematicTo = e.pose;
+  e.moved = false;
+  Rigidbody* rb = e.rigidbody;
+  e.dynamic = rb && !rb->isKinematic();
+  e.kinematic = rb && rb->isKinematic();
+  e.bodyGroup = 0;
+  if (rb) {
+    e.bodyGroup = e.seq;
+  } else {
+    // A collider below a body rides on it.
+    for (Transform* up = t.parent(); up && e.bodyGroup == 0; up = up->parent())
+      if (Entry* owner = Find(*up->gameObject()); owner && owner->rigidbody) e.bodyGroup = owner->seq;
+  }
+  e.bodied = e.bodyGroup != 0;
+
+  for (auto& p : e.parts) {
+    p->trigger = p->collider->isTrigger();
+    p->scaledCenter = p->collider->center() * e.scale;
+    p->shape = physics_detail::BuildShape(p->collider->LocalShape(), e.scale);
+  }
+
+  if (rb) {
+    for (auto& p : e.parts)
+      if (!p->trigger) e.bodyParts.push_back(p.get());
+    btCollisionShape* shape = nullptr;
+    if (e.bodyParts.empty()) {
+      e.emptyShape = std::make_unique<btEmptyShape>();
+      shape = e.emptyShape.get();
+    } else if (e.bodyParts.size() == 1 && e.bodyParts[0]->scaledCenter == Vec3(0)) {
+      shape = e.bodyParts[0]->shape.get();
+    } else {
+      e.compound = std::make_unique<btCompoundShape>(e.bodyParts.size() > 4);
+      for (Part* p : e.bodyParts)
+        e.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(p->scaledCenter)), p->shape.get());
+      shape = e.compound.get();
+    }
+    const float mass = e.dynamic ? std::max(rb->mass(), 1e-4f) : 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (e.dynamic && !e.bodyParts.empty()) shape->calculateLocalInertia(mass, inertia);
+    if (e.kinematic) {
+      e.motion = std::make_unique<physics_detail::KinematicMotionState>();
+      e.motion->target = e.pose.ToBt();
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, e.motion.get(), shape, inertia);
+    info.m_startWorldTransform = e.pose.ToBt();
+    info.m_linearDamping = DampingOf(rb->drag());
+    info.m_angularDamping = DampingOf(rb->angularDrag());
+    info.m_friction = kFriction;
+    e.body = std::make_unique<btRigidBody>(info);
+    btRigidBody& body = *e.body;
+    body.setUserPointer(&e);
+    body.setUserIndex(-1);
+    if (e.kinematic) {
+      body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+      if (!rb->useGravity()) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      if (rb->freezeRotation()) body.setAngularFactor(0);
+      body.setLinearVelocity(ToBt(rb->velocity_ + rb->pendingVelocityChange_));
+      body.setAngularVelocity(rb->freezeRotation() ? btVector3(0, 0, 0) : ToBt(rb->angularVelocity_));
+      rb->pendingVelocityChange_ = Vec3(0);
+      SetUpContinuousCollision(body);
+    }
+    scene.AddBody(body);
+    if (e.dynamic && !rb->useGravity()) body.setGravity(btVector3(0, 0, 0));
+    e.link = {&body, &e};
+    rb->link_ = &e.link;
+  }
+
+  for (size_t i = 0; i < e.parts.size(); ++i) {
+    Part& p = *e.parts[i];
+    if (rb && !p.trigger) continue;  // in the body's shape
+    auto co = std::make_unique<btCollisionObject>();
+    co->setCollisionShape(p.shape.get());
+    co->setWorldTransform(PartTransform(e.pose, p));
+    co->setInterpolationWorldTransform(co->getWorldTransform());
+    co->setUserPointer(&e);
+    co->setUserIndex(static_cast<int>(i));
+    co->setFriction(kFriction);
+    int flags = co->getCollisionFlags();
+    if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (e.bodied) {
+      // Moves with a body: active, so its bounds follow and it wakes what it pushes.
+      co->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+      co->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+      co->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+      co->forceActivationState(ISLAND_SLEEPING);
+    }
+    scene.AddObject(*co);
+    p.standalone = std::move(co);
+  }
+  e.built = true;
+}
+
+void PhysicsWorld::Impl::ApplyStructure() {
+  structureDirty = false;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    Entry* e = entries[i].get();
+    if (!e) continue;
+    if (e->Absent()) {
+      Teardown(*e);
+      continue;
+    }
+    if (!e->dirty && e->built) {
+      const Transform& t = e->object->transform();
+      if (t.parent() != e->parent || e->object->layer() != e->layer || ScaleChanged(t.lossyScale(), e->scale))
+        e->dirty = true;
+    }
+    if (e->dirty || !e->built) Build(*e);
+  }
+}
+
+}  // namespace sundae

@@ -1,0 +1,61 @@
+#pragma once
+// The state behind PhysicsWorld: the objects taking part (entries, in join order), the
+// colliders by id, the emitters, and the contact bookkeeping. Internal to platform/physics;
+// EntryBuilder.cpp builds and tears down entries, PhysicsWorld.cpp runs the frame.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/internal/BulletScene.h"
+#include "platform/physics/internal/ContactTracker.h"
+#include "platform/physics/internal/LayerMatrix.h"
+#include "platform/physics/internal/PhysicsEntry.h"
+
+namespace sundae {
+
+struct PhysicsWorld::Impl {
+  Impl() : scene(layers) {}
+  ~Impl();
+
+  physics_detail::LayerMatrix layers;
+  physics_detail::BulletScene scene;
+  std::vector<std::unique_ptr<physics_detail::Entry>> entries;  // join order; null once gone
+  size_t holes = 0;
+  std::unordered_map<const GameObject*, physics_detail::Entry*> byObject;
+  std::unordered_map<uint32_t, physics_detail::Part*> byId;
+  std::vector<ParticleEmitter*> emitters;
+  uint32_t nextId = 1;
+  uint64_t nextSeq = 1;
+  bool structureDirty = false;  // something joined, left or changed since the last build pass
+
+  physics_detail::ContactTracker tracker;
+  std::vector<physics_detail::TouchRecord> touches;
+  std::vector<physics_detail::ContactEvent> events;
+
+  // ---- entries (EntryBuilder.cpp)
+  physics_detail::Entry& EntryFor(GameObject& obj);
+  physics_detail::Entry* Find(const GameObject& obj) const;
+  void MarkDirty(physics_detail::Entry& e);
+  // Marks the entries of `obj`'s descendants (their body group may change).
+  void MarkDescendantsDirty(GameObject& obj);
+  void DropIfEmpty(physics_detail::Entry& e);
+  void Build(physics_detail::Entry& e);
+  void Teardown(physics_detail::Entry& e);
+  // Tears down absent objects and rebuilds changed ones.
+  void ApplyStructure();
+  void ApplyStructureIfDirty() {
+    if (structureDirty) ApplyStructure();
+  }
+  void Compact();
+
+  // ---- the frame (PhysicsWorld.cpp)
+  void ReadPoses();
+  void PrepareSubStep(float fraction);
+  void WriteBack();
+  void DeliverContacts();
+  void ClearForces();
+  physics_detail::Part* Present(uint32_t id) const;
+};
+
+}  // namespace sundae

@@ -1,0 +1,96 @@
+#include "platform/physics/internal/ShapeBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/internal/BulletConvert.h"
+
+namespace sundae::physics_detail {
+
+namespace {
+
+constexpr float kMinSize = 1e-3f;
+constexpr float kDefaultMargin = 0.04f;
+
+float AtLeast(float v) { return std::max(std::abs(v), kMinSize); }
+
+// Bullet rounds box-like shapes by a margin inside their extents; small shapes need a smaller
+// margin to keep their corners.
+void FitMargin(btConvexInternalShape& s, float smallestHalfExtent) {
+  s.setMargin(std::min(kDefaultMargin, 0.2f * smallestHalfExtent));
+}
+
+// Radius scale of a round shape standing along `axis`: the larger of the two other scales.
+float RadialScale(const Vec3& s, int axis) {
+  const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+  return std::max(std::abs(s[a]), std::abs(s[b]));
+}
+
+}  // namespace
+
+std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape, const Vec3& lossyScale) {
+  const Vec3 scale = glm::abs(lossyScale);
+  const int axis = std::clamp(shape.axis, 0, 2);
+  switch (shape.kind) {
+    case ColliderShape::Kind::Box: {
+      const Vec3 half(AtLeast(shape.size.x * scale.x * 0.5f), AtLeast(shape.size.y * scale.y * 0.5f),
+                      AtLeast(shape.size.z * scale.z * 0.5f));
+      auto box = std::make_unique<btBoxShape>(ToBt(half));
+      FitMargin(*box, std::min({half.x, half.y, half.z}));
+      return box;
+    }
+    case ColliderShape::Kind::Sphere: {
+      const float maxScale = std::max({scale.x, scale.y, scale.z});
+      return std::make_unique<btSphereShape>(AtLeast(shape.radius * maxScale));
+    }
+    case ColliderShape::Kind::Capsule: {
+      const float radius = AtLeast(shape.radius * RadialScale(scale, axis));
+      const float height = std::max(AtLeast(shape.height * scale[axis]), 2 * radius);
+      const float middle = std::max(height - 2 * radius, 0.0f);
+      if (axis == 0) return std::make_unique<btCapsuleShapeX>(radius, middle);
+      if (axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, middle);
+      return std::make_unique<btCapsuleShape>(radius, middle);
+    }
+    case ColliderShape::Kind::Cylinder: {
+      const float radius = AtLeast(shape.radius * RadialScale(scale, axis));
+      const float halfHeight = AtLeast(shape.height * scale[axis] * 0.5f);
+      btVector3 half(radius, radius, radius);
+      half[axis] = halfHeight;
+      std::unique_ptr<btCylinderShape> cyl;
+      if (axis == 0) cyl = std::make_unique<btCylinderShapeX>(half);
+      else if (axis == 2) cyl = std::make_unique<btCylinderShapeZ>(half);
+      else cyl = std::make_unique<btCylinderShape>(half);
+      FitMargin(*cyl, std::min(radius, halfHeight));
+      return cyl;
+    }
+    case ColliderShape::Kind::Cone: {
+      const float radius = AtLeast(shape.radius * RadialScale(scale, axis));
+      const float height = AtLeast(shape.height * scale[axis]);
+      std::unique_ptr<btConeShape> cone;
+      if (axis == 0) cone = std::make_unique<btConeShapeX>(radius, height);
+      else if (axis == 2) cone = std::make_unique<btConeShapeZ>(radius, height);
+      else cone = std::make_unique<btConeShape>(radius, height);
+      cone->setMargin(std::min(kDefaultMargin, 0.1f * std::min(radius, height)));
+      return cone;
+    }
+    case ColliderShape::Kind::ConvexHull: {
+      auto hull = std::make_unique<btConvexHullShape>();
+      Vec3 lo(0), hi(0);
+      for (size_t i = 0; i < shape.points.size(); ++i) {
+        const Vec3 p = shape.points[i] * lossyScale;
+        lo = i == 0 ? p : glm::min(lo, p);
+        hi = i == 0 ? p : glm::max(hi, p);
+        hull->addPoint(ToBt(p), false);
+      }
+      if (shape.points.empty()) hull->addPoint(btVector3(0, 0, 0), false);
+      hull->recalcLocalAabb();
+      const Vec3 extent = hi - lo;
+      const float smallest = std::max(std::min({extent.x, extent.y, extent.z}) * 0.5f, kMinSize);
+      hull->setMargin(std::min(0.01f, 0.2f * smallest));
+      return hull;
+    }
+  }
+  return std::make_unique<btSphereShape>(kMinSize);
+}
+
+}  // namespace sundae::physics_detail

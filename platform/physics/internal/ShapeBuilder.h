@@ -1,0 +1,16 @@
+#pragma once
+// Builds the Bullet shape of a collider from its local geometry and its object's lossy scale.
+// Internal to platform/physics.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+
+#include "platform/physics/ColliderShape.h"
+
+namespace sundae::physics_detail {
+
+// Sizes are taken as magnitudes and never drop below a millimetre, so a collider scaled to
+// zero (a scale tween starting from nothing) still has a valid shape.
+std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape, const Vec3& lossyScale);
+
+}  // namespace sundae::physics_detail
