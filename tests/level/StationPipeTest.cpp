@@ -5,6 +5,7 @@
 #include "LevelFixture.h"
 #include "level/Gate.h"
 #include "level/PowderGenerator.h"
+#include "level/ProgMechine.h"
 #include "level/SauceGenerator.h"
 
 namespace sundae::test {
@@ -28,6 +29,7 @@ std::vector<PipeCase> Cases() {
       {"Gate", 1, 0.5f, 0.5f, AddStation<Gate>},
       {"SauceGenerator", 2, 0.6f, 0.6f, AddStation<SauceGenerator>},
       {"PowderGenerator", 2, 0.7f, 0.7f, AddStation<PowderGenerator>},
+      {"ProgMechine", 1, 0.8f, 1.0f, AddStation<ProgMechine>},
   };
 }
 
