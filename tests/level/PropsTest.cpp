@@ -2,9 +2,21 @@
 #include "LevelFixture.h"
 #include "level/Rotate.h"
 #include "level/Sauce.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/ParticleEmitter.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace sundae::test {
 namespace {
+
+// Counts the drops of its object's emitter that hit something.
+class DropCounter : public Component {
+ public:
+  int hits = 0;
+
+ protected:
+  void OnParticleCollision(GameObject&) override { ++hits; }
+};
 
 float AngleBetween(const Quat& a, const Quat& b) {
   const float d = std::min(1.0f, std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))));
@@ -72,6 +84,31 @@ TEST_F(PropsTest, SauceEmitterReportsItsFirstPieceHitOnly) {
   EXPECT_EQ(pours, 1);
   EXPECT_EQ(poured, &sauce);
   EXPECT_TRUE(sauce.isCollideIcecream);
+}
+
+// A real drop emitter over a solid top piece: drops keep hitting, the pour comes once.
+TEST_F(PropsTest, SauceDropsPourOnceOverASolidPiece) {
+  GameObject& top = world.CreateObject("TopPiece");
+  top.SetLayer(6);
+  top.transform().SetPosition(Vec3(0, 3, 0));
+  top.AddComponent<Rigidbody>().SetKinematic(true);
+  top.AddComponent<BoxCollider>().SetSize(Vec3(0.5f, 0.5f, 0.5f));
+
+  GameObject& drops = world.CreateObject("SauceDrops");
+  drops.transform().SetPosition(Vec3(0, 4.5f, 0));
+  ParticleEmitter& emitter = drops.AddComponent<ParticleEmitter>();
+  emitter.SetDirection(Vec3(0, -1, 0));
+  emitter.SetSpreadAngle(0);
+  emitter.SetStartSpeed(3);
+  emitter.SetRateOverTime(30);
+  emitter.SetCollisionLayers({6});
+  drops.AddComponent<Sauce>();
+  DropCounter& counter = drops.AddComponent<DropCounter>();
+  int pours = 0;
+  Sauce::OnPouringSauce.Add(this, [&](Sauce&) { ++pours; });
+  Seconds(2);
+  EXPECT_GT(counter.hits, 20);
+  EXPECT_EQ(pours, 1);
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// One powder grain sprayed by a powder generator. It falls under physics, reports the first
+// stack piece (layer 6) it lands on, can be told to stick to that piece, and is destroyed
+// when it touches a surface on layer 8.
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+
+namespace sundae {
+
+class Icecream;
+class PowderData;
+class Rigidbody;
+
+class Powder : public Component {
+ public:
+  static constexpr int kPieceLayer = 6;
+  static constexpr int kRemovalLayer = 8;
+  // A grain sticks only when its centre is this close to the piece's origin.
+  static constexpr float kStickDistance = 0.28f;
+
+  // A grain has landed on a stack piece; the piece is null when the object carries none.
+  static inline Event<Powder&, Icecream*> OnPouringPowder;
+
+  const PowderData* Data() const { return m_powderData; }
+
+  // Remembers the piece and tries to stick to it after `delay` seconds (the timed call
+  // "AttachToIcecream").
+  void AttachToIcecream(Icecream& icecream, float delay);
+
+  bool isCollide() const { return m_isCollide; }
+  void SetData(const PowderData* data) { m_powderData = data; }
+  void Reflect(FieldSink& f) override;
+
+ protected:
+  // First frame: caches the grain's rigid body.
+  void Start() override;
+  // Trigger and solid contacts are handled alike.
+  void OnTriggerEnter(Collider& other) override;
+  void OnCollisionEnter(Collision& collision) override;
+
+ private:
+  void OnTouch(GameObject& other);
+  // The timed call: sticks to the target when close enough, else falls on.
+  void AttachToIcecream();
+
+  const PowderData* m_powderData = nullptr;
+  Ref<Rigidbody> m_rigid;
+  bool m_isCollide = false;
+  Ref<GameObject> m_target;
+};
+
+}  // namespace sundae
