@@ -179,10 +179,17 @@ void ParticleEmitter::Reflect(FieldSink& f) {
   m_maxParticles = std::max(m_maxParticles, 0);
 }
 
-void ParticleEmitter::Awake() {
+void ParticleEmitter::SetRandomSeed(int seed) {
+  m_randomSeed = seed;
+  Reseed();
+}
+
+void ParticleEmitter::Reseed() {
   random_ = m_randomSeed != 0 ? static_cast<uint64_t>(static_cast<uint32_t>(m_randomSeed))
                               : gameObject()->createOrder() * 0x2545F4914F6CDD1Dull + 1;
 }
+
+void ParticleEmitter::Awake() { Reseed(); }
 
 void ParticleEmitter::OnEnable() {
   world().Service<PhysicsWorld>().Join(*this);

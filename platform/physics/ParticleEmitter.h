@@ -67,6 +67,9 @@ class ParticleEmitter : public Component {
   void SetCollision(bool on) { m_collision = on; }
   const std::vector<int>& collisionLayers() const { return m_collisionLayers; }
   void SetCollisionLayers(std::vector<int> layers) { m_collisionLayers = std::move(layers); }
+  // Restarts the emitter's generator; 0 seeds it from the object's creation order.
+  int randomSeed() const { return m_randomSeed; }
+  void SetRandomSeed(int seed);
 
   void Reflect(FieldSink& f) override;
 
@@ -82,6 +85,7 @@ class ParticleEmitter : public Component {
   // Called by the physics world in the Physics phase.
   void Simulate(float dt, PhysicsWorld& physics);
   void EmitOne();
+  void Reseed();
   uint32_t CollisionMask() const;
   float NextFloat();  // in [0, 1)
 

@@ -19,6 +19,8 @@ using physics_detail::ToBt;
 
 namespace {
 
+constexpr float kParticleBackStep = 1e-3f;
+
 btTransform PartTransform(const Pose& pose, const Part& p) {
   return btTransform(ToBt(pose.rotation), ToBt(pose.position + pose.rotation * p.scaledCenter));
 }
@@ -209,7 +211,13 @@ std::optional<RaycastHit> PhysicsWorld::Linecast(const Vec3& from, const Vec3& t
 }
 
 GameObject* PhysicsWorld::ParticleCast(const Vec3& from, const Vec3& to, uint32_t layerMask, const GameObject* skip) {
-  const physics_detail::RayHitPart hit = impl_->scene.Cast(from, to, layerMask, false, skip);
+  // Each step's segment starts where the last one ended; starting a hair earlier keeps a
+  // segment that ended exactly on a surface from slipping in unseen on the next step.
+  const Vec3 d = to - from;
+  const float len = glm::length(d);
+  if (!(len > 0)) return nullptr;
+  const Vec3 start = from - d * (kParticleBackStep / len);
+  const physics_detail::RayHitPart hit = impl_->scene.Cast(start, to, layerMask, false, skip);
   return hit.part ? hit.part->entry->object : nullptr;
 }
 

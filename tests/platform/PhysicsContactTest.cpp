@@ -160,14 +160,13 @@ TEST_F(PhysicsContactTest, SwitchingOffEndsContactsSilentlyAndOnStartsThemAgain)
 TEST_F(PhysicsContactTest, AHandlerThatSwitchesTheOtherColliderOffStopsItsSideHearing) {
   // The runner's handler switches the pourer's box off, as the runner does with a sauce pourer.
   MakeRunner();
-  GameObject& pourer = Zone("pourer", Vec3(0, 0.5f, 0));
+  Zone("pourer", Vec3(0, 0.5f, 0));
   runner->GetComponent<ContactLog>()->onEnter = [](Collider& other) {
     other.gameObject()->GetComponent<BoxCollider>()->SetEnabled(false);
   };
   Frames(3);
   EXPECT_EQ(contacts, (std::vector<std::string>{"runner enter pourer"}));
   EXPECT_EQ(physics().touchingPairCount(), 0u);
-  (void)pourer;
 }
 
 TEST_F(PhysicsContactTest, DestroyedObjectsLeaveTheirContactsWithoutCalls) {

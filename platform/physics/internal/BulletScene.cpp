@@ -1,5 +1,7 @@
 #include "platform/physics/internal/BulletScene.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 namespace sundae::physics_detail {
 
 bool BulletScene::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -139,6 +141,9 @@ struct SegmentCallback : btCollisionWorld::RayResultCallback {
 RayHitPart BulletScene::Cast(const Vec3& from, const Vec3& to, uint32_t layerMask, bool hitTriggers,
                              const GameObject* skip) const {
   SegmentCallback cb;
+  // GJK casts measure from the true surface; the default cast misses rays that start within
+  // a shape's rounding margin of it, as short per-frame particle segments often do.
+  cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   cb.layerMask = layerMask;
   cb.hitTriggers = hitTriggers;
   cb.skip = skip;
