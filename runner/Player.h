@@ -67,17 +67,17 @@ class Player : public Component, public StackCarrier {
 
   // ---- events, raised on contact begin or end; each carries the component found on the
   // touched object.
-  Event<Icecream&> OnGetIcecream;                 // a piece lying on the track (not carried)
-  Event<Pit&> OnEnterPit;                         // first pit contact while not in a pit
-  Event<> OnExitPit;                              // a pit contact ends while in a pit
+  Event<Icecream&> OnGetIcecream;  // a piece lying on the track (not carried)
+  Event<Pit&> OnEnterPit;          // first pit contact while not in a pit
+  Event<> OnExitPit;               // a pit contact ends while in a pit
   Event<Gate&> OnEnterGate;
-  Event<PowderGenerator&> OnEnterPowerZone;       // on the object or a descendant
+  Event<PowderGenerator&> OnEnterPowerZone;  // on the object or a descendant
   Event<PowderGenerator&> OnExitPowerZone;
-  Event<SauceGenerator&> OnEnterSauceZone;        // on the object or a descendant
+  Event<SauceGenerator&> OnEnterSauceZone;  // on the object or a descendant
   Event<> OnExitSauceZone;
-  Event<ProgMechine&> OnEnterProgMechine;         // on the object or a descendant
-  Event<> OnObsHit;                               // layer 12
-  Event<> OnEnterFinishLine;                      // layer 13
+  Event<ProgMechine&> OnEnterProgMechine;  // on the object or a descendant
+  Event<> OnObsHit;                        // layer 12
+  Event<> OnEnterFinishLine;               // layer 13
 
   // ---- movement
   // One steering step: `pos` (the finger's sideways travel) × frame time × m_angularSpeed is

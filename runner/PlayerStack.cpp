@@ -115,8 +115,8 @@ void Player::ChangeIcecreamColor(const std::vector<const Material*>& materials, 
   GameObject* parent = Icecreams();
   if (!parent) return;
   if (colorIndex < 0 || static_cast<size_t>(colorIndex) >= materials.size() || !materials[colorIndex]) {
-    Log::Error("Player: no material " + std::to_string(colorIndex) + " among " +
-               std::to_string(materials.size()) + " to tint the stack with");
+    Log::Error("Player: no material " + std::to_string(colorIndex) + " among " + std::to_string(materials.size()) +
+               " to tint the stack with");
     return;
   }
   const Color target = materials[colorIndex]->color;
@@ -125,8 +125,7 @@ void Player::ChangeIcecreamColor(const std::vector<const Material*>& materials, 
     auto renderer = child->gameObject()->GetComponent<MeshRenderer>();
     if (!renderer) continue;
     tweens
-        .To(
-            [renderer]() { return renderer.Get() ? renderer->materialInstance().color : Color{}; },
+        .To([renderer]() { return renderer.Get() ? renderer->materialInstance().color : Color{}; },
             [renderer](const Color& c) {
               if (renderer.Get()) renderer->materialInstance().color = c;
             },

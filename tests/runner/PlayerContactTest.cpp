@@ -35,7 +35,7 @@ TEST_F(PlayerContactTest, ContactBeginRaisesInTestOrder) {
 
   Touch(obj);
   EXPECT_EQ(events.Take(), (std::vector<std::string>{"GetIcecream", "EnterPit", "EnterGate", "EnterPowerZone",
-                                                      "EnterSauceZone", "EnterProgMechine", "ObsHit"}));
+                                                     "EnterSauceZone", "EnterProgMechine", "ObsHit"}));
   EXPECT_TRUE(player().onEnterPit());
 
   GameObject& finish = Thing("Finish", Player::kFinishLayer);
@@ -121,8 +121,7 @@ TEST_F(PlayerContactTest, PourerPickUpByStackHeight) {
   player().transform().SetPosition(Vec3(0.5f, 0.5f, 4));
   for (int carried : {6, 7}) {
     SCOPED_TRACE(carried);
-    while (static_cast<int>(stackParent().childCount()) < carried)
-      world.CreateObject("Piece", &stackParent());
+    while (static_cast<int>(stackParent().childCount()) < carried) world.CreateObject("Piece", &stackParent());
     GameObject& pourer = Thing("Pourer", Player::kPourerLayer, Vec3(0.8f, 3, 5));
     Animator& anim = pourer.AddComponent<Animator>();
     Ref<GameObject> handle = pourer.Self();

@@ -103,7 +103,8 @@ TEST_F(PlayerStackTest, OnlyWhitePlainScoopsCountAsWhite) {
 
 TEST_F(PlayerStackTest, FruitIsMadeFromTheSliceTemplate) {
   const IcecreamData& berry = Record("Berry", IcecreamData::COLOR::Red, IcecreamData::ICECREAMTYPE::None, true);
-  const Template& slice = AddTemplate("Test/BerrySlice", R"({ "name": "BerrySlice", "components": [ { "type": "Icecream" } ],
+  const Template& slice =
+      AddTemplate("Test/BerrySlice", R"({ "name": "BerrySlice", "components": [ { "type": "Icecream" } ],
       "children": [ { "name": "SauceLayer" } ] })");
   const_cast<IcecreamData&>(berry).SetSlicePrefab(&slice);
   player().CreateFruit(TrackPiece(berry, Vec3(0, 0.5f, 3)));

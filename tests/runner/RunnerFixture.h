@@ -121,8 +121,9 @@ class RunnerTest : public WorldTest {
 
   // A piece lying on the track (not carried) with the given record.
   Icecream& TrackPiece(const IcecreamData& record, const Vec3& at) {
-    GameObject& obj = Instantiate(world, record.Category() == IcecreamData::CATEGORY::Fruit ? *sliceTemplate_ : *scoopTemplate_,
-                                  nullptr, at, math::Identity());
+    GameObject& obj =
+        Instantiate(world, record.Category() == IcecreamData::CATEGORY::Fruit ? *sliceTemplate_ : *scoopTemplate_,
+                    nullptr, at, math::Identity());
     Icecream& piece = *obj.GetComponent<Icecream>();
     piece.SetIcecreamData(&record);
     return piece;
