@@ -1,8 +1,6 @@
 #include "data/IData.h"
 
 #include "platform/content/FieldSink.h"
-#include "platform/content/Template.h"
-#include "platform/ui/Sprite.h"
 
 namespace sundae {
 

@@ -9,15 +9,10 @@
 #include <vector>
 
 #include "platform/content/Asset.h"
+#include "platform/content/Template.h"
+#include "platform/ui/Sprite.h"
 
 namespace sundae {
-
-class Template;
-class Sprite;
-
-// The material kind is not in the engine yet; until it is, material references are typed as
-// plain assets (any asset name is accepted).
-using MaterialAsset = Asset;
 
 class IData : public Asset {
  public:

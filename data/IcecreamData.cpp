@@ -1,7 +1,6 @@
 #include "data/IcecreamData.h"
 
 #include "platform/content/FieldSink.h"
-#include "platform/content/Template.h"
 #include "platform/content/Registry.h"
 
 namespace sundae {

@@ -134,6 +134,29 @@ void TakeTexts(const nlohmann::json& obj, const char* key, std::vector<std::stri
   out = std::move(list);
 }
 
+// Writing JSON back out recurses once per level of nesting, so a hostile input could exhaust
+// the stack; anything nested deeper than any record needs is refused before parsing.
+constexpr int kMaxNesting = 512;
+
+bool NestedTooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxNesting) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string ProgressJson::Write(const ProgressFields& f) {
@@ -196,6 +219,10 @@ bool ProgressJson::Read(std::string_view text, ProgressFields& fields, size_t& f
 }
 
 bool ProgressJson::Compact(std::string_view text, std::string& out, std::string& fault) {
+  if (NestedTooDeep(text)) {
+    fault = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
+    return false;
+  }
   Json j;
   try {
     j = Json::parse(text.begin(), text.end());

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "data/IData.h"
+#include "platform/render/Material.h"
 
 namespace sundae {
 
@@ -13,14 +14,14 @@ class SauceData : public IData {
 
   COLOR Color() const { return m_color; }
   void SetColor(COLOR v) { m_color = v; }
-  const MaterialAsset* material() const { return m_material; }
-  void SetMaterial(const MaterialAsset* v) { m_material = v; }
+  const Material* material() const { return m_material; }
+  void SetMaterial(const Material* v) { m_material = v; }
 
   void Reflect(FieldSink& f) override;
 
  private:
   COLOR m_color = COLOR::Red;
-  const MaterialAsset* m_material = nullptr;
+  const Material* m_material = nullptr;
 };
 
 }  // namespace sundae

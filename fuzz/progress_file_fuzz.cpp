@@ -27,9 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(d.textOffset + d.text.size() < size);
   Check(ProgressFile::Decode(ProgressFile::Encode(d.text)).text == d.text);
 
+  // What `save write` does with a text: compacting it again changes nothing.
+  std::string compact, again, fault;
+  if (ProgressJson::Compact(d.text, compact, fault)) {
+    Check(ProgressJson::Compact(compact, again, fault));
+    Check(again == compact);
+  }
+
   ProgressFields fields;
   size_t at = 0;
-  std::string fault;
   if (!ProgressJson::Read(d.text, fields, at, fault)) {
     Check(!fault.empty() && at <= d.text.size());
     return 0;

@@ -68,7 +68,10 @@ TEST_F(CatalogContentTest, EveryRecordKeepsTheRulesOfItsKind) {
       const auto* d = dynamic_cast<const IData*>(a);
       legendary += d->IsLegendary();
       EXPECT_FALSE(d->IsBadItem()) << a->assetName() << " in " << label;
-      if (auto* s = dynamic_cast<const SauceData*>(a)) sauceColours.insert(static_cast<int>(s->Color()));
+      if (auto* s = dynamic_cast<const SauceData*>(a)) {
+        sauceColours.insert(static_cast<int>(s->Color()));
+        EXPECT_NE(s->material(), nullptr) << a->assetName();
+      }
       if (auto* p = dynamic_cast<const PowderData*>(a)) powderTypes.insert(static_cast<int>(p->Type()));
       if (auto* i = dynamic_cast<const ItemData*>(a)) itemTypes.insert(static_cast<int>(i->Type()));
     }
