@@ -30,10 +30,14 @@ void Shrink(DataList& candidates, size_t drawn) {
   auto removeKind = [&candidates](auto isKind) {
     candidates.erase(std::remove_if(candidates.begin(), candidates.end(), isKind), candidates.end());
   };
-  if (Is<SauceData>(d)) removeKind(Is<SauceData>);
-  else if (Is<PowderData>(d)) removeKind(Is<PowderData>);
-  else if (Is<ItemData>(d)) removeKind(Is<ItemData>);
-  else candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(drawn));
+  if (Is<SauceData>(d))
+    removeKind(Is<SauceData>);
+  else if (Is<PowderData>(d))
+    removeKind(Is<PowderData>);
+  else if (Is<ItemData>(d))
+    removeKind(Is<ItemData>);
+  else
+    candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(drawn));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // Drawing a level's order from the unlocked records: the count with and without a chart
 // row, the kinds' limits, the candidates' order and running out of candidates.
-#include "flow/OrderDrawing.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include "data/PlayerData.h"
 #include "data/PowderData.h"
 #include "data/SauceData.h"
+#include "flow/OrderDrawing.h"
 #include "platform/Random.h"
 
 namespace sundae::test {
@@ -27,10 +26,14 @@ class OrderDrawingTest : public ::testing::Test {
 
   void Unlock(std::initializer_list<const IData*> records) {
     for (const IData* r : records) {
-      if (auto* s = dynamic_cast<const IcecreamData*>(r)) progress.AddIcecreamData(s);
-      else if (auto* s2 = dynamic_cast<const SauceData*>(r)) progress.AddSauceData(s2);
-      else if (auto* p = dynamic_cast<const PowderData*>(r)) progress.AddPowderData(p);
-      else if (auto* i = dynamic_cast<const ItemData*>(r)) progress.AddItemData(i);
+      if (auto* s = dynamic_cast<const IcecreamData*>(r))
+        progress.AddIcecreamData(s);
+      else if (auto* s2 = dynamic_cast<const SauceData*>(r))
+        progress.AddSauceData(s2);
+      else if (auto* p = dynamic_cast<const PowderData*>(r))
+        progress.AddPowderData(p);
+      else if (auto* i = dynamic_cast<const ItemData*>(r))
+        progress.AddItemData(i);
     }
   }
   static UnlockChart Row(int level, int orderCount) {
@@ -46,7 +49,8 @@ class OrderDrawingTest : public ::testing::Test {
   }
   template <class T>
   static int CountOf(const DataList& order) {
-    return static_cast<int>(std::count_if(order.begin(), order.end(), [](const IData* d) { return dynamic_cast<const T*>(d); }));
+    return static_cast<int>(
+        std::count_if(order.begin(), order.end(), [](const IData* d) { return dynamic_cast<const T*>(d); }));
   }
 };
 
