@@ -1,0 +1,236 @@
+// The level controller's start-up, event wiring, the order-start press and touch steering.
+#include "flow/GameController.h"
+
+#include "ads/AdsManager.h"
+#include "data/DataManager.h"
+#include "data/PlayerData.h"
+#include "flow/Customer.h"
+#include "flow/Shop.h"
+#include "level/Gate.h"
+#include "level/Holder.h"
+#include "level/LevelGenerator.h"
+#include "level/Pit.h"
+#include "level/Powder.h"
+#include "level/PowderGenerator.h"
+#include "level/ProgMechine.h"
+#include "level/Sauce.h"
+#include "level/SauceGenerator.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/camera/Camera.h"
+#include "platform/content/FieldSink.h"
+#include "platform/content/Registry.h"
+#include "platform/content/Template.h"
+#include "platform/input/Input.h"
+#include "platform/render/Material.h"
+#include "platform/tween/Tweens.h"
+#include "runner/CameraController.h"
+#include "runner/Icecream.h"
+#include "runner/Player.h"
+#include "ui/MusicManager.h"
+#include "ui/UiController.h"
+
+namespace sundae {
+
+SUNDAE_REGISTER_COMPONENT(GameController)
+
+void GameController::Reflect(FieldSink& f) {
+  f.Field("m_player", m_player);
+  f.Field("m_ui", m_ui);
+  f.Field("m_cam", m_cam);
+  f.Field("m_orderCam", m_orderCam);
+  f.Field("m_shop", m_shop);
+  f.Field("m_icecreamMaterials", m_icecreamMaterials);
+  f.Field("m_icecreamHolderPrefab", m_icecreamHolderPrefab);
+  f.Field("m_powderHolderPrefab", m_powderHolderPrefab);
+  f.Field("m_sauceHolderPrefab", m_sauceHolderPrefab);
+  f.Field("m_itemHolderPrefab", m_itemHolderPrefab);
+  f.Field("m_customers", m_customers);
+  f.Field("m_customerInfontPos", m_customerInfontPos);
+}
+
+// ---------------------------------------------------------------- start-up
+
+void GameController::Awake() {
+  FindPartners();
+  if (!m_dataManager || !m_dataManager->PlayerData()) {
+    Log::Error("GameController: the scene has no data manager with a progress record; the level cannot start");
+    return;
+  }
+  // The record may call back some frames later, when this controller could be gone.
+  Ref<GameController> self = Self<GameController>();
+  m_dataManager->PlayerData()->LoadDataFromFile([self] {
+    if (self) self->OnLoadDataCompleted();
+  });
+}
+
+void GameController::FindPartners() {
+  // Find-by-type returns the earliest created, so the managers that survive scene loads are
+  // found rather than the new copies that are removing themselves.
+  m_dataManager = world().FindObjectOfType<DataManager>();
+  m_levelGenerator = world().FindObjectOfType<LevelGenerator>();
+  m_ads = world().FindObjectOfType<AdsManager>();
+  m_music = world().FindObjectOfType<MusicManager>();
+}
+
+void GameController::OnLoadDataCompleted() {
+  PlayerData& progress = *m_dataManager->PlayerData();
+
+  // 1. The shop window: slides open on the run's first level, is placed open after that.
+  const bool firstTime = m_dataManager->FirstTime();
+  if (m_shop) m_shop->OpenShop(true, firstTime);
+  if (!firstTime) m_dataManager->SetFirstTime(true);
+
+  // 2. Hold the runner until the order-start button.
+  if (m_player) m_player->DeActiveMovement(0, true, true);
+
+  // 3. The order: the saved one on a replay, a new one otherwise.
+  if (m_dataManager->ReloadLevel() && progress.Order()) {
+    m_currentOrder = progress.Order();
+  } else {
+    m_currentOrder->clear();
+    SetupOrders();
+  }
+
+  // 4. The track, 5. the customer.
+  if (m_levelGenerator) m_levelGenerator->GenerateLevel(*m_dataManager, *m_currentOrder);
+  StartCoroutine(SetupCustomers());
+
+  // 6. The order camera's pose, which the finish restores.
+  if (m_orderCam) {
+    m_orderCamPos = m_orderCam->transform().position();
+    m_orderCamRot = m_orderCam->transform().rotation();
+  }
+
+  // 7. Coins and level.
+  if (m_ui) {
+    m_ui->ShowCoins(progress.Coins());
+    m_ui->ShowLevel(progress.Level());
+  }
+
+  // 8. An interstitial after a finished or replayed level.
+  if (!progress.NoAds() && m_dataManager->LevelFinishedCount() >= 1) {
+    m_dataManager->SetLevelFinishedCount(0);
+    if (m_ads) m_ads->ShowIntertial();
+  }
+}
+
+// ---------------------------------------------------------------- event wiring
+
+void GameController::OnEnable() { Subscribe(true); }
+
+void GameController::OnDisable() { Subscribe(false); }
+
+void GameController::Subscribe(bool add) {
+  auto link = [this, add](auto& event, auto handler) {
+    if (add)
+      event.Add(this, handler);
+    else
+      event.Remove(this, handler);
+  };
+  if (m_ads) {
+    link(m_ads->OnInit, &GameController::OnAdsInit);
+    link(m_ads->OnRewardedAdLoad, &GameController::OnRewardedAdLoad);
+  }
+  if (Player* p = m_player.Get()) {
+    link(p->OnGetIcecream, &GameController::OnGetIcecream);
+    link(p->OnEnterPit, &GameController::OnEnterPit);
+    link(p->OnExitPit, &GameController::OnExitPit);
+    link(p->OnEnterPowerZone, &GameController::OnEnterPowerZone);
+    link(p->OnExitPowerZone, &GameController::OnExitPowerZone);
+    link(p->OnEnterSauceZone, &GameController::OnEnterSauceZone);
+    link(p->OnExitSauceZone, &GameController::OnExitSauceZone);
+    link(p->OnEnterProgMechine, &GameController::OnEnterProgMechine);
+    link(p->OnEnterGate, &GameController::OnEnterGate);
+    link(p->OnObsHit, &GameController::OnObsHit);
+    link(p->OnEnterFinishLine, &GameController::OnEnterFinishLine);
+  }
+  if (UiController* ui = m_ui.Get()) {
+    link(ui->OnStartBtnClick, &GameController::OnStartBtnClick);
+    link(ui->OnWinBtnClick, &GameController::OnWinBtnClick);
+    link(ui->OnWin2XBtnClick, &GameController::OnWin2XBtnClick);
+    link(ui->OnLooseBtnClick, &GameController::OnLooseBtnClick);
+    link(ui->OnReloadBtnClick, &GameController::OnReloadBtnClick);
+    link(ui->OnClaimBtnClick, &GameController::OnClaimBtnClick);
+    link(ui->OnOrderStartBtnClick, &GameController::OnOrderStartBtnClick);
+    link(ui->OnReviveBtnClicked, &GameController::OnReviveBtnClicked);
+    link(ui->OnReviveCancelBtnClicked, &GameController::OnReviveCancelBtnClicked);
+  }
+  link(Icecream::OnSpawn, &GameController::OnIcecreamSpawn);
+  link(Sauce::OnPouringSauce, &GameController::OnPouringSauce);
+  link(Powder::OnPouringPowder, &GameController::OnPouringPowder);
+  link(Holder::OnSpawn, &GameController::OnHolderSpawn);
+}
+
+// ---------------------------------------------------------------- banner and buttons
+
+void GameController::Start() { ShowBannerUnlessNoAds(); }
+
+void GameController::ShowBannerUnlessNoAds() {
+  if (!m_ads || !m_dataManager || !m_dataManager->PlayerData()) return;
+  m_ads->ShowBanner(!m_dataManager->PlayerData()->NoAds());
+}
+
+void GameController::OnAdsInit() {
+  Log::Info("--ADS INIT--");
+  ShowBannerUnlessNoAds();
+}
+
+// The start button's own steps (hiding the start screen) belong to the interface.
+void GameController::OnStartBtnClick() {}
+
+void GameController::ActiveCamera() {
+  if (m_cam) m_cam->CanFollow(true);
+}
+
+void GameController::OnOrderStartBtnClick() {
+  isGameOver = false;
+  if (m_player) m_player->ActiveMovement();
+  if (m_ui) m_ui->ShowOrder(*m_currentOrder);
+  Invoke("ActiveCamera", kFollowDelay, [this] { ActiveCamera(); });
+
+  // The order camera glides to the follow camera's pose at the moment of the press, then
+  // hands over to it.
+  if (m_orderCam && m_cam) {
+    Tweens& tweens = world().Service<Tweens>();
+    const Transform& follow = m_cam->transform();
+    tweens.Move(*m_orderCam, follow.position(), kCameraGlideTime);
+    Ref<GameObject> orderCam = m_orderCam;
+    Ref<GameObject> followCam = m_cam->gameObject()->Self();
+    tweens.Rotate(*m_orderCam, follow.eulerAngles(), kCameraGlideTime, RotateMode::Fast)
+        .OnComplete([orderCam, followCam] {
+          if (orderCam) orderCam->SetActive(false);
+          if (followCam) followCam->SetActive(true);
+        });
+  }
+
+  if (m_ui) m_ui->HideSettingBtn();
+}
+
+// ---------------------------------------------------------------- steering
+
+void GameController::Update() { SteerFromTouch(); }
+
+void GameController::SteerFromTouch() {
+  const Input& input = world().Service<Input>();
+  if (isGameOver || input.touchCount() == 0) return;
+  Ref<Camera> camera = Camera::Main(world());
+  if (!camera) return;
+
+  // Only the first finger steers, by its sideways travel in the world since the last frame.
+  const Touch touch = input.GetTouch(0);
+  const Vec3 world3 = camera->ScreenToWorldPoint(Vec3(touch.position.x, touch.position.y, kTouchDepth));
+  const Vec2 point(world3.x, world3.y);
+
+  auto steer = [this, &point] {
+    const float dx = point.x - startPos.x;
+    if (dx != 0 && m_player) m_player->SetPosition(Vec3(dx, 0, 0));
+    startPos = point;
+  };
+  if (touch.phase == TouchPhase::Began) startPos = point;
+  if (touch.phase == TouchPhase::Moved) steer();
+  // A finger held still still steers while the camera moves sideways under it.
+  if (touch.phase == TouchPhase::Stationary) steer();
+}
+
+}  // namespace sundae

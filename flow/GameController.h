@@ -1,0 +1,190 @@
+#pragma once
+// The level controller: one lives in the level scene and drives one level, from the scene's
+// load to its next load. It finds its partners, has the progress record loaded, opens the
+// shop window's shutter, sets up the order, the track and the customer, keeps the partners'
+// events wired to its handlers, starts the run when the order-start button is pressed, and
+// turns the finger's sideways travel into steering of the runner.
+//
+// Every level ends with the level scene being loaded again, so a controller never sees more
+// than one level; what must outlive a level lives in the data manager and the progress
+// record.
+//
+// The class is split over several files:
+//   GameController.cpp            start-up, event wiring, the order-start press and steering
+//   GameControllerSetup.cpp       the order and the customer of a new or replayed level
+//   GameControllerCollection.cpp  what the runner collects and the order checks
+//   GameControllerFinish.cpp      the finish line, serving and the level result
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/IData.h"
+#include "level/StackEvents.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Routine.h"
+
+namespace sundae {
+
+class AdsManager;
+class CameraController;
+class Customer;
+class DataManager;
+class Gate;
+class Holder;
+class Icecream;
+class LevelGenerator;
+class Material;
+class MusicManager;
+class Pit;
+class Player;
+class Powder;
+class PowderGenerator;
+class ProgMechine;
+class Sauce;
+class SauceGenerator;
+class Shop;
+class Template;
+class UiController;
+
+class GameController : public Component {
+ public:
+  // Timings of the order-start press.
+  static constexpr float kCameraGlideTime = 1.0f;
+  static constexpr float kFollowDelay = 1.5f;
+  // Touches are turned into world points at this distance in front of the main camera.
+  static constexpr float kTouchDepth = 10.0f;
+  // The customer's walk-in.
+  static constexpr float kCustomerWalkTime = 1.0f;
+
+  // Class-wide stack events the pipe stations follow: a scoop or fruit was collected, and
+  // the stack was knocked off (with the number of pieces carried). The same events as
+  // StackEvents', which the stations subscribe to.
+  static inline Event<>& OnGetIceCream = StackEvents::OnGetIceCream;
+  static inline Event<int>& OnLooseIceCream = StackEvents::OnLooseIceCream;
+
+  // While set, touches do not steer. Cleared when the run starts, set at the finish line.
+  bool isGameOver = true;
+
+  // The level's order, in draw order. The progress record refers to this same list, and the
+  // holders and the level generator receive it too; nobody changes it during the level.
+  std::shared_ptr<DataList> m_currentOrder = std::make_shared<DataList>();
+  // Spare holders of the last holder check.
+  std::vector<Ref<Holder>> holders;
+
+  // ---- read-only views for the level's tools and tests
+  const Ref<Player>& player() const { return m_player; }
+  const Ref<UiController>& ui() const { return m_ui; }
+  const Ref<CameraController>& followCamera() const { return m_cam; }
+  const Ref<GameObject>& orderCamera() const { return m_orderCam; }
+  const Ref<Shop>& shop() const { return m_shop; }
+  const Ref<AdsManager>& ads() const { return m_ads; }
+  const Ref<MusicManager>& music() const { return m_music; }
+  const Ref<DataManager>& dataManager() const { return m_dataManager; }
+  const Ref<LevelGenerator>& levelGenerator() const { return m_levelGenerator; }
+  const std::vector<Ref<Customer>>& customers() const { return m_customers; }
+  const Ref<Customer>& customer() const { return m_customer; }
+  const Vec3& orderCamPos() const { return m_orderCamPos; }
+  const Quat& orderCamRot() const { return m_orderCamRot; }
+  const Vec2& touchStart() const { return startPos; }
+  int32_t earnedCoins() const { return m_earnedCoins; }
+  int32_t earnCoinRate() const { return m_earnCoinRate; }
+
+  void Reflect(FieldSink& f) override;
+
+ protected:
+  // Creation: finds the data manager, level generator, ads manager and sound player, and
+  // asks the progress record to load. On every level but the run's first the record calls
+  // back at once, so the load-completed sequence runs here, before OnEnable and Start.
+  void Awake() override;
+  // Subscribes the handlers of the partners' events, in a fixed order; OnDisable removes
+  // them in the same order.
+  void OnEnable() override;
+  void OnDisable() override;
+  // First frame: the banner, unless the no-adverts switch is on.
+  void Start() override;
+  // Every frame: touch steering.
+  void Update() override;
+
+ private:
+  // ---- start-up and run (GameController.cpp)
+  void FindPartners();
+  void Subscribe(bool add);
+  void OnLoadDataCompleted();
+  void ShowBannerUnlessNoAds();
+  void OnAdsInit();
+  void OnStartBtnClick();
+  void OnOrderStartBtnClick();
+  // Reached through the timed call "ActiveCamera": the follow camera starts following.
+  void ActiveCamera();
+  void SteerFromTouch();
+
+  // ---- order and customer (GameControllerSetup.cpp)
+  // Draws a new order into m_currentOrder and has the progress record refer to it. Never
+  // waits.
+  void SetupOrders();
+  // Chooses, dresses and walks in the customer; 1 s later its bubble shows the order.
+  Routine SetupCustomers();
+
+  // ---- collection (GameControllerCollection.cpp)
+  void OnGetIcecream(Icecream& icecream);
+  void OnIcecreamSpawn(Icecream& icecream);
+  void OnEnterPit(Pit& pit);
+  void OnExitPit();
+  void OnEnterPowerZone(PowderGenerator& powderGen);
+  void OnExitPowerZone(PowderGenerator& powderGen);
+  void OnEnterSauceZone(SauceGenerator& sauceGen);
+  void OnExitSauceZone();
+  void OnEnterProgMechine(ProgMechine& progMechine);
+  void OnEnterGate(Gate& gate);
+  void OnPouringSauce(Sauce& sauce);
+  void OnPouringPowder(Powder& powder, Icecream* icecream);
+  void OnObsHit();
+  void OnHolderSpawn(Holder& holder);
+
+  // ---- finish and result (GameControllerFinish.cpp)
+  void OnEnterFinishLine();
+  void OnRewardedAdLoad(const std::string& placementName);
+  void OnLooseBtnClick();
+  void OnReloadBtnClick();
+  void OnClaimBtnClick();
+  void OnReviveBtnClicked();
+  void OnReviveCancelBtnClicked();
+
+ public:
+  // Win panel buttons; public, as the win screen's tools call them too.
+  void OnWinBtnClick();
+  void OnWin2XBtnClick();
+
+ private:
+  Ref<Player> m_player;
+  Ref<UiController> m_ui;
+  Ref<CameraController> m_cam;
+  Ref<GameObject> m_orderCam;
+  Ref<Shop> m_shop;
+  Ref<AdsManager> m_ads;
+  Ref<MusicManager> m_music;
+  Ref<DataManager> m_dataManager;
+  Ref<LevelGenerator> m_levelGenerator;
+  std::vector<const Material*> m_icecreamMaterials;
+  const Template* m_icecreamHolderPrefab = nullptr;
+  const Template* m_powderHolderPrefab = nullptr;
+  const Template* m_sauceHolderPrefab = nullptr;
+  const Template* m_itemHolderPrefab = nullptr;
+  std::vector<Ref<Customer>> m_customers;
+  Ref<Customer> m_customer;
+  Ref<GameObject> m_customerInfontPos;
+  Vec3 m_orderCamPos{0, 0, 0};
+  Quat m_orderCamRot{1, 0, 0, 0};
+  Vec2 startPos{0, 0};
+  DataList howManyOtherOrderInPlayer;
+  int32_t m_earnedCoins = 0;
+  int32_t m_earnCoinRate = 1;
+  std::vector<Ref<Holder>> m_holders;
+  RoutineHandle lastHolderCoroutine;
+};
+
+}  // namespace sundae

@@ -1,0 +1,242 @@
+#pragma once
+// A headless level scene built by hand: the three long-lived managers (data, ads on recording
+// fakes, sound) as scene roots, and a level tree with the runner, both cameras, the shop
+// shutter, a small interface, three customers, the level generator and the controller. The
+// scene "Level" can be loaded again, as the game does after every level.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "data/DataManager.h"
+#include "data/PlayerData.h"
+#include "flow/Customer.h"
+#include "flow/GameController.h"
+#include "flow/Shop.h"
+#include "level/Holder.h"
+#include "level/Powder.h"
+#include "level/Sauce.h"
+#include "level/StackEvents.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/content/AssetStore.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/content/Template.h"
+#include "platform/services/OutsideServices.h"
+#include "runner/Icecream.h"
+#include "runner/Player.h"
+#include "tests/ads/FakeAdServices.h"
+#include "tests/platform/WorldFixture.h"
+#include "ui/UiController.h"
+
+namespace sundae::test {
+
+inline const char* kFlowRecords = R"({ "assets": [
+  { "name": "Vanilla", "kind": "IcecreamData", "labels": ["Icecreams"],
+    "settings": { "m_name": "Vanilla", "m_icecreamType": 0, "m_fruitType": -1, "m_color": 1 } },
+  { "name": "Choco", "kind": "IcecreamData", "labels": ["Icecreams"],
+    "settings": { "m_name": "Choco", "m_icecreamType": 2, "m_fruitType": -1, "m_color": 4 } },
+  { "name": "Caramel", "kind": "SauceData", "labels": ["Sauces"], "settings": { "m_name": "Caramel", "m_color": 1 } },
+  { "name": "Skin", "kind": "Material" },
+  { "name": "ClothRed", "kind": "Material", "settings": { "color": [1, 0, 0, 1] } },
+  { "name": "ClothBlue", "kind": "Material", "settings": { "color": [0, 0, 1, 1] } },
+  { "name": "ClothGreen", "kind": "Material", "settings": { "color": [0, 1, 0, 1] } },
+  { "name": "Progress", "kind": "PlayerData",
+    "settings": { "m_unlockedIcecreamsName": ["Vanilla", "Choco"], "m_unlockedSaucesName": ["Caramel"],
+                  "m_level": 7, "m_coins": 120 } }
+] })";
+
+// One customer: four faces, a hand, a bubble with four slots, a body with two materials.
+inline std::string CustomerJson(const std::string& name, float x) {
+  const std::string p = "Customers/" + name + "/";
+  return R"({ "name": ")" + name + R"(", "position": [)" + std::to_string(x) + R"(, 0, 30],
+    "components": [
+      { "type": "Customer", "settings": {
+        "m_faces": ")" +
+         p + R"(Faces", "m_hand": ")" + p + R"(Hand",
+        "m_ordersParentBg": ")" +
+         p + R"(Bubble/Bg", "m_ordersParent": ")" + p + R"(Bubble/Slots",
+        "m_mesh": ")" +
+         p + R"(Body", "m_clothsMaterials": ["ClothRed", "ClothBlue", "ClothGreen"] } },
+      { "type": "Animator" } ],
+    "children": [
+      { "name": "Body", "components": [ { "type": "MeshRenderer", "settings": { "materials": ["Skin", "ClothRed"] } } ] },
+      { "name": "Faces", "children": [ { "name": "Face0" }, { "name": "Face1" }, { "name": "Face2" }, { "name": "Face3" } ] },
+      { "name": "Hand" },
+      { "name": "Bubble", "components": [ { "type": "Canvas", "settings": { "worldSpace": true } } ],
+        "children": [
+          { "name": "Bg", "components": [ { "type": "UiRect" }, { "type": "Image" } ] },
+          { "name": "Slots", "children": [
+            { "name": "S0", "components": [ { "type": "UiRect" }, { "type": "Image" } ] },
+            { "name": "S1", "components": [ { "type": "UiRect" }, { "type": "Image" } ] },
+            { "name": "S2", "components": [ { "type": "UiRect" }, { "type": "Image" } ] },
+            { "name": "S3", "components": [ { "type": "UiRect" }, { "type": "Image" } ] } ] } ] } ] })";
+}
+
+inline std::string StripSlotJson(int i) {
+  return R"({ "name": "Slot)" + std::to_string(i) +
+         R"(", "components": [ { "type": "UiRect" }, { "type": "Image" }, { "type": "Order" } ],
+    "children": [ { "name": "Tick", "components": [ { "type": "UiRect" }, { "type": "Image" } ] } ] })";
+}
+
+inline std::string FlowLevelJson() {
+  return R"({ "name": "Level", "children": [
+  { "name": "Controller", "components": [ { "type": "GameController", "settings": {
+      "m_player": "Runner", "m_ui": "Canvas", "m_cam": "FollowCamera",
+      "m_orderCam": "OrderCamera", "m_shop": "ShopWindow",
+      "m_customers": ["Customers/Anna", "Customers/Bea", "Customers/Cleo"],
+      "m_customerInfontPos": "ServingPoint" } } ] },
+  { "name": "Runner", "position": [0, 0.5, 0], "components": [ { "type": "Player", "settings": {
+      "m_icecreamParent": "Runner/Stack", "m_moveSpeed": 2, "m_angularSpeed": 60 } } ],
+    "children": [ { "name": "Stack" } ] },
+  { "name": "OrderCamera", "tag": "MainCamera", "position": [0, 4, 26], "rotation": [10, 30, 0],
+    "components": [ { "type": "Camera" } ] },
+  { "name": "FollowCamera", "tag": "MainCamera", "active": false, "position": [0, 5.5, -6], "rotation": [20, 0, 0],
+    "components": [ { "type": "Camera" }, { "type": "CameraController", "settings": {
+      "m_target": "Runner", "m_offset": [0, 5, -6], "m_followSpeed": 5 } } ] },
+  { "name": "ShopWindow", "components": [ { "type": "Shop", "settings": { "m_shopWindowShield": "ShopWindow/Shield" } } ],
+    "children": [ { "name": "Shield", "position": [3, 1.4, 2] } ] },
+  { "name": "Generator", "components": [ { "type": "LevelGenerator", "settings": { "FinishGirlObject": "Finish" } } ] },
+  { "name": "Finish" },
+  { "name": "ServingPoint", "position": [0, 0, 29] },
+  { "name": "Customers", "children": [ )" +
+         CustomerJson("Anna", -2) + ", " + CustomerJson("Bea", 0) + ", " + CustomerJson("Cleo", 2) + R"( ] },
+  { "name": "Canvas", "components": [ { "type": "Canvas" }, { "type": "UiController", "settings": {
+      "m_startPanel": "Canvas/StartPanel", "m_startBtn": "Canvas/StartPanel/StartBtn",
+      "m_levelText": "Canvas/LevelText", "m_coinPanel": "Canvas/CoinPanel",
+      "m_coinText": "Canvas/CoinPanel/CoinText", "m_reloadBtn": "Canvas/ReloadBtn",
+      "m_shopBtn": "Canvas/ShopBtn", "m_orderStartBtn": "Canvas/OrderStartBtn",
+      "m_ordersParent": "Canvas/Strip", "m_ordersParentBg": "Canvas/StripBg",
+      "m_settingBtn": "Canvas/SettingBtn", "m_settingPanel": "Canvas/SettingPanel" } } ],
+    "children": [
+      { "name": "StartPanel", "components": [ { "type": "UiRect" } ], "children": [
+        { "name": "StartBtn", "components": [ { "type": "UiRect" }, { "type": "Image" }, { "type": "Button" } ] } ] },
+      { "name": "LevelText", "components": [ { "type": "UiRect" }, { "type": "Text" } ] },
+      { "name": "CoinPanel", "components": [ { "type": "UiRect" } ], "children": [
+        { "name": "CoinText", "components": [ { "type": "UiRect" }, { "type": "Text" } ] } ] },
+      { "name": "ReloadBtn", "active": false, "components": [ { "type": "UiRect" }, { "type": "Image" }, { "type": "Button" } ] },
+      { "name": "ShopBtn", "components": [ { "type": "UiRect" }, { "type": "Image" }, { "type": "Button" } ] },
+      { "name": "SettingBtn", "components": [ { "type": "UiRect" }, { "type": "Image" }, { "type": "Button" } ] },
+      { "name": "SettingPanel", "components": [ { "type": "UiRect" } ] },
+      { "name": "OrderStartBtn", "components": [ { "type": "UiRect" }, { "type": "Image" }, { "type": "Button" } ] },
+      { "name": "StripBg", "components": [ { "type": "UiRect" }, { "type": "Image" } ] },
+      { "name": "Strip", "components": [ { "type": "UiRect" } ], "children": [ )" +
+         StripSlotJson(0) + ", " + StripSlotJson(1) + ", " + StripSlotJson(2) + ", " + StripSlotJson(3) + R"( ] } ] }
+] })";
+}
+
+class FlowTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    Log::Clear();
+    Random::Seed(11);
+    ClearClassEvents();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    dataDir_ = std::filesystem::temp_directory_path() / ("sundae-flow-" + name);
+    std::filesystem::remove_all(dataDir_);
+    std::filesystem::create_directories(dataDir_);
+    world.SetDataDir(dataDir_.string());
+  }
+  void TearDown() override {
+    ClearClassEvents();
+    std::filesystem::remove_all(dataDir_);
+  }
+  // Class-wide events outlive a test's world.
+  static void ClearClassEvents() {
+    StackEvents::OnGetIceCream.Clear();
+    StackEvents::OnLooseIceCream.Clear();
+    Icecream::OnSpawn.Clear();
+    Holder::OnSpawn.Clear();
+    Sauce::OnPouringSauce.Clear();
+    Powder::OnPouringPowder.Clear();
+  }
+
+  AssetStore& store() { return world.Service<AssetStore>(); }
+  OutsideServices& services() { return world.Service<OutsideServices>(); }
+  FakeAdService& fakeAds() { return static_cast<FakeAdService&>(services().ads()); }
+
+  const Template& AddTemplate(const std::string& path, const std::string& json) {
+    ContentReport report;
+    const Template* t = ContentLoader::AddTemplate(store(), path, json, report);
+    for (const ContentFault& f : report.faults()) ADD_FAILURE() << path << ": " << f.ToString();
+    EXPECT_NE(t, nullptr) << path;
+    return *t;
+  }
+
+  // Records, the managers' and the level's templates, the sixteen (empty) track chunks, the
+  // recording ad services and the scene "Level". Call before LoadLevel.
+  void BuildContent() {
+    ContentReport report;
+    ContentLoader::AddAssets(store(), kFlowRecords, report);
+    for (const ContentFault& f : report.faults()) ADD_FAILURE() << f.ToString();
+    for (int i = 1; i <= 10; ++i) AddTemplate("HolderChunks/Icecreams/" + std::to_string(i), R"({ "name": "Chunk" })");
+    for (const char* kind : {"Sauces", "Powders", "Items"})
+      for (int i = 1; i <= 2; ++i)
+        AddTemplate(std::string("HolderChunks/") + kind + "/" + std::to_string(i), R"({ "name": "Chunk" })");
+    const Template& data = AddTemplate("Test/DataManager", R"({ "name": "DataManager", "components": [
+      { "type": "DataManager", "settings": { "m_playerData": "Progress", "m_unlockChart": [] } } ] })");
+    const Template& ads = AddTemplate("Test/Ads", R"({ "name": "Ads", "components": [ { "type": "AdsManager" } ] })");
+    const Template& music =
+        AddTemplate("Test/Music", R"({ "name": "Music", "components": [ { "type": "MusicManager" } ] })");
+    const Template& level = AddTemplate("Test/Level", FlowLevelJson());
+
+    services().UseAds(std::make_unique<FakeAdService>(journal));
+    services().UseAttribution(std::make_unique<FakeAttribution>(journal));
+    services().UseAnalytics(std::make_unique<FakeAnalytics>(journal));
+    services().UseAppServicesCheck(std::make_unique<FakeAppServicesCheck>(journal));
+    AdsSettings s;
+    s.build.serviceKey = std::string(86, 'k');
+    s.build.developerKey = std::string(22, '7');
+    s.build.bannerAdUnitId = "bbbbbbbbbbbbbbb1";
+    s.build.interstitialAdUnitId = "aaaaaaaaaaaaaaa1";
+    s.build.rewardedAdUnitId = "ccccccccccccccc1";
+    services().Configure(s);
+
+    world.RegisterScene("Level", [&data, &ads, &music, &level](World& w) {
+      Instantiate(w, data);
+      Instantiate(w, ads);
+      Instantiate(w, music);
+      Instantiate(w, level);
+    });
+  }
+
+  // Loads the level scene now (outside a frame), as the start of a run does.
+  void LoadLevel() { world.LoadSceneImmediately("Level"); }
+  // Steps frames until the progress record has called back (the first level of a run).
+  void WaitForLoad(int maxFrames = 60) {
+    for (int i = 0; i < maxFrames && !Progress().m_firstTimeLoadFile; ++i) Frames(1);
+    ASSERT_TRUE(Progress().m_firstTimeLoadFile) << "the progress record never finished loading";
+  }
+  // Loads the level scene again at the end of a frame, as the end of every level does.
+  void ReloadLevelScene() {
+    world.LoadScene("Level");
+    Frames(1);
+  }
+
+  GameController& Controller() {
+    auto c = world.FindObjectOfType<GameController>();
+    EXPECT_TRUE(c) << "no level controller";
+    return *c;
+  }
+  DataManager& Manager() { return *world.FindObjectOfType<DataManager>(); }
+  PlayerData& Progress() { return *Manager().PlayerData(); }
+  Player& Runner() { return *Controller().player(); }
+  GameObject& Obj(const std::string& path) {
+    GameObject* level = nullptr;
+    world.ForEachObject([&](GameObject& o) {
+      if (!level && o.name() == "Level" && !o.transform().parent()) level = &o;
+    });
+    EXPECT_NE(level, nullptr);
+    Transform* t = level ? level->transform().Find(path) : nullptr;
+    EXPECT_NE(t, nullptr) << path;
+    return *t->gameObject();
+  }
+
+  Journal journal{world};
+  std::filesystem::path dataDir_;
+};
+
+}  // namespace sundae::test
