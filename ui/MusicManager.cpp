@@ -49,8 +49,10 @@ void MusicManager::Update() {
   AudioSource* music = m_musicAudio.Get();
   if (!music) return;
   const bool wanted = world().Service<Preferences>().GetInt(kMusicKey, kDefaultOn) == 1;
-  if (wanted && !music->isPlaying()) music->Play();
-  else if (!wanted && music->isPlaying()) music->Stop();
+  if (wanted && !music->isPlaying())
+    music->Play();
+  else if (!wanted && music->isPlaying())
+    music->Stop();
 }
 
 bool MusicManager::SoundOn() { return world().Service<Preferences>().GetInt(kSoundKey, kDefaultOn) != 0; }

@@ -25,8 +25,10 @@ constexpr int kDefaultOn = 1;
 
 const char* Switch::KeyOf(TYPE type) {
   switch (type) {
-    case TYPE::Music: return "Music";
-    case TYPE::Sound: return "Sound";
+    case TYPE::Music:
+      return "Music";
+    case TYPE::Sound:
+      return "Sound";
   }
   return nullptr;
 }
@@ -48,8 +50,10 @@ void Switch::FindParts() {
 
 void Switch::Start() {
   FindParts();
-  if (Button* b = _button.Get()) b->onClick.Add(this, &Switch::OnClickSwitchButton);
-  else Log::Error("Switch on \"" + gameObject()->name() + "\" has no button on its object");
+  if (Button* b = _button.Get())
+    b->onClick.Add(this, &Switch::OnClickSwitchButton);
+  else
+    Log::Error("Switch on \"" + gameObject()->name() + "\" has no button on its object");
   if (!_slider.Get()) Log::Error("Switch on \"" + gameObject()->name() + "\" has no slider on its first child");
 
   const char* key = KeyOf(m_type);

@@ -20,7 +20,9 @@ class InterfaceDisplayTest : public ScreenTest {
   Transform& Strip() { return Obj("TopOrders/Orders").transform(); }
   Image& SlotImage(size_t i) { return *screenImage(Strip(), i); }
   Image& Tick(size_t i) { return *Strip().GetChild(i)->GetChild(0)->gameObject()->GetComponent<Image>().Get(); }
-  static Image* screenImage(Transform& row, size_t i) { return row.GetChild(i)->gameObject()->GetComponent<Image>().Get(); }
+  static Image* screenImage(Transform& row, size_t i) {
+    return row.GetChild(i)->gameObject()->GetComponent<Image>().Get();
+  }
   const std::string& DataName(size_t i) { return Strip().GetChild(i)->gameObject()->GetComponent<Order>()->DataName(); }
 
   const IData* vanilla = nullptr;

@@ -123,13 +123,13 @@ TEST(CoinRateMeterTest, ShownValueByNeedlePosition) {
     int coins, shown;
   };
   const Case cases[] = {
-      {0.0f, true, 7, 7},     {0.25f, true, 7, 8},    {0.5f, true, 7, 10},   {0.69f, true, 100, 169},
-      {0.7f, true, 7, 21},    {0.75f, true, 7, 21},   {0.8f, true, 7, 21},   {0.95f, true, 7, 8},
-      {0.7f, false, 7, 21},   {0.8f, false, 7, 21},   {0.5f, false, 7, 14},  {0.81f, false, 7, 14},
-      {0.0f, false, 35, 70},  {0.75f, false, 35, 105}, {0.5f, true, 0, 0},
+      {0.0f, true, 7, 7},   {0.25f, true, 7, 8},   {0.5f, true, 7, 10},   {0.69f, true, 100, 169}, {0.7f, true, 7, 21},
+      {0.75f, true, 7, 21}, {0.8f, true, 7, 21},   {0.95f, true, 7, 8},   {0.7f, false, 7, 21},    {0.8f, false, 7, 21},
+      {0.5f, false, 7, 14}, {0.81f, false, 7, 14}, {0.0f, false, 35, 70}, {0.75f, false, 35, 105}, {0.5f, true, 0, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(CoinRateMeter::ShownValue(c.t, c.coins, c.sweeping), c.shown) << "t " << c.t << " sweeping " << c.sweeping;
+    EXPECT_EQ(CoinRateMeter::ShownValue(c.t, c.coins, c.sweeping), c.shown)
+        << "t " << c.t << " sweeping " << c.sweeping;
   EXPECT_EQ(CoinRateMeter::Multiplier(0.7f), 3);
   EXPECT_EQ(CoinRateMeter::Multiplier(0.8f), 3);
   EXPECT_EQ(CoinRateMeter::Multiplier(0.69f), 2);

@@ -38,12 +38,15 @@ TEST_F(SwitchTest, StoredValueDecidesTheStateAndAPressWritesTheOpposite) {
     bool on;
     int afterPress;
   };
-  const Case cases[] = {{false, 0, true, 0}, {true, 1, true, 0}, {true, 0, false, 1}, {true, 7, true, 0}, {true, -1, true, 0}};
+  const Case cases[] = {
+      {false, 0, true, 0}, {true, 1, true, 0}, {true, 0, false, 1}, {true, 7, true, 0}, {true, -1, true, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? std::to_string(c.value) : "absent");
     for (const char* key : {"Music", "Sound"}) {
-      if (c.stored) prefs().SetInt(key, c.value);
-      else prefs().DeleteKey(key);
+      if (c.stored)
+        prefs().SetInt(key, c.value);
+      else
+        prefs().DeleteKey(key);
     }
     OpenSettings();
     for (const char* path : {kMusic, kSound}) {
