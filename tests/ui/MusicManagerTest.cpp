@@ -5,6 +5,7 @@
 #include "platform/audio/AudioOut.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/ui/PressButton.h"
 #include "ui/MusicManager.h"
 
 namespace sundae::test {
@@ -77,6 +78,26 @@ TEST_F(MusicManagerTest, MusicPlaysOnlyWhileTheKeyIsExactlyOne) {
   prefs().SetInt("Music", 2);  // counts as on for a switch, but not for the music
   Frames(1);
   EXPECT_FALSE(Music().isPlaying());
+}
+
+TEST_F(MusicManagerTest, MusicSwitchStopsTheMusicOnTheNextFrameAndStartsItAgainFromTheTop) {
+  world.LoadSceneImmediately("Level");
+  OpenInterface();
+  Obj("SettingPanel").SetActive(true);
+  Frames(10);
+  ASSERT_TRUE(Music().isPlaying());
+
+  ASSERT_TRUE(PressButton(Obj("SettingPanel/Card/MusicSwitch")));
+  EXPECT_TRUE(Music().isPlaying());  // the sound player reads the key in its next frame
+  Frames(1);
+  EXPECT_FALSE(Music().isPlaying());
+
+  Frames(10);
+  ASSERT_TRUE(PressButton(Obj("SettingPanel/Card/MusicSwitch")));
+  Frames(1);
+  EXPECT_TRUE(Music().isPlaying());
+  EXPECT_EQ(PlaysOf(Music()), 2);
+  EXPECT_LT(Music().time(), 0.05f);
 }
 
 TEST_F(MusicManagerTest, EffectsPlayOneAtATimeOnTheEffectsSource) {
