@@ -19,6 +19,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "runner/Icecream.h"
+#include "runner/Player.h"
 
 namespace sundae::test {
 namespace {
@@ -213,6 +214,65 @@ TEST_F(TrackContentTest, TrackForAnOrderAndASeed) {
   const Track again = Build(2024);
   EXPECT_EQ(again.paths, first.paths);
   EXPECT_EQ(again.shown, first.shown);
+}
+
+// The runner running straight down one lane of a chunk meets that lane's offer: the order
+// row's pieces or station in the order's lane, the other row's in the other lane, and the
+// obstacles where they stand.
+TEST_F(TrackContentTest, RunnerMeetsWhatItsLaneOffers) {
+  SetUpLevel();
+  PlayerData& record = *manager->PlayerData();
+  record.AddSauceData(Find<SauceData>("ChocolateSauce"));
+  record.AddPowderData(Find<PowderData>("PinkSprinkles"));
+  record.AddItemData(Find<ItemData>("Umbrella"));
+  const IData* scoop = Find<IData>("StrawberryScoop");
+  *order = {scoop, Find<IData>("CaramelSauce"), Find<IData>("RainbowSprinkles"), Find<IData>("Candy")};
+
+  struct Case {
+    const char* chunk;
+    float laneX;
+    const char* expected;  // what the runner reports, in order
+  };
+  const Case cases[] = {
+      {"Icecreams/1", -0.6f, "piece StrawberryScoop|piece StrawberryScoop|piece StrawberryScoop|"},
+      {"Icecreams/2", 0.6f, "piece StrawberryScoop|piece StrawberryScoop|piece StrawberryScoop|"},
+      {"Icecreams/6", 0.6f, "other|other|other|"},
+      {"Icecreams/6", -0.6f, "piece StrawberryScoop|piece StrawberryScoop|piece StrawberryScoop|obstacle|"},
+      {"Sauces/1", -0.6f, "gate CaramelSauce|"},
+      {"Sauces/1", 0.6f, "gate ChocolateSauce|"},
+      {"Sauces/2", 0.6f, "gate CaramelSauce|"},
+      {"Powders/1", -0.6f, "powder RainbowSprinklesZone|"},
+      {"Powders/2", -0.6f, "powder PinkSprinklesZone|"},
+      {"Items/1", -0.6f, "machine Candy|"},
+      {"Items/2", -0.6f, "machine Umbrella|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.chunk << " at x " << c.laneX);
+    GameObject& chunk = Instantiate(world, *LoadTemplate(world, std::string("HolderChunks/") + c.chunk));
+    Seconds(0.3f);  // the holders fill
+    GameObject& runnerObj = Place("Runner/Player");
+    runnerObj.transform().SetPosition(Vec3(c.laneX, 0.5f, -0.5f));
+    Player& runner = *runnerObj.GetComponent<Player>();
+    std::string seen;
+    runner.OnGetIcecream.Add(this, [&](Icecream& p) {
+      seen += p.IcecreamData() == scoop ? "piece " + p.IcecreamData()->assetName() + "|" : "other|";
+    });
+    runner.OnEnterGate.Add(this, [&](Gate& g) { seen += "gate " + g.Data()->assetName() + "|"; });
+    runner.OnEnterPowerZone.Add(this, [&](PowderGenerator& g) {
+      seen += "powder " + g.transform().parent()->parent()->gameObject()->name() + "|";
+    });
+    runner.OnEnterProgMechine.Add(this, [&](ProgMechine& m) { seen += "machine " + m.Data()->assetName() + "|"; });
+    runner.OnObsHit.Add(this, [&] { seen += "obstacle|"; });
+    Seconds(1.8f);  // 4 units a second: past the end of the chunk
+    EXPECT_GT(runnerObj.transform().position().z, 5.725f);
+    EXPECT_EQ(seen, c.expected);
+    world.Destroy(&chunk);
+    world.Destroy(&runnerObj);
+    world.ForEachObject([&](GameObject& o) {
+      if (o.name() == "Grain") world.Destroy(&o);
+    });
+    Frames(1);
+  }
 }
 
 // Every piece of the catalog as the stack and the holders need it; every visible object of
