@@ -183,17 +183,7 @@ class FlowTest : public WorldTest {
         AddTemplate("Test/Music", R"({ "name": "Music", "components": [ { "type": "MusicManager" } ] })");
     const Template& level = AddTemplate("Test/Level", FlowLevelJson());
 
-    services().UseAds(std::make_unique<FakeAdService>(journal));
-    services().UseAttribution(std::make_unique<FakeAttribution>(journal));
-    services().UseAnalytics(std::make_unique<FakeAnalytics>(journal));
-    services().UseAppServicesCheck(std::make_unique<FakeAppServicesCheck>(journal));
-    AdsSettings s;
-    s.build.serviceKey = std::string(86, 'k');
-    s.build.developerKey = std::string(22, '7');
-    s.build.bannerAdUnitId = "bbbbbbbbbbbbbbb1";
-    s.build.interstitialAdUnitId = "aaaaaaaaaaaaaaa1";
-    s.build.rewardedAdUnitId = "ccccccccccccccc1";
-    services().Configure(s);
+    UseFakeAdServices();
 
     world.RegisterScene("Level", [&data, &ads, &music, &level](World& w) {
       Instantiate(w, data);
@@ -210,9 +200,10 @@ class FlowTest : public WorldTest {
     for (int i = 0; i < maxFrames && !Progress().m_firstTimeLoadFile; ++i) Frames(1);
     ASSERT_TRUE(Progress().m_firstTimeLoadFile) << "the progress record never finished loading";
   }
-  // Loads the level scene again at the end of a frame, as the end of every level does.
+  // Loads the active scene again by its index at the end of a frame, as the end of every
+  // level does.
   void ReloadLevelScene() {
-    world.LoadScene("Level");
+    world.LoadScene(world.activeSceneIndex());
     Frames(1);
   }
 
@@ -224,15 +215,33 @@ class FlowTest : public WorldTest {
   DataManager& Manager() { return *world.FindObjectOfType<DataManager>(); }
   PlayerData& Progress() { return *Manager().PlayerData(); }
   Player& Runner() { return *Controller().player(); }
-  GameObject& Obj(const std::string& path) {
-    GameObject* level = nullptr;
+  // An object of the hand-made level tree by its path below the tree's root.
+  GameObject& Obj(const std::string& path) { return Find("Level", path); }
+  // An object by the name of its scene root and the path below it ("." for the root).
+  GameObject& Find(const std::string& root, const std::string& path = ".") {
+    GameObject* top = nullptr;
     world.ForEachObject([&](GameObject& o) {
-      if (!level && o.name() == "Level" && !o.transform().parent()) level = &o;
+      if (!top && o.name() == root && !o.transform().parent()) top = &o;
     });
-    EXPECT_NE(level, nullptr);
-    Transform* t = level ? level->transform().Find(path) : nullptr;
-    EXPECT_NE(t, nullptr) << path;
+    EXPECT_NE(top, nullptr) << root;
+    if (!top || path == ".") return *top;
+    Transform* t = top->transform().Find(path);
+    EXPECT_NE(t, nullptr) << root << "/" << path;
     return *t->gameObject();
+  }
+  // The recording ad services with valid build settings; install before the ads manager starts.
+  void UseFakeAdServices() {
+    services().UseAds(std::make_unique<FakeAdService>(journal));
+    services().UseAttribution(std::make_unique<FakeAttribution>(journal));
+    services().UseAnalytics(std::make_unique<FakeAnalytics>(journal));
+    services().UseAppServicesCheck(std::make_unique<FakeAppServicesCheck>(journal));
+    AdsSettings s;
+    s.build.serviceKey = std::string(86, 'k');
+    s.build.developerKey = std::string(22, '7');
+    s.build.bannerAdUnitId = "bbbbbbbbbbbbbbb1";
+    s.build.interstitialAdUnitId = "aaaaaaaaaaaaaaa1";
+    s.build.rewardedAdUnitId = "ccccccccccccccc1";
+    services().Configure(s);
   }
 
   Journal journal{world};
