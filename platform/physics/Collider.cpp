@@ -27,9 +27,6 @@ Ref<Rigidbody> Collider::attachedRigidbody() const {
 }
 
 void Collider::Reflect(FieldSink& f) {
-  bool on = enabled();
-  f.Field("enabled", on);
-  if (on != enabled()) SetEnabled(on);
   f.Field("isTrigger", isTrigger_);
   f.Field("center", center_);
   ShapeChanged();

@@ -170,7 +170,7 @@ TEST_F(PhysicsBodyTest, IdenticalRunsGiveIdenticalPoses) {
     floor.AddComponent<BoxCollider>().SetSize(Vec3(10, 1, 10));
     std::vector<GameObject*> bodies;
     for (int i = 0; i < 40; ++i) {
-      GameObject& o = w.CreateObject("b" + std::to_string(i));
+      GameObject& o = w.CreateObject(std::to_string(i));
       o.transform().SetPosition(Vec3(0.13f * (i % 5), 0.5f + 0.6f * i, 0.07f * (i % 3)));
       o.transform().SetEulerAngles(Vec3(10.0f * i, 7.0f * i, 0));
       if (i % 2) o.AddComponent<BoxCollider>().SetSize(Vec3(0.5f));

@@ -4,6 +4,11 @@
 
 namespace sundae::physics_detail {
 
+namespace {
+constexpr int kSolverIterations = 6;
+constexpr float kSecondsToSleep = 0.5f;
+}  // namespace
+
 bool BulletScene::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   const Entry* a = EntryOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
   const Entry* b = EntryOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
@@ -26,6 +31,12 @@ BulletScene::BulletScene(const LayerMatrix& layers) : layers_(layers) {
   // Only active objects get their bounds refreshed each step; resting colliders are refreshed
   // when they are moved (Place).
   world_->setForceUpdateAllAabbs(false);
+  // Six solver passes, as common engines use by default: piles of bodies stay stable at a
+  // little over half the cost of Bullet's ten.
+  world_->getSolverInfo().m_numIterations = kSolverIterations;
+  // A body that rests for half a second sleeps (Bullet's own default waits two seconds). The
+  // setting is Bullet's, shared by every world of the process; all of ours use the same.
+  gDeactivationTime = kSecondsToSleep;
 }
 
 BulletScene::~BulletScene() = default;
@@ -78,20 +89,33 @@ void BulletScene::CollectTouches(std::vector<TouchRecord>& out) const {
     const Entry* e1 = EntryOf(c1);
     if (!e0 || !e1 || e0->Absent() || e1->Absent()) continue;
     if (!layers_.Collide(e0->layer, e1->layer)) continue;
+    // One record per collider pair of the manifold (a compound's points may name children),
+    // holding its deepest point.
+    const size_t first = out.size();
+    const Part* last0 = nullptr;
+    const Part* last1 = nullptr;
     for (int j = 0; j < points; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       const Part* p0 = PartOf(c0, pt.m_index0);
       const Part* p1 = PartOf(c1, pt.m_index1);
       if (!p0 || !p1) continue;
-      const bool trigger = p0->trigger || p1->trigger;
-      if (!trigger && !e0->dynamic && !e1->dynamic) continue;
+      const float distance = pt.getDistance();
+      if (p0 == last0 && p1 == last1 && out.size() > first) {
+        if (distance >= out.back().distance) continue;
+        out.pop_back();  // a deeper point of the same pair replaces it
+      } else {
+        const bool trigger = p0->trigger || p1->trigger;
+        if (!trigger && !e0->dynamic && !e1->dynamic) continue;
+      }
+      last0 = p0;
+      last1 = p1;
       const bool swap = p1->id < p0->id;
       const Vec3 normalOn1 = FromBt(pt.m_normalWorldOnB);  // points from body 1 towards body 0
       TouchRecord r;
       r.idA = swap ? p1->id : p0->id;
       r.idB = swap ? p0->id : p1->id;
-      r.trigger = trigger;
-      r.distance = pt.getDistance();
+      r.trigger = p0->trigger || p1->trigger;
+      r.distance = distance;
       r.point = FromBt(pt.getPositionWorldOnB());
       r.normalToA = swap ? -normalOn1 : normalOn1;
       out.push_back(r);

@@ -36,6 +36,7 @@ class BulletScene {
   void Remove(btCollisionObject& co);
   // Moves a collider that has no dynamic body to a new pose.
   void Place(btCollisionObject& co, const btTransform& t);
+  // Wakes the dynamic bodies whose bounds touch the object's.
   void WakeAround(const btCollisionObject& co);
 
   // Every contact point of the last step between two present colliders that the contact rules

@@ -137,7 +137,6 @@ void PhysicsWorld::Impl::Build(Entry& e) {
   e.scale = t.lossyScale();
   e.pose = {t.position(), t.rotation()};
   e.kinematicFrom = e.kinematicTo = e.pose;
-  e.moved = false;
   Rigidbody* rb = e.rigidbody;
   e.dynamic = rb && !rb->isKinematic();
   e.kinematic = rb && rb->isKinematic();
@@ -188,6 +187,7 @@ void PhysicsWorld::Impl::Build(Entry& e) {
     btRigidBody& body = *e.body;
     body.setUserPointer(&e);
     body.setUserIndex(-1);
+    body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);  // no spin precession: cheaper, as game engines do
     if (e.kinematic) {
       body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       body.forceActivationState(DISABLE_DEACTIVATION);
@@ -200,6 +200,7 @@ void PhysicsWorld::Impl::Build(Entry& e) {
       SetUpContinuousCollision(body);
     }
     scene.AddBody(body);
+    scene.WakeAround(body);
     if (e.dynamic && !rb->useGravity()) body.setGravity(btVector3(0, 0, 0));
     e.link = {&body, &e};
     rb->link_ = &e.link;
@@ -217,8 +218,9 @@ void PhysicsWorld::Impl::Build(Entry& e) {
     co->setFriction(kFriction);
     int flags = co->getCollisionFlags();
     if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    if (e.bodied) {
-      // Moves with a body: active, so its bounds follow and it wakes what it pushes.
+    if (e.bodied || e.moved) {
+      // Moves with a body (or is moved by game code): active, so its bounds follow and it
+      // wakes what it pushes.
       co->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
       co->forceActivationState(DISABLE_DEACTIVATION);
     } else {
@@ -226,6 +228,8 @@ void PhysicsWorld::Impl::Build(Entry& e) {
       co->forceActivationState(ISLAND_SLEEPING);
     }
     scene.AddObject(*co);
+    // Resting bodies it now touches must notice it (Bullet only tests pairs with an awake side).
+    scene.WakeAround(*co);
     p.standalone = std::move(co);
   }
   e.built = true;
