@@ -64,6 +64,8 @@ TEST_F(PlayerCrashTest, DroppedPiecesLandOnTheFloorAndTheStackStartsAgain) {
   Seconds(1.5f);
   ASSERT_EQ(hits, 1);
   EXPECT_EQ(stackParent().childCount(), 0u);
+  // The runner has no mesh collider of its own, so none of the pieces' is spared.
+  for (auto& piece : dropped) EXPECT_FALSE(piece->GetComponent<MeshCollider>()->enabled());
   Seconds(3);
   for (auto& piece : dropped) {
     ASSERT_TRUE(piece);
