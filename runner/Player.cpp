@@ -125,8 +125,8 @@ void Player::OnTriggerExit(Collider& other) {
   if (auto powder = obj.GetComponentInChildren<PowderGenerator>()) OnExitPowerZone.Raise(*powder);
 }
 
-// A sauce pourer rides centred over the runner and pours its animation, a longer one over
-// a tall stack, until it is removed.
+// A sauce pourer rides centred over the runner and plays its pour ("Sauce2" over a stack of
+// 7 or more) until it is removed 3 s later.
 void Player::PickUpPourer(GameObject& pourer) {
   if (auto box = pourer.GetComponent<BoxCollider>()) box->SetEnabled(false);
   if (auto anim = pourer.GetComponent<Animator>()) {

@@ -142,7 +142,7 @@ class Player : public Component, public StackCarrier {
   void OnTriggerExit(Collider& other) override;
 
  private:
-  // The steps shared by scoops and fruits; `prefabOfRecord` picks the template.
+  // The steps shared by scoops and fruits; `fruit` takes the record's SlicePrefab, else Prefab.
   GameObject* Collect(Icecream& touched, bool fruit);
   void PickUpPourer(GameObject& pourer);
   void ToggleReverse();
