@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "platform/Log.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 
@@ -66,6 +67,27 @@ TEST_F(PhysicsBodyTest, EveryColliderKindRestsOnTheFloorAtItsScaledSize) {
   }
   Seconds(3);
   for (auto& [c, o] : bodies) EXPECT_NEAR(o->transform().position().y, c->restingY, 0.02f) << c->name;
+}
+
+TEST_F(PhysicsBodyTest, DegenerateSizesAndUnknownPrimitivesStillSimulate) {
+  Floor();
+  GameObject& flat = Object("flat", Vec3(-2, 1, 0));
+  flat.transform().SetLocalScale(Vec3(0));  // a scale tween that starts from nothing
+  AddBox(flat, Vec3(1));
+  AddBody(flat);
+  GameObject& odd = Object("odd", Vec3(2, 1, 0));
+  Log::Clear();
+  auto& mesh = odd.AddComponent<MeshCollider>();
+  mesh.SetMesh("teapot");
+  mesh.SetSize(Vec3(-0.5f, 0.5f, 0.5f));  // sizes count by magnitude
+  AddBody(odd);
+  Seconds(2);
+  EXPECT_TRUE(Log::Contains("unknown primitive \"teapot\", using a box"));
+  EXPECT_NEAR(odd.transform().position().y, 0.25f, 0.02f);
+  EXPECT_NEAR(flat.transform().position().y, 0.0f, 0.01f);
+  flat.transform().SetLocalScale(Vec3(0.4f));  // grows back: rebuilt at its new size
+  Seconds(1);
+  EXPECT_NEAR(flat.transform().position().y, 0.2f, 0.02f);
 }
 
 TEST_F(PhysicsBodyTest, KinematicBodyPushesADynamicBody) {

@@ -1,6 +1,7 @@
 // Contacts: trigger enter and exit, collision enter, which pairs are tested, layers, and what
 // happens when colliders are switched off, change kind or their objects are destroyed.
 #include "PhysicsFixture.h"
+#include "platform/Log.h"
 #include "platform/physics/MeshCollider.h"
 
 namespace sundae::test {
@@ -127,6 +128,17 @@ TEST_F(PhysicsContactTest, LayersThatDoNotCollideAreNotTested) {
   EXPECT_EQ(Count("piece enter zone"), 1);
   EXPECT_EQ(Count("piece hit floor"), 1);
   EXPECT_NEAR(piece.transform().position().y, 0.25f, 0.02f);
+
+  piece.SetLayer(8);  // an object moved to another layer at run time keeps the rules too
+  physics().SetLayerCollision(8, 8, false);
+  Seconds(1);
+  EXPECT_LT(piece.transform().position().y, -1);
+  EXPECT_EQ(Count("piece exit zone"), 1);
+
+  Log::Clear();
+  physics().SetLayerCollision(40, 1, false);  // no such layer: refused, and said so
+  EXPECT_TRUE(Log::Contains("layers are 0 to 31"));
+  EXPECT_TRUE(physics().LayersCollide(40, 1));
 }
 
 // Switching a collider or its object off ends its contacts without an exit; switching it on
