@@ -212,6 +212,7 @@ void World::Sweep() {
       swept.push_back(o);
     }
   }
+  PruneRoutines();
   if (swept.empty() && !componentsDirty_ && !freePending_) return;
 
   for (GameObject* o : swept) {
@@ -402,14 +403,22 @@ RoutineHandle World::AddRoutine(Component& c, Routine routine) {
   return RoutineHandle(state);
 }
 
+// Finished and stopped routines may still sit in the list until the next routine pass; their
+// owner may already be freed, so only live ones are looked at.
 void World::StopRoutinesOf(const GameObject& obj) {
   for (auto& r : routines_)
-    if (r->owner && r->owner->owner_ == &obj) r->Stop();
+    if (!r->done && !r->stopped && r->owner && r->owner->owner_ == &obj) r->Stop();
 }
 
 void World::StopRoutinesOf(const Component& c) {
   for (auto& r : routines_)
-    if (r->owner == &c) r->Stop();
+    if (!r->done && !r->stopped && r->owner == &c) r->Stop();
+}
+
+void World::PruneRoutines() {
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const std::shared_ptr<RoutineState>& r) { return r->done || r->stopped; }),
+                  routines_.end());
 }
 
 void World::RunRoutines(bool endOfFrame) {
@@ -435,9 +444,7 @@ void World::RunRoutines(bool endOfFrame) {
     }
     if (wake) r->Step();
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const std::shared_ptr<RoutineState>& r) { return r->done || r->stopped; }),
-                  routines_.end());
+  PruneRoutines();
 }
 
 // ---------------------------------------------------------------- application lifecycle

@@ -170,6 +170,7 @@ class World {
   RoutineHandle AddRoutine(Component& c, Routine routine);
   void StopRoutinesOf(const GameObject& obj);
   void StopRoutinesOf(const Component& c);
+  void PruneRoutines();
   void NoteFreeable() { freePending_ = true; }
 
   void RunStarts();

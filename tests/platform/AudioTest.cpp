@@ -145,11 +145,12 @@ TEST_F(AudioTest, DisabledOrDestroyedSourceFallsSilent) {
   EXPECT_TRUE(Log::Contains("\"sfx\": cannot play"));
 
   AudioSource& t = Source("other", music, true);
+  const auto id = t.id();
   t.Play();
   world.Destroy(t.gameObject());
   Frames(1);
   EXPECT_EQ(Requests().back().kind, Kind::Stop);
-  EXPECT_EQ(Requests().back().sourceId, t.id());
+  EXPECT_EQ(Requests().back().sourceId, id);
   EXPECT_EQ(world.Service<AudioOut>().playingCount(), 0u);
 }
 

@@ -182,6 +182,21 @@ TEST_F(RoutineTest, DestroyingTheObjectStopsItsRoutines) {
   EXPECT_FALSE(h.Running());
 }
 
+TEST_F(RoutineTest, SceneReloadWithWaitingRoutinesFreesTheirOwnersSafely) {
+  world.RegisterScene("L", [](World& w) {
+    auto& wk = w.CreateObject("w").AddComponent<Walker>();
+    wk.StartCoroutine(wk.Forever());
+    // A routine finished within its first step sits in the list until the next pass.
+    wk.StartCoroutine(wk.Seconds(-1));
+  });
+  for (int i = 0; i < 5; ++i) {
+    world.LoadSceneImmediately("L");
+    Frames(1);
+    // Deactivating objects stops routines by owner: this must not touch the freed scene.
+    world.FindObjectByName("w")->SetActive(false);
+  }
+}
+
 TEST(RandomTest, RangesAndRepeatability) {
   Random::Seed(7);
   std::vector<int> first;
