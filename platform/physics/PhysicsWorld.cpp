@@ -4,41 +4,18 @@
 #include <cmath>
 
 #include "platform/Log.h"
-#include "platform/physics/Collision.h"
 #include "platform/physics/ParticleEmitter.h"
 #include "platform/physics/internal/PhysicsWorldImpl.h"
 
 namespace sundae {
 
-using physics_detail::ContactEvent;
 using physics_detail::Entry;
 using physics_detail::FromBt;
 using physics_detail::Part;
-using physics_detail::Pose;
 using physics_detail::ToBt;
 
 namespace {
-
 constexpr float kParticleBackStep = 1e-3f;
-
-btTransform PartTransform(const Pose& pose, const Part& p) {
-  return btTransform(ToBt(pose.rotation), ToBt(pose.position + pose.rotation * p.scaledCenter));
-}
-
-Pose Interpolate(const Pose& a, const Pose& b, float t) {
-  if (t >= 1.0f) return b;
-  return {a.position + (b.position - a.position) * t, glm::slerp(a.rotation, b.rotation, t)};
-}
-
-// Places the standalone parts (triggers, riders) of an entry at the entry's pose.
-void PlaceParts(physics_detail::BulletScene& scene, Entry& e, bool wakeNeighbours) {
-  for (auto& p : e.parts)
-    if (p->standalone) {
-      scene.Place(*p->standalone, PartTransform(e.pose, *p));
-      if (wakeNeighbours && !p->trigger) scene.WakeAround(*p->standalone);
-    }
-}
-
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
@@ -249,142 +226,6 @@ void PhysicsWorld::OnPhase(FramePhase phase, float dt) {
   auto emitters = m.emitters;
   for (ParticleEmitter* e : emitters)
     if (std::find(m.emitters.begin(), m.emitters.end(), e) != m.emitters.end()) e->Simulate(dt, *this);
-}
-
-void PhysicsWorld::Impl::ReadPoses() {
-  for (auto& owned : entries) {
-    Entry* e = owned.get();
-    if (!e || !e->built || e->Absent()) continue;
-    const Transform& t = e->object->transform();
-    const Pose now{t.position(), t.rotation()};
-    if (e->dynamic) {
-      if (now.NearlyEquals(e->pose)) continue;
-      // Game code moved the body: teleport it, keeping its velocity.
-      e->pose = now;
-      scene.Place(*e->body, now.ToBt());
-      e->body->activate(true);
-      PlaceParts(scene, *e, false);
-    } else if (e->kinematic) {
-      e->kinematicFrom = e->pose;
-      e->kinematicTo = now;
-      if (now.NearlyEquals(e->pose)) continue;
-      e->pose = now;
-      PlaceParts(scene, *e, false);
-    } else {
-      if (now.NearlyEquals(e->pose)) continue;
-      e->pose = now;
-      if (!e->bodied && !e->moved) {
-        // A resting collider that game code moves: from now on it is active, so dynamic bodies
-        // it touches wake up.
-        e->moved = true;
-        for (auto& p : e->parts) {
-          p->standalone->setCollisionFlags((p->standalone->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                                           btCollisionObject::CF_KINEMATIC_OBJECT);
-          p->standalone->forceActivationState(DISABLE_DEACTIVATION);
-        }
-      }
-      PlaceParts(scene, *e, !e->bodied);
-    }
-  }
-}
-
-void PhysicsWorld::Impl::PrepareSubStep(float fraction) {
-  for (auto& owned : entries) {
-    Entry* e = owned.get();
-    if (!e || !e->built || e->Absent() || !e->body) continue;
-    if (e->kinematic) {
-      e->motion->target = Interpolate(e->kinematicFrom, e->kinematicTo, fraction).ToBt();
-    } else {
-      e->preStepVelocity = FromBt(e->body->getLinearVelocity());
-      const Vec3& force = e->rigidbody->pendingForce_;
-      if (force != Vec3(0)) {
-        e->body->activate(true);
-        e->body->applyCentralForce(ToBt(force));
-      }
-    }
-  }
-}
-
-void PhysicsWorld::Impl::WriteBack() {
-  for (auto& owned : entries) {
-    Entry* e = owned.get();
-    if (!e || !e->built || !e->dynamic || e->Absent() || !e->body->isActive()) continue;
-    e->pose = Pose::FromBt(e->body->getWorldTransform());
-    Transform& t = e->object->transform();
-    t.SetPosition(e->pose.position);
-    t.SetRotation(e->pose.rotation);
-    PlaceParts(scene, *e, false);
-  }
-}
-
-void PhysicsWorld::Impl::ClearForces() {
-  for (auto& e : entries)
-    if (e && e->rigidbody) e->rigidbody->pendingForce_ = Vec3(0);
-}
-
-Part* PhysicsWorld::Impl::Present(uint32_t id) const {
-  auto it = byId.find(id);
-  if (it == byId.end()) return nullptr;
-  Part* p = it->second;
-  return (p->entry->built && !p->entry->Absent() && !p->collider->destroyed()) ? p : nullptr;
-}
-
-namespace {
-
-Vec3 VelocityOf(const Entry& e) {
-  if (e.dynamic) return e.preStepVelocity;
-  if (e.kinematic && e.body) return FromBt(e.body->getLinearVelocity());
-  return Vec3(0);
-}
-
-}  // namespace
-
-void PhysicsWorld::Impl::DeliverContacts() {
-  // Every component of one side's object hears the contact, as long as both sides are there.
-  auto send = [this](uint32_t selfId, uint32_t otherId, const auto& call) {
-    Part* self = Present(selfId);
-    if (!self || !Present(otherId)) return;
-    std::vector<Component*> list;
-    for (auto& c : self->entry->object->components()) list.push_back(c.get());
-    for (Component* c : list) {
-      if (!Present(selfId) || !Present(otherId)) return;
-      if (!c->destroyed()) call(*c, *Present(otherId));
-    }
-  };
-  for (const ContactEvent& ev : events) {
-    switch (ev.kind) {
-      case ContactEvent::Kind::TriggerEnter:
-      case ContactEvent::Kind::TriggerExit: {
-        const bool enter = ev.kind == ContactEvent::Kind::TriggerEnter;
-        auto call = [enter](Component& c, Part& other) {
-          if (enter) ComponentEvents::TriggerEnter(c, *other.collider);
-          else ComponentEvents::TriggerExit(c, *other.collider);
-        };
-        send(ev.idA, ev.idB, call);
-        send(ev.idB, ev.idA, call);
-        break;
-      }
-      case ContactEvent::Kind::CollisionEnter: {
-        for (int side = 0; side < 2; ++side) {
-          const uint32_t selfId = side == 0 ? ev.idA : ev.idB;
-          const uint32_t otherId = side == 0 ? ev.idB : ev.idA;
-          const Vec3 normal = side == 0 ? ev.normalToA : -ev.normalToA;
-          send(selfId, otherId, [&](Component& c, Part& other) {
-            Part* self = Present(selfId);
-            Collision col;
-            col.collider = other.collider->Self<Collider>();
-            col.gameObject = other.entry->object->Self();
-            col.rigidbody = other.collider->attachedRigidbody();
-            col.point = ev.point;
-            col.normal = normal;
-            col.relativeVelocity = VelocityOf(*self->entry) - VelocityOf(*other.entry);
-            ComponentEvents::CollisionEnter(c, col);
-          });
-        }
-        break;
-      }
-    }
-  }
 }
 
 }  // namespace sundae

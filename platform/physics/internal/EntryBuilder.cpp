@@ -10,6 +10,7 @@ namespace sundae {
 
 using physics_detail::Entry;
 using physics_detail::Part;
+using physics_detail::PartTransform;
 using physics_detail::Pose;
 using physics_detail::ToBt;
 
@@ -20,10 +21,6 @@ constexpr float kFriction = 0.6f;
 // Drag d loses about 1 − e^(−d·t) of the speed over t seconds; Bullet's damping is the
 // fraction lost per second.
 float DampingOf(float drag) { return std::clamp(1.0f - std::exp(-std::max(drag, 0.0f)), 0.0f, 1.0f); }
-
-btTransform PartTransform(const Pose& pose, const Part& p) {
-  return btTransform(ToBt(pose.rotation), ToBt(pose.position + pose.rotation * p.scaledCenter));
-}
 
 bool ScaleChanged(const Vec3& a, const Vec3& b) {
   const Vec3 d = glm::abs(a - b);

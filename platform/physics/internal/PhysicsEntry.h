@@ -92,4 +92,9 @@ inline Part* PartOf(const btCollisionObject* co, int childIndex) {
   return nullptr;
 }
 
+// Where a standalone part sits for its entry's pose: the centre offset turns with the object.
+inline btTransform PartTransform(const Pose& pose, const Part& p) {
+  return btTransform(ToBt(pose.rotation), ToBt(pose.position + pose.rotation * p.scaledCenter));
+}
+
 }  // namespace sundae::physics_detail

@@ -1,7 +1,8 @@
 #pragma once
 // The state behind PhysicsWorld: the objects taking part (entries, in join order), the
 // colliders by id, the emitters, and the contact bookkeeping. Internal to platform/physics;
-// EntryBuilder.cpp builds and tears down entries, PhysicsWorld.cpp runs the frame.
+// EntryBuilder.cpp builds and tears down entries, PoseSync.cpp moves poses in and out,
+// ContactDelivery.cpp tells components their contacts, PhysicsWorld.cpp runs the frame.
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -49,7 +50,7 @@ struct PhysicsWorld::Impl {
   }
   void Compact();
 
-  // ---- the frame (PhysicsWorld.cpp)
+  // ---- the frame (PoseSync.cpp, ContactDelivery.cpp)
   void ReadPoses();
   void PrepareSubStep(float fraction);
   void WriteBack();

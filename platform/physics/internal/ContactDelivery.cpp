@@ -1,0 +1,77 @@
+// Handing the contacts of a sub-step to the components of both sides.
+#include "platform/physics/Collision.h"
+#include "platform/physics/internal/PhysicsWorldImpl.h"
+
+namespace sundae {
+
+using physics_detail::ContactEvent;
+using physics_detail::Entry;
+using physics_detail::FromBt;
+using physics_detail::Part;
+
+Part* PhysicsWorld::Impl::Present(uint32_t id) const {
+  auto it = byId.find(id);
+  if (it == byId.end()) return nullptr;
+  Part* p = it->second;
+  return (p->entry->built && !p->entry->Absent() && !p->collider->destroyed()) ? p : nullptr;
+}
+
+namespace {
+
+Vec3 VelocityOf(const Entry& e) {
+  if (e.dynamic) return e.preStepVelocity;
+  if (e.kinematic && e.body) return FromBt(e.body->getLinearVelocity());
+  return Vec3(0);
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::DeliverContacts() {
+  // Every component of one side's object hears the contact, as long as both sides are there.
+  auto send = [this](uint32_t selfId, uint32_t otherId, const auto& call) {
+    Part* self = Present(selfId);
+    if (!self || !Present(otherId)) return;
+    std::vector<Component*> list;
+    for (auto& c : self->entry->object->components()) list.push_back(c.get());
+    for (Component* c : list) {
+      if (!Present(selfId) || !Present(otherId)) return;
+      if (!c->destroyed()) call(*c, *Present(otherId));
+    }
+  };
+  for (const ContactEvent& ev : events) {
+    switch (ev.kind) {
+      case ContactEvent::Kind::TriggerEnter:
+      case ContactEvent::Kind::TriggerExit: {
+        const bool enter = ev.kind == ContactEvent::Kind::TriggerEnter;
+        auto call = [enter](Component& c, Part& other) {
+          if (enter) ComponentEvents::TriggerEnter(c, *other.collider);
+          else ComponentEvents::TriggerExit(c, *other.collider);
+        };
+        send(ev.idA, ev.idB, call);
+        send(ev.idB, ev.idA, call);
+        break;
+      }
+      case ContactEvent::Kind::CollisionEnter: {
+        for (int side = 0; side < 2; ++side) {
+          const uint32_t selfId = side == 0 ? ev.idA : ev.idB;
+          const uint32_t otherId = side == 0 ? ev.idB : ev.idA;
+          const Vec3 normal = side == 0 ? ev.normalToA : -ev.normalToA;
+          send(selfId, otherId, [&](Component& c, Part& other) {
+            Part* self = Present(selfId);
+            Collision col;
+            col.collider = other.collider->Self<Collider>();
+            col.gameObject = other.entry->object->Self();
+            col.rigidbody = other.collider->attachedRigidbody();
+            col.point = ev.point;
+            col.normal = normal;
+            col.relativeVelocity = VelocityOf(*self->entry) - VelocityOf(*other.entry);
+            ComponentEvents::CollisionEnter(c, col);
+          });
+        }
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace sundae

@@ -1,0 +1,103 @@
+// Moving poses between the transforms and the simulation in the Physics phase: reading them
+// before the sub-steps, driving kinematic bodies within them, writing dynamic ones back.
+#include "platform/physics/internal/PhysicsWorldImpl.h"
+
+namespace sundae {
+
+using physics_detail::Entry;
+using physics_detail::FromBt;
+using physics_detail::Part;
+using physics_detail::PartTransform;
+using physics_detail::Pose;
+using physics_detail::ToBt;
+
+namespace {
+
+Pose Interpolate(const Pose& a, const Pose& b, float t) {
+  if (t >= 1.0f) return b;
+  return {a.position + (b.position - a.position) * t, glm::slerp(a.rotation, b.rotation, t)};
+}
+
+// Places the standalone parts (triggers, riders) of an entry at the entry's pose.
+void PlaceParts(physics_detail::BulletScene& scene, Entry& e, bool wakeNeighbours) {
+  for (auto& p : e.parts)
+    if (p->standalone) {
+      scene.Place(*p->standalone, PartTransform(e.pose, *p));
+      if (wakeNeighbours && !p->trigger) scene.WakeAround(*p->standalone);
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::ReadPoses() {
+  for (auto& owned : entries) {
+    Entry* e = owned.get();
+    if (!e || !e->built || e->Absent()) continue;
+    const Transform& t = e->object->transform();
+    const Pose now{t.position(), t.rotation()};
+    if (e->dynamic) {
+      if (now.NearlyEquals(e->pose)) continue;
+      // Game code moved the body: teleport it, keeping its velocity.
+      e->pose = now;
+      scene.Place(*e->body, now.ToBt());
+      e->body->activate(true);
+      PlaceParts(scene, *e, false);
+    } else if (e->kinematic) {
+      e->kinematicFrom = e->pose;
+      e->kinematicTo = now;
+      if (now.NearlyEquals(e->pose)) continue;
+      e->pose = now;
+      PlaceParts(scene, *e, false);
+    } else {
+      if (now.NearlyEquals(e->pose)) continue;
+      e->pose = now;
+      if (!e->bodied && !e->moved) {
+        // A resting collider that game code moves: from now on it is active, so dynamic bodies
+        // it touches wake up.
+        e->moved = true;
+        for (auto& p : e->parts) {
+          p->standalone->setCollisionFlags((p->standalone->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                           btCollisionObject::CF_KINEMATIC_OBJECT);
+          p->standalone->forceActivationState(DISABLE_DEACTIVATION);
+        }
+      }
+      PlaceParts(scene, *e, !e->bodied);
+    }
+  }
+}
+
+void PhysicsWorld::Impl::PrepareSubStep(float fraction) {
+  for (auto& owned : entries) {
+    Entry* e = owned.get();
+    if (!e || !e->built || e->Absent() || !e->body) continue;
+    if (e->kinematic) {
+      e->motion->target = Interpolate(e->kinematicFrom, e->kinematicTo, fraction).ToBt();
+    } else {
+      e->preStepVelocity = FromBt(e->body->getLinearVelocity());
+      const Vec3& force = e->rigidbody->pendingForce_;
+      if (force != Vec3(0)) {
+        e->body->activate(true);
+        e->body->applyCentralForce(ToBt(force));
+      }
+    }
+  }
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+  for (auto& owned : entries) {
+    Entry* e = owned.get();
+    if (!e || !e->built || !e->dynamic || e->Absent() || !e->body->isActive()) continue;
+    e->pose = Pose::FromBt(e->body->getWorldTransform());
+    Transform& t = e->object->transform();
+    t.SetPosition(e->pose.position);
+    t.SetRotation(e->pose.rotation);
+    PlaceParts(scene, *e, false);
+  }
+}
+
+void PhysicsWorld::Impl::ClearForces() {
+  for (auto& e : entries)
+    if (e && e->rigidbody) e->rigidbody->pendingForce_ = Vec3(0);
+}
+
+}  // namespace sundae
