@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "data/IData.h"
+#include "flow/CarriedPiece.h"
 #include "level/StackEvents.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -144,6 +145,25 @@ class GameController : public Component {
   void OnPouringPowder(Powder& powder, Icecream* icecream);
   void OnObsHit();
   void OnHolderSpawn(Holder& holder);
+  // The carried pieces, bottom first, as the order rules see them.
+  std::vector<CarriedPiece> CarriedPieces() const;
+  // The order checks on the stack as it is now.
+  DataList WhichOrderIsComplete() const;
+  DataList IsOtherOrderInPlayer() const;
+  bool CheckGameResult() const;
+  // Reached only through the timed call "CheckOrderCompleted": ticks the complete entries.
+  void CheckOrderCompleted();
+  // Cancels a pending tick update and schedules one `delay` seconds from now, so a burst of
+  // pours updates the ticks once.
+  void RearmTickUpdate(float delay);
+  // The revive's repair: removes wrong scoops and fruits, replaces wrong powders, sauces and
+  // items by the order's.
+  void RemoveWrongItems();
+  // The holder check, 0.2 s after the first holder of a batch reports: makes sure every
+  // order entry is offered somewhere, replacing spare holders where needed.
+  Routine IsLastHolder();
+  void CheckHoldersHaveAllOrders();
+  const Template* HolderTemplateFor(const IData& entry) const;
 
   // ---- finish and result (GameControllerFinish.cpp)
   void OnEnterFinishLine();
@@ -153,11 +173,39 @@ class GameController : public Component {
   void OnClaimBtnClick();
   void OnReviveBtnClicked();
   void OnReviveCancelBtnClicked();
+  // The serving sequence: from the finish line to the judgement in front of the customer.
+  Routine MoveIcecreamInFrontOfCustomer();
+  // The customer's reaction to the judged stack, then the win or lose panel.
+  Routine RunGirlAnim(bool gameResult, DataList currectOrderIndexed);
+  int32_t CalculateEarnedCoins(const DataList& currectOrderIndexed) const;
+  // Judges the stack as it is now and starts the customer's reaction.
+  void JudgeAndReact();
+  // Reached through the timed call "OnRemoveItemsCompleted", half a second after a revive.
+  void OnRemoveItemsCompleted();
+  void Revive();
+  // Pays a won level's coins times `rate`, once per level: shows the result again with them
+  // when asked, saves, hides the multiplied-coins button when asked, and shows the new-item
+  // panel.
+  void PayWinCoins(int32_t rate, bool showResultAgain, bool hideWin2xBtn);
+  void ShowNewItemPanel();
+  void Save();
+  // Loads the active scene again by its index: the end of every level.
+  void ReloadLevel();
 
  public:
   // Win panel buttons; public, as the win screen's tools call them too.
   void OnWinBtnClick();
   void OnWin2XBtnClick();
+
+  // ---- what the collection and the judgement found, for the level's tools and tests
+  const DataList& otherItems() const { return howManyOtherOrderInPlayer; }
+  const std::vector<Ref<Holder>>& reportedHolders() const { return m_holders; }
+  bool holderCheckRunning() const { return lastHolderCoroutine.Running(); }
+  // Whether the customer's reaction has started, with the outcome and the complete entries
+  // it was given.
+  bool judged() const { return m_judged; }
+  bool judgedWin() const { return m_judgedWin; }
+  const DataList& judgedComplete() const { return m_judgedComplete; }
 
  private:
   Ref<Player> m_player;
@@ -185,6 +233,13 @@ class GameController : public Component {
   int32_t m_earnCoinRate = 1;
   std::vector<Ref<Holder>> m_holders;
   RoutineHandle lastHolderCoroutine;
+
+  // ---- the end of the level, whose steps each happen once
+  bool m_judged = false;
+  bool m_judgedWin = false;
+  DataList m_judgedComplete;
+  bool m_reviveOffered = false;  // the revive panel waits for an answer
+  bool m_winCoinsPaid = false;
 };
 
 }  // namespace sundae

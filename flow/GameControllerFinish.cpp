@@ -1,22 +1,325 @@
-// The level controller's handlers of the finish line, the result screens' buttons and the
-// rewarded videos.
+// The level controller's handlers of the finish line, the serving of the stack to the
+// customer, the level's result and the end screens' buttons and rewarded videos.
 //
-// TO BE FILLED IN with the serving, judging and result rules: each handler below is
-// subscribed already and deliberately does nothing yet.
+// Each end-of-level step happens once per level: the revive offer takes the first answer it
+// gets (a revive, a refusal or the countdown running out) and ignores what comes later, and
+// a won level's coins are paid once, by whichever of continue, the ad-free multiplied coins
+// or the multiplied-coins reward comes first. A rewarded video that ends after its offer was
+// answered only clears the interstitial count.
 #include <string>
 
+#include "ads/AdsManager.h"
+#include "data/DataManager.h"
+#include "data/IcecreamData.h"
+#include "data/ItemData.h"
+#include "data/PlayerData.h"
+#include "data/PowderData.h"
+#include "data/SauceData.h"
+#include "flow/Customer.h"
 #include "flow/GameController.h"
+#include "flow/LevelResult.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/anim/Animator.h"
+#include "platform/camera/Camera.h"
+#include "platform/tween/Tweens.h"
+#include "runner/CameraController.h"
+#include "runner/Player.h"
+#include "ui/CoinRateMeter.h"
+#include "ui/MusicManager.h"
+#include "ui/UiController.h"
 
 namespace sundae {
 
-void GameController::OnEnterFinishLine() {}
-void GameController::OnRewardedAdLoad(const std::string&) {}
-void GameController::OnWinBtnClick() {}
-void GameController::OnWin2XBtnClick() {}
-void GameController::OnLooseBtnClick() {}
-void GameController::OnReloadBtnClick() {}
-void GameController::OnClaimBtnClick() {}
-void GameController::OnReviveBtnClicked() {}
-void GameController::OnReviveCancelBtnClicked() {}
+namespace {
+
+// The serving sequence.
+constexpr float kBlackInTime = 0.5f;
+constexpr float kRevealTime = 0.5f;
+constexpr float kServingFov = 40.0f;
+constexpr float kServedScale = 0.1f;
+constexpr float kServingRunUp = 2.0f;
+constexpr float kServingGlide = 1.5f;
+constexpr float kServingJudgeAfter = 1.6f;
+// The customer's reaction.
+constexpr float kPickUpTime = 0.5f;
+constexpr float kHappyTime = 1.7f;
+constexpr float kDelightedTime = 1.0f;
+constexpr float kSadTime = 2.2f;
+constexpr float kReviveJudgeDelay = 0.5f;
+
+}  // namespace
+
+// ---------------------------------------------------------------- finish and serving
+
+void GameController::OnEnterFinishLine() {
+  if (m_music) m_music->PlayFinishSound();
+  isGameOver = true;
+  if (m_dataManager) {
+    m_dataManager->SetReloadLevel(false);
+    m_dataManager->SetLevelFinishedCount(m_dataManager->LevelFinishedCount() + 1);
+  }
+  if (m_ui) m_ui->ShowReloadBtn(false);
+  if (m_player) m_player->DeActiveMovement(0, true, true);
+  StartCoroutine(MoveIcecreamInFrontOfCustomer());
+}
+
+Routine GameController::MoveIcecreamInFrontOfCustomer() {
+  // 1. The black circle covers the screen.
+  if (m_ui) m_ui->ShowBlackImg(true);
+  if (m_customer) m_customer->ShowOrderUI(false);
+  co_await WaitSeconds(kBlackInTime);
+
+  // 2. Behind it, the order camera comes back and the shrunk runner stands before the
+  // serving point.
+  if (m_cam) m_cam->gameObject()->SetActive(false);
+  if (GameObject* orderCam = m_orderCam.Get()) {
+    orderCam->transform().SetPosition(m_orderCamPos);
+    orderCam->transform().SetRotation(m_orderCamRot);
+    if (auto camera = orderCam->GetComponent<Camera>()) camera->SetFieldOfView(kServingFov);
+    orderCam->SetActive(true);
+  }
+  const Vec3 servingPoint = m_customerInfontPos ? m_customerInfontPos->transform().position() : Vec3(0, 0, 0);
+  if (m_player) {
+    Transform& runner = m_player->transform();
+    runner.SetLocalScale(Vec3(kServedScale));
+    runner.SetPosition(servingPoint - Vec3(0, 0, kServingRunUp));
+  }
+  if (m_ui) m_ui->ShowBlackImg(false);
+  co_await WaitSeconds(kRevealTime);
+
+  // 3. The stack glides up to the customer.
+  if (m_player) world().Service<Tweens>().Move(*m_player->gameObject(), servingPoint, kServingGlide);
+  co_await WaitSeconds(kServingJudgeAfter);
+
+  // 4. The judgement: a win goes to the customer, anything else is offered a revive first.
+  const bool serveable = CheckGameResult();
+  howManyOtherOrderInPlayer = IsOtherOrderInPlayer();
+  DataList complete = WhichOrderIsComplete();
+  if (LevelResult::IsWin(complete, serveable, howManyOtherOrderInPlayer)) {
+    StartCoroutine(RunGirlAnim(true, std::move(complete)));
+  } else {
+    m_reviveOffered = true;
+    if (m_ui) m_ui->ShowRevivePanel(true);
+  }
+}
+
+Routine GameController::RunGirlAnim(bool gameResult, DataList currectOrderIndexed) {
+  m_judged = true;
+  m_judgedWin = gameResult;
+  m_judgedComplete = currectOrderIndexed;
+
+  // 1. The customer reaches for the stack.
+  Ref<Animator> animator = m_customer ? m_customer->BodyAnimator() : Ref<Animator>();
+  if (animator) animator->SetTrigger("PickUp");
+  co_await WaitSeconds(kPickUpTime);
+
+  // 2. The runner and its stack go into the customer's hand; the coins are counted.
+  if (m_player && m_customer && m_customer->Hand()) {
+    Transform& runner = m_player->transform();
+    runner.SetParent(&m_customer->Hand()->transform(), false);
+    runner.SetLocalPosition(Vec3(0, 0, 0));
+    runner.SetLocalScale(Vec3(1, 1, 1));
+    runner.SetLocalRotation(math::Identity());
+  }
+  if (m_cam) m_cam->CanFollow(false);
+  if (m_ads) m_ads->ShowBanner(false);
+  m_earnedCoins = CalculateEarnedCoins(currectOrderIndexed);
+  if (m_music) m_music->PlayResultSound(gameResult);
+  PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr;
+
+  if (gameResult) {
+    // 3. Won: the level advances now and is saved with the coins.
+    if (progress) progress->SetLevel(LevelResult::SaturatingAdd(progress->Level(), 1));
+    if (animator) animator->SetTrigger("Happy");
+    if (m_customer) m_customer->ShowFace(Customer::kHappyFace);
+    co_await WaitSeconds(kHappyTime);
+    if (m_customer) m_customer->ShowFace(Customer::kDelightedFace);
+    co_await WaitSeconds(kDelightedTime);
+    if (m_ads) m_ads->ShowBanner(false);
+    if (m_ui) m_ui->ShowResult(true, m_earnedCoins, *m_currentOrder, currectOrderIndexed, howManyOtherOrderInPlayer);
+    co_return;
+  }
+
+  // 4. Lost: the coins are paid and saved at once; the stack then falls from the hand.
+  if (progress) {
+    progress->SetCoins(LevelResult::SaturatingAdd(progress->Coins(), m_earnedCoins));
+    Save();
+  }
+  if (animator) animator->SetTrigger("Sad");
+  if (m_customer) m_customer->ShowFace(Customer::kSadFace);
+  co_await WaitSeconds(kSadTime);
+  if (m_player) {
+    Transform& runner = m_player->transform();
+    const GameObject* hand = m_customer ? m_customer->Hand().Get() : nullptr;
+    runner.SetParent(nullptr, true);
+    if (m_player->animator()) m_player->animator()->SetEnabled(false);
+    if (hand) {
+      const Vec3 at = hand->transform().position();
+      runner.SetPosition(at);
+      runner.LookAt(at + hand->transform().right());
+    }
+    m_player->ActivePhysics(true);
+  }
+  if (m_ads) m_ads->ShowBanner(false);
+  if (m_ui) m_ui->ShowResult(false, m_earnedCoins, *m_currentOrder, currectOrderIndexed, howManyOtherOrderInPlayer);
+}
+
+int32_t GameController::CalculateEarnedCoins(const DataList& currectOrderIndexed) const {
+  return LevelResult::EarnedCoins(currectOrderIndexed, howManyOtherOrderInPlayer);
+}
+
+void GameController::JudgeAndReact() {
+  const bool serveable = CheckGameResult();
+  howManyOtherOrderInPlayer = IsOtherOrderInPlayer();
+  DataList complete = WhichOrderIsComplete();
+  const bool won = LevelResult::IsWin(complete, serveable, howManyOtherOrderInPlayer);
+  StartCoroutine(RunGirlAnim(won, std::move(complete)));
+}
+
+// ---------------------------------------------------------------- revive
+
+void GameController::Revive() {
+  m_reviveOffered = false;
+  if (m_ui) m_ui->ShowRevivePanel(false);
+  RemoveWrongItems();
+  Invoke("OnRemoveItemsCompleted", kReviveJudgeDelay, [this] { OnRemoveItemsCompleted(); });
+}
+
+void GameController::OnRemoveItemsCompleted() {
+  if (m_ui) m_ui->TikOrders(WhichOrderIsComplete());
+  JudgeAndReact();
+}
+
+void GameController::OnReviveBtnClicked() {
+  if (!m_reviveOffered) return;
+  const PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr;
+  if (progress && progress->NoAds()) {
+    m_dataManager->SetLevelFinishedCount(0);
+    Revive();
+  } else if (m_ads) {
+    // The countdown keeps running while the video plays.
+    m_ads->ShowReviveRewardedAd();
+  }
+}
+
+void GameController::OnReviveCancelBtnClicked() {
+  if (!m_reviveOffered) return;
+  m_reviveOffered = false;
+  if (m_ui) m_ui->ShowRevivePanel(false);
+  // The stack judged at the finish, unchanged: a loss.
+  JudgeAndReact();
+}
+
+// ---------------------------------------------------------------- win buttons and rewards
+
+void GameController::OnWinBtnClick() { PayWinCoins(1, false, false); }
+
+void GameController::OnWin2XBtnClick() {
+  if (m_winCoinsPaid) return;
+  const float needle = m_ui ? m_ui->StopCoinRate() : 0.0f;
+  m_earnCoinRate = CoinRateMeter::Multiplier(needle);
+  const PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr;
+  if (progress && progress->NoAds()) {
+    m_dataManager->SetLevelFinishedCount(0);
+    PayWinCoins(m_earnCoinRate, true, false);
+  } else if (m_ads) {
+    // The coins follow when the video grants its reward.
+    m_ads->ShowDoubleCoinRewardedAd(1.0f);
+  }
+}
+
+void GameController::OnRewardedAdLoad(const std::string& placementName) {
+  Log::Info("--Rewarded--" + placementName);
+  if (m_dataManager) m_dataManager->SetLevelFinishedCount(0);
+  if (!m_ads) return;
+  if (placementName == m_ads->DoubleCoinEndlevelUnitId) {
+    PayWinCoins(m_earnCoinRate, true, true);
+  } else if (placementName == m_ads->ReviveEndlevel) {
+    if (m_reviveOffered) Revive();
+  }
+}
+
+void GameController::PayWinCoins(int32_t rate, bool showResultAgain, bool hideWin2xBtn) {
+  if (m_winCoinsPaid) return;
+  m_winCoinsPaid = true;
+  const int64_t coins = static_cast<int64_t>(m_earnedCoins) * rate;
+  if (showResultAgain && m_ui) {
+    const DataList complete = WhichOrderIsComplete();
+    m_ui->ShowResult(true, static_cast<int>(LevelResult::SaturatingAdd(0, coins)), *m_currentOrder, complete,
+                     howManyOtherOrderInPlayer);
+  }
+  if (PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr) {
+    progress->SetCoins(LevelResult::SaturatingAdd(progress->Coins(), coins));
+    Save();
+  }
+  if (hideWin2xBtn && m_ui) m_ui->HideWin2xBtn();
+  ShowNewItemPanel();
+}
+
+// ---------------------------------------------------------------- unlock progress
+
+void GameController::ShowNewItemPanel() {
+  PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr;
+  if (!progress) return;
+  const IData* next = m_dataManager->GetRandomData();
+  if (!next) {
+    // Nothing is left to unlock.
+    progress->SetToUnlockData(nullptr);
+    progress->SetUnlockPercent(0);
+    Save();
+    ReloadLevel();
+    return;
+  }
+  if (!progress->ToUnlockData()) progress->SetToUnlockData(next);
+  const IData* target = progress->ToUnlockData();
+  const int32_t step = LevelResult::DrawUnlockStep(progress->Level());
+  const int32_t start = progress->UnlockPercent();
+  const int32_t reached = LevelResult::SaturatingAdd(start, step);
+  if (m_ui) m_ui->ShowResultItemPanel(start, reached, target);
+  progress->SetUnlockPercent(reached);
+  if (reached >= LevelResult::kUnlocked) {
+    if (const auto* scoop = dynamic_cast<const IcecreamData*>(target))
+      progress->AddIcecreamData(scoop);
+    else if (const auto* sauce = dynamic_cast<const SauceData*>(target))
+      progress->AddSauceData(sauce);
+    else if (const auto* powder = dynamic_cast<const PowderData*>(target))
+      progress->AddPowderData(powder);
+    else if (const auto* item = dynamic_cast<const ItemData*>(target))
+      progress->AddItemData(item);
+    else
+      Log::Error("GameController: cannot unlock " + target->assetName() + ": it is of no catalog kind");
+    // Progress starts again from nothing; any excess over 100 is dropped.
+    progress->SetToUnlockData(nullptr);
+    progress->SetUnlockPercent(0);
+  }
+  Save();
+}
+
+// ---------------------------------------------------------------- leaving the level
+
+void GameController::OnClaimBtnClick() { ReloadLevel(); }
+
+void GameController::OnLooseBtnClick() {
+  // The next level replays this one: same order, customer and track.
+  if (m_dataManager) m_dataManager->SetReloadLevel(true);
+  Save();
+  ReloadLevel();
+}
+
+void GameController::OnReloadBtnClick() {
+  if (m_dataManager) {
+    m_dataManager->SetReloadLevel(true);
+    m_dataManager->SetLevelFinishedCount(m_dataManager->LevelFinishedCount() + 1);
+  }
+  Save();
+  ReloadLevel();
+}
+
+void GameController::Save() {
+  if (PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr) progress->SaveToFile(false);
+}
+
+void GameController::ReloadLevel() { world().LoadScene(world().activeSceneIndex()); }
 
 }  // namespace sundae

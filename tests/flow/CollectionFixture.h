@@ -1,0 +1,227 @@
+#pragma once
+// A level scene built by hand for the collection and end-of-level tests: the level flow's
+// hand-made scene (runner, cameras, customers, shutter, generator) with the game's real
+// interface and holder templates, hand-made catalog records of every kind with their own
+// piece templates and scoop materials, and helpers that touch things with the runner the
+// way its trigger contacts do.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FlowFixture.h"
+#include "data/IcecreamData.h"
+#include "data/ItemData.h"
+#include "data/PowderData.h"
+#include "data/SauceData.h"
+#include "platform/Component.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PressButton.h"
+#include "ui/Order.h"
+
+namespace sundae::test {
+
+// Scoops and fruits (colours: White 1, Red 2, Brown 4, Pink 5), sauces (Brown 1, Red 0),
+// powders (Rainbow 1, Pink 3), items (Candy 0, Umbrella 1), a bad scoop, a legendary scoop,
+// eight scoop materials, and a progress record at level 7 with 120 coins that has unlocked
+// everything except Golden and Umbrella.
+inline const char* kStackRecords = R"({ "assets": [
+  { "name": "M0", "kind": "Material" }, { "name": "M1", "kind": "Material" }, { "name": "M2", "kind": "Material" },
+  { "name": "M3", "kind": "Material" }, { "name": "M4", "kind": "Material" }, { "name": "M5", "kind": "Material" },
+  { "name": "M6", "kind": "Material" }, { "name": "M7", "kind": "Material" },
+  { "name": "CaramelPaint", "kind": "Material" }, { "name": "BerryPaint", "kind": "Material" },
+  { "name": "Vanilla", "kind": "IcecreamData", "labels": ["Icecreams"], "settings": { "m_name": "Vanilla",
+    "m_prefab": "Test/Scoop", "m_slicePrefab": "Test/Slice", "m_icecreamType": 0, "m_fruitType": -1, "m_color": 1 } },
+  { "name": "Choco", "kind": "IcecreamData", "labels": ["Icecreams"], "settings": { "m_name": "Choco",
+    "m_prefab": "Test/Scoop", "m_slicePrefab": "Test/Slice", "m_icecreamType": 2, "m_fruitType": -1, "m_color": 4 } },
+  { "name": "PinkVanilla", "kind": "IcecreamData", "labels": ["Icecreams"], "settings": { "m_name": "Pink Vanilla",
+    "m_prefab": "Test/Scoop", "m_slicePrefab": "Test/Slice", "m_icecreamType": 0, "m_fruitType": -1, "m_color": 5 } },
+  { "name": "Strawberry", "kind": "IcecreamData", "labels": ["Icecreams"], "settings": { "m_name": "Strawberry",
+    "m_prefab": "Test/Scoop", "m_slicePrefab": "Test/Slice", "m_category": 1, "m_icecreamType": -1,
+    "m_fruitType": 0, "m_typeSliced": 0, "m_color": 2 } },
+  { "name": "Golden", "kind": "IcecreamData", "labels": ["Icecreams"], "settings": { "m_name": "Golden",
+    "m_prefab": "Test/Scoop", "m_slicePrefab": "Test/Slice", "m_icecreamType": 8, "m_fruitType": -1, "m_color": 6,
+    "m_isLegendary": true } },
+  { "name": "Poop", "kind": "IcecreamData", "labels": ["Bad"], "settings": { "m_name": "Poop",
+    "m_prefab": "Test/Scoop", "m_slicePrefab": "Test/Slice", "m_icecreamType": 10, "m_fruitType": -1, "m_color": 4,
+    "m_isBadItem": true } },
+  { "name": "Caramel", "kind": "SauceData", "labels": ["Sauces"],
+    "settings": { "m_name": "Caramel", "m_color": 1, "m_material": "CaramelPaint" } },
+  { "name": "Berry", "kind": "SauceData", "labels": ["Sauces"],
+    "settings": { "m_name": "Berry", "m_color": 0, "m_material": "BerryPaint" } },
+  { "name": "Rainbow", "kind": "PowderData", "labels": ["Powders"], "settings": { "m_name": "Rainbow", "m_type": 1 } },
+  { "name": "PinkDust", "kind": "PowderData", "labels": ["Powders"], "settings": { "m_name": "Pink Dust", "m_type": 3 } },
+  { "name": "Candy", "kind": "ItemData", "labels": ["Items"], "settings": { "m_name": "Candy", "m_type": 0 } },
+  { "name": "Umbrella", "kind": "ItemData", "labels": ["Items"], "settings": { "m_name": "Umbrella", "m_type": 1 } },
+  { "name": "Progress", "kind": "PlayerData", "settings": {
+    "m_unlockedIcecreamsName": ["Vanilla", "Choco", "PinkVanilla", "Strawberry"],
+    "m_unlockedSaucesName": ["Caramel", "Berry"], "m_unlockedPowdersName": ["Rainbow", "PinkDust"],
+    "m_unlockedItemsName": ["Candy"], "m_level": 7, "m_coins": 120 } }
+] })";
+
+// A piece: a trigger box to be touched on the track, the sauce layer (not yet poured) as its
+// first child.
+inline const char* kStackPieceJson = R"({ "name": "Piece", "layer": 6,
+  "components": [ { "type": "Icecream" }, { "type": "MeshRenderer" },
+    { "type": "BoxCollider", "settings": { "isTrigger": true, "size": [0.5, 0.5, 0.5] } } ],
+  "children": [ { "name": "SauceLayer", "scale": [0, 0, 0], "components": [ { "type": "MeshRenderer" } ] } ] })";
+
+inline std::string StackLevelJson() {
+  return R"({ "name": "Level", "children": [
+  { "name": "Controller", "components": [ { "type": "GameController", "settings": {
+      "m_player": "Runner", "m_ui": "Canvas", "m_cam": "FollowCamera",
+      "m_orderCam": "OrderCamera", "m_shop": "ShopWindow",
+      "m_icecreamMaterials": ["M0", "M1", "M2", "M3", "M4", "M5", "M6", "M7"],
+      "m_icecreamHolderPrefab": "Holders/Icecream", "m_powderHolderPrefab": "Holders/Powder",
+      "m_sauceHolderPrefab": "Holders/Sauce", "m_itemHolderPrefab": "Holders/Item",
+      "m_customers": ["Customers/Anna", "Customers/Bea", "Customers/Cleo"],
+      "m_customerInfontPos": "ServingPoint" } } ] },
+  { "name": "Runner", "position": [0, 0.5, 0], "components": [ { "type": "Animator" }, { "type": "Player", "settings": {
+      "m_animator": "Runner", "m_icecreamParent": "Runner/Stack", "m_moveSpeed": 2, "m_angularSpeed": 60 } } ],
+    "children": [ { "name": "Stack" } ] },
+  { "name": "OrderCamera", "tag": "MainCamera", "position": [0, 4, 26], "rotation": [10, 30, 0],
+    "components": [ { "type": "Camera" } ] },
+  { "name": "FollowCamera", "tag": "MainCamera", "active": false, "position": [0, 5.5, -6], "rotation": [20, 0, 0],
+    "components": [ { "type": "Camera" }, { "type": "CameraController", "settings": {
+      "m_target": "Runner", "m_offset": [0, 5, -6], "m_followSpeed": 5 } } ] },
+  { "name": "ShopWindow", "components": [ { "type": "Shop", "settings": { "m_shopWindowShield": "ShopWindow/Shield" } } ],
+    "children": [ { "name": "Shield", "position": [3, 1.4, 2] } ] },
+  { "name": "Generator", "components": [ { "type": "LevelGenerator", "settings": { "FinishGirlObject": "Finish" } } ] },
+  { "name": "Finish", "layer": 13, "components": [ { "type": "BoxCollider", "settings": { "isTrigger": true } } ] },
+  { "name": "ServingPoint", "position": [0, 0, 29] },
+  { "name": "Customers", "children": [ )" +
+         CustomerJson("Anna", -2) + ", " + CustomerJson("Bea", 0) + ", " + CustomerJson("Cleo", 2) + R"( ] },
+  { "name": "Canvas", "template": "UI/LevelUI" }
+] })";
+}
+
+class StackFlowTest : public FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    BuildStackContent();
+  }
+
+  static std::string ContentFile(const std::string& rel) {
+    std::ifstream in(std::string(SUNDAE_SOURCE_DIR) + "/content/" + rel);
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_FALSE(s.str().empty()) << rel;
+    return s.str();
+  }
+  void AddAssets(const std::string& json, const std::string& name) {
+    ContentReport report;
+    ContentLoader::AddAssets(store(), json, report, name);
+    for (const ContentFault& f : report.faults()) ADD_FAILURE() << f.ToString();
+  }
+
+  void BuildStackContent() {
+    AddTemplate("Test/Scoop", kStackPieceJson);
+    std::string slice = kStackPieceJson;
+    slice.replace(slice.find("\"Piece\""), 7, "\"Slice\"");
+    AddTemplate("Test/Slice", slice);
+    AddAssets(kStackRecords, "records");
+    AddAssets(ContentFile("assets/ui.json"), "assets/ui.json");
+    AddTemplate("UI/LevelUI", ContentFile("templates/UI/LevelUI.json"));
+    for (const char* kind : {"Icecream", "Powder", "Sauce", "Item"})
+      AddTemplate(std::string("Holders/") + kind, ContentFile(std::string("templates/Holders/") + kind + ".json"));
+    for (int i = 1; i <= 10; ++i) AddTemplate("HolderChunks/Icecreams/" + std::to_string(i), R"({ "name": "Chunk" })");
+    for (const char* kind : {"Sauces", "Powders", "Items"})
+      for (int i = 1; i <= 2; ++i)
+        AddTemplate(std::string("HolderChunks/") + kind + "/" + std::to_string(i), R"({ "name": "Chunk" })");
+    const Template& data = AddTemplate("Test/DataManager", R"({ "name": "DataManager", "components": [
+      { "type": "DataManager", "settings": { "m_playerData": "Progress", "m_unlockChart": [] } } ] })");
+    const Template& ads = AddTemplate("Test/Ads", R"({ "name": "Ads", "components": [ { "type": "AdsManager" } ] })");
+    const Template& music =
+        AddTemplate("Test/Music", R"({ "name": "Music", "components": [ { "type": "MusicManager" } ] })");
+    const Template& level = AddTemplate("Test/Level", StackLevelJson());
+    UseFakeAdServices();
+    world.RegisterScene("Level", [&data, &ads, &music, &level](World& w) {
+      Instantiate(w, data);
+      Instantiate(w, ads);
+      Instantiate(w, music);
+      Instantiate(w, level);
+    });
+  }
+
+  template <class T = IData>
+  const T* Rec(const std::string& name) {
+    const T* r = dynamic_cast<const T*>(store().Find<IData>(name));
+    EXPECT_NE(r, nullptr) << name;
+    return r;
+  }
+  DataList Records(std::initializer_list<const char*> names) {
+    DataList out;
+    for (const char* n : names) out.push_back(Rec(n));
+    return out;
+  }
+  static std::vector<std::string> Names(const DataList& list) {
+    std::vector<std::string> out;
+    for (const IData* d : list) out.push_back(d ? d->assetName() : "(none)");
+    return out;
+  }
+
+  // Loads the level, replaces the drawn order by `order` (the same list the holders and the
+  // progress record share) and starts the run as soon as the customer shows the order.
+  void StartLevel(std::initializer_list<const char*> order) {
+    LoadLevel();
+    WaitForLoad();
+    *Controller().m_currentOrder = Records(order);
+    Seconds(1.1f);
+    ASSERT_TRUE(PressButton(UiObj("OrderStartBtn"))) << "the order-start button is not offered";
+    Frames(1);
+  }
+
+  GameObject& UiObj(const std::string& path) { return Obj("Canvas/" + path); }
+  bool Shown(const std::string& path) { return UiObj(path).activeInHierarchy(); }
+  bool Press(const std::string& path) { return PressButton(UiObj(path)); }
+
+  Transform& StackParent() { return Runner().Icecreams()->transform(); }
+  Icecream& Piece(size_t i) { return *StackParent().GetChild(i)->gameObject()->GetComponent<Icecream>(); }
+
+  // A piece lying on the track in front of the runner.
+  Icecream& TrackPiece(const std::string& record) {
+    const auto* data = Rec<IcecreamData>(record);
+    const Template& t = *store().Find<Template>(data->Category() == IcecreamData::CATEGORY::Fruit ? "Test/Slice" : "Test/Scoop");
+    GameObject& obj = Instantiate(world, t, nullptr, Runner().transform().position() + Vec3(0, 0, 1), math::Identity());
+    Icecream& piece = *obj.GetComponent<Icecream>();
+    piece.SetIcecreamData(data);
+    return piece;
+  }
+  // The runner's trigger begins to touch `obj`, as physics would report it.
+  void Touch(GameObject& obj) { ComponentEvents::TriggerEnter(Runner(), *obj.GetComponent<Collider>()); }
+  // Collects track pieces of these records, one after the other, and lets them land.
+  void Collect(std::initializer_list<const char*> records) {
+    for (const char* r : records) {
+      Icecream& piece = TrackPiece(r);
+      Frames(1);  // its first frame, as on the track
+      Touch(*piece.gameObject());
+    }
+    Seconds(0.5f);
+  }
+  // Crosses the finish line.
+  void Finish() { Touch(Obj("Finish")); }
+  // From the finish line to the moment the served stack has been judged.
+  void FinishAndJudge() {
+    Finish();
+    Seconds(2.6f);
+    Frames(1);
+  }
+
+  // Names of the order strip's ticked items.
+  std::vector<std::string> Ticked() {
+    std::vector<std::string> out;
+    for (Transform* slot : UiObj("TopOrders/Orders").transform().children()) {
+      auto label = slot->gameObject()->GetComponent<Order>();
+      auto tick = slot->GetChild(0)->gameObject()->GetComponent<Image>();
+      if (label && tick && !label->DataName().empty() && tick->color().a > 0.5f) out.push_back(label->DataName());
+    }
+    return out;
+  }
+};
+
+}  // namespace sundae::test
