@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FlowFixture.h"
+#include "ads/AdsManager.h"
 #include "data/IcecreamData.h"
 #include "data/ItemData.h"
 #include "data/PowderData.h"
@@ -21,6 +22,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PressButton.h"
+#include "platform/ui/Text.h"
 #include "ui/Order.h"
 
 namespace sundae::test {
@@ -210,6 +212,21 @@ class StackFlowTest : public FlowTest {
     Finish();
     Seconds(2.6f);
     Frames(1);
+  }
+
+  // Times the progress record has been saved so far.
+  static int Saves() {
+    int n = 0;
+    for (const auto& line : Log::Lines()) n += line == "SAVE";
+    return n;
+  }
+  const std::string& TextOf(const std::string& path) { return UiObj(path).GetComponent<Text>()->text(); }
+  // Sets the carried piece's dressing as the pours would have.
+  void Dress(size_t piece, const char* sauce, const char* powder, const char* item) {
+    Icecream& p = Piece(piece);
+    if (sauce) p.SetSauceData(Rec<SauceData>(sauce));
+    if (powder) p.SetPowderData(Rec<PowderData>(powder));
+    if (item) p.SetItemData(Rec<ItemData>(item));
   }
 
   // Names of the order strip's ticked items.

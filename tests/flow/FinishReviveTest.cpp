@@ -1,0 +1,227 @@
+// A failed stack at the customer: the revive offer with and without adverts, the repair of
+// the stack it grants, the refusal, the lost level with its coins and saves, the replay of
+// the same level, and the reload button during the run.
+#include <gtest/gtest.h>
+
+#include "CollectionFixture.h"
+#include "platform/anim/Animator.h"
+
+namespace sundae::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class FinishReviveTest : public StackFlowTest {
+ protected:
+  // Plays a level to the revive offer: order and stack as given.
+  void ReviveOffer(std::initializer_list<const char*> order, std::initializer_list<const char*> stack) {
+    StartLevel(order);
+    Collect(stack);
+  }
+  void Serve() {
+    FinishAndJudge();
+    ASSERT_FALSE(Controller().judged());
+    ASSERT_TRUE(Shown("RevivePanel"));
+  }
+  void Grain(size_t piece) { world.CreateObject("Grain", &Piece(piece).transform()); }
+  void ReviveReward() { Controller().ads()->OnRewardedAdLoad.Raise("revive_endlevel"); }
+};
+
+TEST_F(FinishReviveTest, ARefusedOrExpiredReviveLosesThePaysTheCoinsAndDropsTheStack) {
+  for (bool refuse : {true, false}) {
+    SCOPED_TRACE(refuse ? "refused" : "countdown ran out");
+    if (world.FindObjectOfType<GameController>()) {
+      Manager().SetReloadLevel(false);
+      ReloadLevelScene();
+      *Controller().m_currentOrder = Records({"Vanilla", "Choco", "Caramel"});
+      Seconds(1.1f);
+      ASSERT_TRUE(Press("OrderStartBtn"));
+      Collect({"Vanilla", "PinkVanilla"});
+    } else {
+      ReviveOffer({"Vanilla", "Choco", "Caramel"}, {"Vanilla", "PinkVanilla"});
+    }
+    Serve();  // one complete entry and one other item: no win
+    const int coins = Progress().Coins();
+    const int level = Progress().Level();
+    if (refuse) {
+      ASSERT_TRUE(Press("RevivePanel/Card/ReviveCancelBtn"));
+    } else {
+      Seconds(5.0f);
+    }
+    Frames(1);
+    EXPECT_FALSE(Shown("RevivePanel"));
+    ASSERT_TRUE(Controller().judged());
+    EXPECT_FALSE(Controller().judgedWin());
+
+    const int saves = Saves();
+    Seconds(0.5f);
+    EXPECT_EQ(Progress().Coins(), coins + 5) << "paid at once: 10 - 5";
+    EXPECT_EQ(Saves(), saves + 1);
+    EXPECT_EQ(Progress().Level(), level);
+    Seconds(2.2f);
+    Frames(1);
+    // The stack falls from the hand.
+    const GameObject& hand = *Controller().customer()->Hand();
+    EXPECT_EQ(Runner().transform().parent(), nullptr);
+    EXPECT_FALSE(Runner().animator()->enabled());
+    EXPECT_NEAR(glm::distance(Runner().transform().position(), hand.transform().position()), 0, 0.05f);
+    EXPECT_EQ(StackParent().childCount(), 0u);
+    EXPECT_TRUE(Shown("LosePanel"));
+    EXPECT_EQ(TextOf("LosePanel/Card/LooseCoinText"), "+5");
+  }
+}
+
+TEST_F(FinishReviveTest, TheLoseButtonReplaysTheSameOrderCustomerClothAndTrack) {
+  ReviveOffer({"Vanilla", "Choco"}, {"PinkVanilla"});
+  const DataList order = *Controller().m_currentOrder;
+  const int customer = Manager().CustomerIndex();
+  const int cloth = Manager().CustomerCloth();
+  const std::vector<std::string> chunks = Manager().LevelChunksIndexes();
+  Serve();
+  ASSERT_TRUE(Press("RevivePanel/Card/ReviveCancelBtn"));
+  Seconds(3.0f);
+  ASSERT_TRUE(Shown("LosePanel"));
+  const int saves = Saves();
+  ASSERT_TRUE(Press("LosePanel/Card/LoseBtn"));
+  EXPECT_TRUE(Manager().ReloadLevel());
+  EXPECT_EQ(Saves(), saves + 1);
+
+  Random::Seed(99);  // other draws, the same level
+  Frames(1);
+  WaitForLoad();
+  EXPECT_EQ(*Controller().m_currentOrder, order);
+  EXPECT_EQ(Manager().CustomerIndex(), customer);
+  EXPECT_EQ(Manager().CustomerCloth(), cloth);
+  EXPECT_EQ(Controller().customer()->clothIndex(), cloth);
+  EXPECT_EQ(Manager().LevelChunksIndexes(), chunks);
+  EXPECT_EQ(Progress().Coins(), 120) << "0 coins were earned, and kept";
+}
+
+TEST_F(FinishReviveTest, AnEmptyStackIsLostWithNoCoinsEvenAfterARevive) {
+  StartLevel({"Vanilla", "Choco"});
+  Progress().SetNoAds(true);
+  Serve();
+  ASSERT_TRUE(Press("RevivePanel/Card/ReviveBtn"));
+  Seconds(0.6f);
+  ASSERT_TRUE(Controller().judged());
+  EXPECT_FALSE(Controller().judgedWin());
+  Seconds(0.5f);
+  EXPECT_EQ(Controller().earnedCoins(), 0);
+  EXPECT_EQ(Progress().Coins(), 120);
+}
+
+TEST_F(FinishReviveTest, AReviveRemovesWrongScoopsAndReplacesAWrongPowderWithTheOrders) {
+  ReviveOffer({"Vanilla", "Rainbow"}, {"Vanilla", "Choco", "Vanilla"});
+  Dress(2, nullptr, "PinkDust", nullptr);
+  Grain(2);
+  Grain(2);
+  Progress().SetNoAds(true);
+  Manager().SetLevelFinishedCount(2);
+  Icecream& third = Piece(2);
+  const float thirdY = third.transform().localPosition().y;
+  Serve();  // complete {Vanilla}, other {Choco, PinkDust}
+  EXPECT_EQ(Names(Controller().otherItems()), (Strings{"Choco", "PinkDust"}));
+
+  ASSERT_TRUE(Press("RevivePanel/Card/ReviveBtn"));
+  EXPECT_FALSE(Shown("RevivePanel"));
+  EXPECT_EQ(Manager().LevelFinishedCount(), 0);
+  EXPECT_EQ(StackParent().childCount(), 2u) << "the wrong scoop has left the stack";
+  EXPECT_FLOAT_EQ(third.transform().localPosition().y, thirdY - 0.5f);
+  EXPECT_EQ(third.PowderData(), Rec("Rainbow"));
+  Frames(1);
+  EXPECT_EQ(third.transform().childCount(), 0u) << "grains and sauce layer alike are gone";
+
+  Seconds(0.45f);
+  EXPECT_FALSE(Controller().judged()) << "judged again half a second later";
+  Seconds(0.1f);
+  ASSERT_TRUE(Controller().judged());
+  EXPECT_TRUE(Controller().judgedWin());
+  EXPECT_EQ(Names(Controller().judgedComplete()), (Strings{"Vanilla", "Rainbow"}));
+  EXPECT_TRUE(Controller().otherItems().empty());
+  EXPECT_EQ(Ticked(), (Strings{"Vanilla", "Rainbow"}));
+}
+
+TEST_F(FinishReviveTest, AReviveTakesOffASauceTheOrderHasNoneOfAndRepairsTheNextPiecesToo) {
+  ReviveOffer({"Vanilla", "Choco", "Candy"}, {"Vanilla", "Choco"});
+  Dress(0, "Caramel", nullptr, nullptr);
+  Piece(0).transform().GetChild(0)->SetLocalScale(Vec3(1));  // the poured layer
+  Dress(1, nullptr, nullptr, "Umbrella");
+  world.CreateObject("UmbrellaModel", &Piece(1).transform());
+  Progress().SetNoAds(true);
+  Serve();  // complete {Vanilla, Choco}, other {Caramel, Umbrella}
+
+  ASSERT_TRUE(Press("RevivePanel/Card/ReviveBtn"));
+  EXPECT_EQ(Piece(0).SauceData(), nullptr);
+  ASSERT_EQ(Piece(0).transform().childCount(), 1u) << "the layer stays, shrunk back";
+  EXPECT_EQ(Piece(0).transform().GetChild(0)->localScale(), Vec3(0));
+  EXPECT_EQ(Piece(1).ItemData(), Rec("Candy"));
+  Seconds(0.6f);
+  EXPECT_TRUE(Controller().judgedWin());
+  EXPECT_EQ(Names(Controller().judgedComplete()), (Strings{"Vanilla", "Choco", "Candy"}));
+}
+
+TEST_F(FinishReviveTest, WithAdvertsTheReviveWaitsForTheVideosReward) {
+  ReviveOffer({"Vanilla", "Choco"}, {"Vanilla", "PinkVanilla"});
+  fakeAds().rvReady = true;
+  Serve();
+  ASSERT_TRUE(Press("RevivePanel/Card/ReviveBtn"));
+  EXPECT_EQ(journal.Count("ads.rv.show"), 1);
+  EXPECT_TRUE(Shown("RevivePanel")) << "the offer and its countdown go on";
+  Seconds(2.0f);
+  EXPECT_EQ(StackParent().childCount(), 2u);
+
+  ReviveReward();
+  EXPECT_TRUE(Log::Contains("--Rewarded--revive_endlevel"));
+  EXPECT_FALSE(Shown("RevivePanel"));
+  EXPECT_EQ(StackParent().childCount(), 1u);
+  Seconds(3.5f);
+  EXPECT_TRUE(Controller().judgedWin()) << "the countdown was stopped with the panel";
+}
+
+TEST_F(FinishReviveTest, AVideoThatRewardsAfterTheCountdownRanOutChangesNothing) {
+  ReviveOffer({"Vanilla", "Choco"}, {"Vanilla", "PinkVanilla"});
+  fakeAds().rvReady = true;
+  Serve();
+  ASSERT_TRUE(Press("RevivePanel/Card/ReviveBtn"));
+  Seconds(5.1f);
+  ASSERT_TRUE(Controller().judged());
+  EXPECT_FALSE(Controller().judgedWin());
+  Manager().SetLevelFinishedCount(1);
+  ReviveReward();
+  EXPECT_EQ(Manager().LevelFinishedCount(), 0) << "a reward still clears the interstitial count";
+  EXPECT_EQ(StackParent().childCount(), 2u) << "no repair after the level was judged";
+  Seconds(3.0f);
+  EXPECT_TRUE(Shown("LosePanel"));
+  EXPECT_FALSE(Controller().judgedWin());
+  EXPECT_EQ(Progress().Coins(), 125) << "paid once";
+}
+
+TEST_F(FinishReviveTest, TheReloadButtonRestartsTheLevelWithTheSameOrderAndTrack) {
+  StartLevel({"Vanilla", "Choco"});
+  Collect({"Vanilla"});
+  const DataList order = *Controller().m_currentOrder;
+  const std::vector<std::string> chunks = Manager().LevelChunksIndexes();
+  Manager().SetLevelFinishedCount(0);
+  const int saves = Saves();
+  Ref<GameController> level = Controller().Self<GameController>();
+  ASSERT_TRUE(Press("ReloadBtn"));
+  EXPECT_TRUE(Manager().ReloadLevel());
+  EXPECT_EQ(Manager().LevelFinishedCount(), 1) << "counts as finished for the interstitial";
+  EXPECT_EQ(Saves(), saves + 1);
+  Frames(1);
+  EXPECT_FALSE(level);
+  EXPECT_EQ(*Controller().m_currentOrder, order);
+  EXPECT_EQ(Manager().LevelChunksIndexes(), chunks);
+}
+
+TEST_F(FinishReviveTest, AnyRewardClearsTheInterstitialCount) {
+  StartLevel({"Vanilla"});
+  Manager().SetLevelFinishedCount(4);
+  Controller().ads()->OnRewardedAdLoad.Raise("shop_coins");
+  EXPECT_EQ(Manager().LevelFinishedCount(), 0);
+  EXPECT_TRUE(Log::Contains("--Rewarded--shop_coins"));
+  EXPECT_EQ(Progress().Coins(), 120);
+}
+
+}  // namespace
+}  // namespace sundae::test

@@ -1,0 +1,271 @@
+// From the finish line to the next level on a won stack: the serving sequence and its
+// timings, the customer's reaction, the coins (plain and multiplied), the unlock progress
+// and the saves.
+#include <gtest/gtest.h>
+
+#include "CollectionFixture.h"
+#include "platform/anim/Animator.h"
+#include "platform/camera/Camera.h"
+#include "runner/CameraController.h"
+
+namespace sundae::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class FinishServingTest : public StackFlowTest {
+ protected:
+  // Plays a level to the win panel: order and stack as given. The item to unlock next is
+  // the umbrella.
+  void WinPanel(std::initializer_list<const char*> order, std::initializer_list<const char*> stack) {
+    StartLevel(order);
+    Collect(stack);
+    FinishAndJudge();
+    ASSERT_TRUE(Controller().judged() && Controller().judgedWin());
+    Seconds(3.3f);
+    ASSERT_TRUE(Shown("WinPanel"));
+    UnlockChartRow("Umbrella", Progress().Level());
+  }
+  void UnlockChartRow(const char* record, int level) {
+    UnlockChart row;
+    row.dataToUnlock = Rec(record);
+    row.levelNumber = level;
+    Manager().SetUnlockChart({row});
+  }
+  // A seed after which the unlock draw (which follows one draw of the unlock kind) picks
+  // step `index`.
+  static uint64_t SeedForStep(int index) {
+    for (uint64_t s = 1;; ++s) {
+      Random::Seed(s);
+      Random::Range(0, 4);
+      if (Random::Range(0, 7) == index) return s;
+    }
+  }
+};
+
+TEST_F(FinishServingTest, TheFinishStopsTheRunAndServesTheStackToTheCustomer) {
+  StartLevel({"Vanilla", "Choco"});
+  Collect({"Vanilla"});
+  Manager().SetReloadLevel(true);
+  const int finished = Manager().LevelFinishedCount();
+  GameController& gc = Controller();
+  Customer& customer = *gc.customer();
+  ASSERT_TRUE(Shown("ReloadBtn"));
+
+  Finish();
+  EXPECT_TRUE(gc.isGameOver);
+  EXPECT_FALSE(Manager().ReloadLevel()) << "a finished level is not replayed";
+  EXPECT_EQ(Manager().LevelFinishedCount(), finished + 1);
+  EXPECT_FALSE(Shown("ReloadBtn"));
+  EXPECT_FALSE(Runner().canMoveForward());
+  EXPECT_FALSE(customer.OrdersParent()->activeSelf()) << "the bubble closes";
+
+  Seconds(0.5f);
+  Frames(1);
+  // Behind the black circle: the order camera is back, the shrunk runner stands 2 before
+  // the serving point.
+  EXPECT_FALSE(gc.followCamera()->gameObject()->activeSelf());
+  GameObject& orderCam = *gc.orderCamera();
+  EXPECT_TRUE(orderCam.activeSelf());
+  EXPECT_EQ(orderCam.transform().position(), gc.orderCamPos());
+  EXPECT_FLOAT_EQ(orderCam.GetComponent<Camera>()->fieldOfView(), 40);
+  const Vec3 serving = Obj("ServingPoint").transform().position();
+  EXPECT_EQ(Runner().transform().localScale(), Vec3(0.1f));
+  EXPECT_EQ(Runner().transform().position(), serving - Vec3(0, 0, 2));
+
+  Seconds(0.5f);
+  Seconds(1.5f);
+  EXPECT_NEAR(glm::distance(Runner().transform().position(), serving), 0, 1e-4f) << "glided up in 1.5 s";
+  EXPECT_FALSE(gc.judged()) << "judged 1.6 s after the glide starts";
+  Seconds(0.1f);
+  Frames(1);
+  EXPECT_TRUE(gc.judged());
+  EXPECT_TRUE(gc.judgedWin());
+  EXPECT_EQ(gc.judgedComplete(), Records({"Vanilla"}));
+
+  // The customer takes it; the level advances at once but is not saved yet.
+  const int saves = Saves();
+  Seconds(0.5f);
+  EXPECT_EQ(Runner().transform().parent(), &customer.Hand()->transform());
+  EXPECT_EQ(Runner().transform().localPosition(), Vec3(0));
+  EXPECT_EQ(Runner().transform().localScale(), Vec3(1));
+  EXPECT_FALSE(gc.followCamera()->canFollow());
+  EXPECT_EQ(Progress().Level(), 8);
+  EXPECT_EQ(gc.earnedCoins(), 10);
+  EXPECT_TRUE(customer.faces()->transform().GetChild(Customer::kHappyFace)->gameObject()->activeSelf());
+  Seconds(1.7f);
+  Frames(1);
+  EXPECT_TRUE(customer.faces()->transform().GetChild(Customer::kDelightedFace)->gameObject()->activeSelf());
+  EXPECT_FALSE(Shown("WinPanel"));
+  Seconds(1.0f);
+  EXPECT_TRUE(Shown("WinPanel"));
+  EXPECT_TRUE(Shown("ResultPanel"));
+  EXPECT_EQ(TextOf("WinPanel/Card/WinCoinText"), "+10");
+  EXPECT_EQ(Progress().Coins(), 120) << "the coins wait for a button";
+  EXPECT_EQ(Saves(), saves);
+}
+
+TEST_F(FinishServingTest, ContinuePaysTheCoinsSavesAndTheClaimStartsANewLevel) {
+  // Three complete entries, one of them legendary, and one other item: 30 - 5 + 10.
+  WinPanel({"Vanilla", "Choco", "Golden"}, {"Vanilla", "Choco", "PinkVanilla", "Golden"});
+  EXPECT_EQ(Controller().earnedCoins(), 35);
+  EXPECT_EQ(TextOf("WinPanel/Card/WinCoinText"), "+35");
+  const int saves = Saves();
+  Ref<GameController> level = Controller().Self<GameController>();
+
+  ASSERT_TRUE(Press("WinPanel/Card/WinBtn"));
+  EXPECT_EQ(Progress().Coins(), 155);
+  EXPECT_GE(Saves(), saves + 1);
+  EXPECT_TRUE(Shown("NewItemPanel"));
+  EXPECT_FALSE(Shown("WinPanel"));
+
+  Frames(1);
+  ASSERT_TRUE(Press("NewItemPanel/Card/ClaimBtn"));
+  Frames(1);
+  EXPECT_FALSE(level) << "the level scene was loaded again";
+  WaitForLoad();
+  EXPECT_FALSE(Manager().ReloadLevel());
+  EXPECT_EQ(Progress().Level(), 8);
+  EXPECT_EQ(Progress().Coins(), 155);
+}
+
+TEST_F(FinishServingTest, MultipliedCoinsWithoutAdvertsArePaidAtOnceThreeTimesInTheBestZone) {
+  struct Case {
+    float needle;
+    int paid;
+  };
+  for (const Case& c : {Case{0.7f, 105}, Case{0.8f, 105}, Case{0.69f, 70}, Case{0.81f, 70}}) {
+    SCOPED_TRACE(c.needle);
+    if (world.FindObjectOfType<GameController>()) {
+      Manager().SetReloadLevel(false);
+      ReloadLevelScene();
+      *Controller().m_currentOrder = Records({"Vanilla", "Choco", "Golden"});
+      Seconds(1.1f);
+      ASSERT_TRUE(Press("OrderStartBtn"));
+      Collect({"Vanilla", "Choco", "PinkVanilla", "Golden"});
+      FinishAndJudge();
+      Seconds(3.3f);
+      UnlockChartRow("Umbrella", Progress().Level());
+    } else {
+      WinPanel({"Vanilla", "Choco", "Golden"}, {"Vanilla", "Choco", "PinkVanilla", "Golden"});
+    }
+    Progress().SetNoAds(true);
+    Progress().SetUnlockPercent(0);
+    Manager().SetLevelFinishedCount(3);
+    const int coins = Progress().Coins();
+    const int saves = Saves();
+    UiObj("WinPanel/Card/CoinRate").GetComponent<Animator>()->Play("Sweep", c.needle);
+
+    ASSERT_TRUE(Press("WinPanel/Card/Win2XBtn"));
+    EXPECT_EQ(Controller().earnCoinRate(), c.paid / 35);
+    EXPECT_EQ(Progress().Coins(), coins + c.paid);
+    EXPECT_EQ(Manager().LevelFinishedCount(), 0);
+    EXPECT_GE(Saves(), saves + 1);
+    EXPECT_EQ(TextOf("WinPanel/Card/WinCoinText"), "+" + std::to_string(c.paid));
+    EXPECT_TRUE(Shown("NewItemPanel"));
+    EXPECT_EQ(journal.Count("ads.rv.show"), 0) << "no video without adverts";
+  }
+}
+
+TEST_F(FinishServingTest, MultipliedCoinsWithAdvertsArePaidOnceWhenTheVideoRewards) {
+  WinPanel({"Vanilla", "Choco"}, {"Vanilla", "Choco"});
+  fakeAds().rvReady = true;
+  UiObj("WinPanel/Card/CoinRate").GetComponent<Animator>()->Play("Sweep", 0.75f);
+  ASSERT_TRUE(Press("WinPanel/Card/Win2XBtn"));
+  EXPECT_EQ(Progress().Coins(), 120) << "the coins wait for the reward";
+  EXPECT_TRUE(Shown("WinPanel"));
+  Seconds(1.1f);
+  EXPECT_EQ(journal.Count("ads.rv.show"), 1);
+
+  Manager().SetLevelFinishedCount(2);
+  Controller().ads()->OnRewardedAdLoad.Raise("x2_coin_endlevel");
+  EXPECT_TRUE(Log::Contains("--Rewarded--x2_coin_endlevel"));
+  EXPECT_EQ(Progress().Coins(), 120 + 60);
+  EXPECT_EQ(Manager().LevelFinishedCount(), 0);
+  EXPECT_FALSE(Shown("WinPanel/Card/Win2XBtn"));
+  EXPECT_TRUE(Shown("NewItemPanel"));
+  const int percent = Progress().UnlockPercent();
+
+  // A second reward for the same level pays nothing more and advances nothing.
+  Controller().ads()->OnRewardedAdLoad.Raise("x2_coin_endlevel");
+  EXPECT_EQ(Progress().Coins(), 180);
+  EXPECT_EQ(Progress().UnlockPercent(), percent);
+}
+
+TEST_F(FinishServingTest, WithoutARewardTheContinueButtonStillPaysThePlainCoins) {
+  WinPanel({"Vanilla", "Choco"}, {"Vanilla", "Choco"});
+  ASSERT_TRUE(Press("WinPanel/Card/Win2XBtn"));  // no video is ready
+  Seconds(2.0f);
+  EXPECT_TRUE(Shown("WinPanel"));
+  ASSERT_TRUE(Press("WinPanel/Card/WinBtn"));
+  EXPECT_EQ(Progress().Coins(), 140);
+  EXPECT_TRUE(Shown("NewItemPanel"));
+}
+
+TEST_F(FinishServingTest, TheUnlockStepIsFiftyUpToLevelFourAndDrawnFromLevelFive) {
+  struct Case {
+    int level;
+    bool fifty;
+  };
+  for (const Case& c : {Case{3, true}, Case{4, false}}) {
+    SCOPED_TRACE(c.level);
+    if (world.FindObjectOfType<GameController>()) {
+      Manager().SetReloadLevel(false);
+      ReloadLevelScene();
+      *Controller().m_currentOrder = Records({"Vanilla"});
+      Seconds(1.1f);
+      ASSERT_TRUE(Press("OrderStartBtn"));
+      Collect({"Vanilla"});
+      FinishAndJudge();
+      Seconds(3.3f);
+    } else {
+      WinPanel({"Vanilla"}, {"Vanilla"});
+    }
+    // As if the level before this win had been c.level.
+    Progress().SetUnlockPercent(0);
+    Progress().SetToUnlockData(nullptr);
+    Progress().SetLevel(c.level + 1);
+    UnlockChartRow("Umbrella", c.level + 1);
+    Random::Seed(SeedForStep(0));  // the smallest step, 20, when it is drawn
+    ASSERT_TRUE(Press("WinPanel/Card/WinBtn"));
+    EXPECT_EQ(Progress().ToUnlockData(), Rec("Umbrella"));
+    EXPECT_EQ(Progress().UnlockPercent(), c.fifty ? 50 : 20);
+    EXPECT_EQ(TextOf("NewItemPanel/Card/ClaimBtn/ClaimBtnText"), "Continue");
+  }
+}
+
+TEST_F(FinishServingTest, ReachingAHundredUnlocksTheItemAndStartsAgainFromNothing) {
+  WinPanel({"Vanilla"}, {"Vanilla"});
+  Progress().SetUnlockPercent(80);
+  Progress().SetToUnlockData(Rec("Umbrella"));
+  Random::Seed(SeedForStep(1));  // 25
+  ASSERT_TRUE(Press("WinPanel/Card/WinBtn"));
+  EXPECT_EQ(Progress().UnlockPercent(), 0) << "the 5 above 100 are dropped";
+  EXPECT_EQ(Progress().ToUnlockData(), nullptr);
+  ASSERT_EQ(Progress().ItemsData().size(), 2u);
+  EXPECT_EQ(Progress().ItemsData().back(), Rec("Umbrella"));
+  EXPECT_EQ(TextOf("NewItemPanel/Card/ClaimBtn/ClaimBtnText"), "Claim");
+  // Saved with it: the next run knows the item.
+  Progress().SaveToFile(false);
+  EXPECT_NE(std::find(Progress().UnlockedItemsName().begin(), Progress().UnlockedItemsName().end(), "Umbrella"),
+            Progress().UnlockedItemsName().end());
+}
+
+TEST_F(FinishServingTest, WithNothingLeftToUnlockTheProgressResetsAndTheLevelReloadsAtOnce) {
+  WinPanel({"Vanilla"}, {"Vanilla"});
+  Progress().SetUnlockPercent(40);
+  Progress().SetToUnlockData(Rec("Umbrella"));
+  UnlockChartRow("Candy", Progress().Level());  // already unlocked: nothing to offer
+  Ref<GameController> level = Controller().Self<GameController>();
+  const int saves = Saves();
+  ASSERT_TRUE(Press("WinPanel/Card/WinBtn"));
+  EXPECT_FALSE(Shown("NewItemPanel"));
+  EXPECT_EQ(Progress().UnlockPercent(), 0);
+  EXPECT_EQ(Progress().ToUnlockData(), nullptr);
+  EXPECT_EQ(Saves(), saves + 2) << "the coins, then the reset";
+  Frames(1);
+  EXPECT_FALSE(level);
+}
+
+}  // namespace
+}  // namespace sundae::test
