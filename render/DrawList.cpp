@@ -1,0 +1,144 @@
+#include "render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <numeric>
+
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "render/ShapeGeometry.h"
+
+namespace sundae::render {
+
+namespace {
+
+const std::string kNoTexture;
+
+float Clamp01(float v) { return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f); }
+
+}  // namespace
+
+Frustum::Frustum(const Mat4& m) : everything_(false) {
+  // Rows of the matrix (glm stores columns).
+  const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  const Vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  const Vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  const Vec4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  for (int i = 0; i < 6; ++i) {
+    const float len = glm::length(Vec3(planes[i]));
+    planes_[i] = len > 0 ? planes[i] / len : planes[i];
+  }
+}
+
+bool Frustum::SeesSphere(const Vec3& c, float radius) const {
+  if (everything_) return true;
+  for (const Vec4& p : planes_)
+    if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return false;
+  return true;
+}
+
+Mat4 PartMatrix(const MeshPart& part) {
+  Mat4 m = glm::translate(Mat4(1.0f), part.offset) * glm::mat4_cast(part.rotation);
+  return glm::scale(m, ShapeScale(part.shape, part.size));
+}
+
+ShapeKey ShapeKeyOf(const MeshPart& part) {
+  ShapeKey key{part.shape, 0};
+  if (part.shape == MeshShape::Capsule) key.capsuleHeight = CapsuleHeightFor(part.size);
+  return key;
+}
+
+void DrawList::Clear() {
+  pending_.clear();
+  instances_.clear();
+  batches_.clear();
+  culled_ = 0;
+}
+
+void DrawList::SetCamera(const Mat4& view, const Frustum& frustum) {
+  view_ = view;
+  frustum_ = frustum;
+}
+
+void DrawList::AddRenderer(const MeshRenderer& renderer, const Mat4& objectToWorld) {
+  const Mesh* mesh = renderer.mesh();
+  if (!mesh) return;
+  for (const MeshPart& part : mesh->parts) {
+    const Mat4 partToWorld = objectToWorld * PartMatrix(part);
+    // The unit shapes fit in a sphere of radius ~0.87 (the unit box's corner); scaled, the
+    // matrix's longest axis bounds it.
+    const float longest = std::max(
+        {glm::length(Vec3(partToWorld[0])), glm::length(Vec3(partToWorld[1])), glm::length(Vec3(partToWorld[2]))});
+    float radius = 0.87f * longest;
+    if (part.shape == MeshShape::Capsule) radius *= std::max(1.0f, CapsuleHeightFor(part.size));
+    AddShape(ShapeKeyOf(part), partToWorld, renderer.MaterialFor(part), radius);
+  }
+}
+
+void DrawList::AddShape(const ShapeKey& shape, const Mat4& partToWorld, const Material* material,
+                        float boundingRadius) {
+  const glm::mat3 linear(partToWorld);
+  const float det = glm::determinant(linear);
+  if (!std::isfinite(det) || std::fabs(det) < 1e-12f) return;  // squeezed flat: nothing shows
+  const Vec3 center(partToWorld[3]);
+  if (!frustum_.SeesSphere(center, boundingRadius)) {
+    ++culled_;
+    return;
+  }
+  Pending p;
+  p.shape = shape;
+  p.mirrored = det < 0;
+  p.texture = material && !material->texture.empty() ? &material->texture : &kNoTexture;
+  p.instance.model = partToWorld;
+  const glm::mat3 normal = glm::transpose(glm::inverse(linear));
+  for (int i = 0; i < 3; ++i) p.instance.normalMatrix[i] = Vec4(normal[i], 0);
+  if (material) {
+    const Color& c = material->color;
+    p.instance.color = {Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), Clamp01(c.a)};
+    p.instance.emission = Vec4(Clamp01(material->emission.r), Clamp01(material->emission.g),
+                               Clamp01(material->emission.b), Clamp01(material->shininess));
+  }
+  p.transparent = p.instance.color.a < 0.999f;
+  if (p.transparent && p.instance.color.a <= 0.0f) return;  // fully clear
+  p.depth = (view_ * Vec4(center, 1)).z;
+  pending_.push_back(std::move(p));
+}
+
+void DrawList::Finish() {
+  order_.resize(pending_.size());
+  std::iota(order_.begin(), order_.end(), 0u);
+  std::stable_sort(order_.begin(), order_.end(), [this](uint32_t ia, uint32_t ib) {
+    const Pending& a = pending_[ia];
+    const Pending& b = pending_[ib];
+    if (a.transparent != b.transparent) return !a.transparent;
+    if (a.transparent) return a.depth > b.depth;  // farthest first
+    if (!(a.shape == b.shape)) return a.shape < b.shape;
+    if (*a.texture != *b.texture) return *a.texture < *b.texture;
+    return a.mirrored < b.mirrored;
+  });
+  instances_.clear();
+  instances_.reserve(pending_.size());
+  batches_.clear();
+  for (uint32_t index : order_) {
+    const Pending& p = pending_[index];
+    const bool joins = !batches_.empty() && batches_.back().shape == p.shape && batches_.back().texture == *p.texture &&
+                       batches_.back().mirrored == p.mirrored && batches_.back().transparent == p.transparent;
+    if (!joins) {
+      DrawBatch b;
+      b.shape = p.shape;
+      b.texture = *p.texture;
+      b.mirrored = p.mirrored;
+      b.transparent = p.transparent;
+      b.first = static_cast<uint32_t>(instances_.size());
+      batches_.push_back(std::move(b));
+    }
+    instances_.push_back(p.instance);
+    ++batches_.back().count;
+  }
+  pending_.clear();
+}
+
+}  // namespace sundae::render

@@ -1,0 +1,104 @@
+#pragma once
+// What the 3D pass draws in one frame, worked out on the CPU: one instance per visible mesh
+// part (its matrix, normal matrix and material values), grouped into batches that share a
+// shape, a texture and a facing, so that each batch is one instanced draw call.
+//
+// Opaque batches come first, grouped by shape; transparent instances (material alpha below 1)
+// follow, farthest first, in runs that keep that order.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/render/MeshPart.h"
+
+namespace sundae {
+class Material;
+class Mesh;
+class MeshRenderer;
+}  // namespace sundae
+
+namespace sundae::render {
+
+// The GPU shape a part is drawn with: its kind and, for capsules, their proportion.
+struct ShapeKey {
+  MeshShape shape = MeshShape::Box;
+  float capsuleHeight = 0;  // 0 for every shape but the capsule
+  bool operator==(const ShapeKey&) const = default;
+  bool operator<(const ShapeKey& o) const {
+    return shape != o.shape ? shape < o.shape : capsuleHeight < o.capsuleHeight;
+  }
+};
+
+// Laid out as the instance attributes of the scene shader read it.
+struct MeshInstance {
+  Mat4 model{1.0f};
+  Vec4 normalMatrix[3]{};  // columns of the inverse transpose of the model's 3x3 part
+  Vec4 color{1, 1, 1, 1};
+  Vec4 emission{0, 0, 0, 0};  // rgb added light, w the shininess
+};
+static_assert(sizeof(MeshInstance) == 9 * sizeof(Vec4), "the scene shader reads nine vec4 per instance");
+
+struct DrawBatch {
+  ShapeKey shape;
+  std::string texture;    // material texture name; empty for none
+  bool mirrored = false;  // the matrix flips handedness, so front faces wind the other way
+  bool transparent = false;
+  uint32_t first = 0;  // into instances()
+  uint32_t count = 0;
+};
+
+// The six planes of a view volume; a sphere fully outside one of them cannot be seen.
+class Frustum {
+ public:
+  Frustum() = default;  // sees everything
+  explicit Frustum(const Mat4& viewProjection);
+  bool SeesSphere(const Vec3& center, float radius) const;
+
+ private:
+  bool everything_ = true;
+  Vec4 planes_[6]{};
+};
+
+class DrawList {
+ public:
+  void Clear();
+  // Culling and transparency order follow this camera for the next additions.
+  void SetCamera(const Mat4& view, const Frustum& frustum);
+
+  // Every part of the renderer's mesh at the object's world matrix.
+  void AddRenderer(const MeshRenderer& renderer, const Mat4& objectToWorld);
+  // One shape with a material (null: plain white) at a world matrix that already holds its size.
+  void AddShape(const ShapeKey& shape, const Mat4& partToWorld, const Material* material, float boundingRadius);
+
+  // Sorts and groups what was added; instances() and batches() are ready after this.
+  void Finish();
+
+  const std::vector<MeshInstance>& instances() const { return instances_; }
+  const std::vector<DrawBatch>& batches() const { return batches_; }
+  size_t culledCount() const { return culled_; }
+
+ private:
+  struct Pending {
+    ShapeKey shape;
+    const std::string* texture;
+    bool mirrored;
+    bool transparent;
+    float depth;
+    MeshInstance instance;
+  };
+
+  Mat4 view_{1.0f};
+  Frustum frustum_;
+  std::vector<Pending> pending_;
+  std::vector<uint32_t> order_;
+  std::vector<MeshInstance> instances_;
+  std::vector<DrawBatch> batches_;
+  size_t culled_ = 0;
+};
+
+// The matrix that stretches a unit shape into a mesh part, within the mesh's own space.
+Mat4 PartMatrix(const MeshPart& part);
+ShapeKey ShapeKeyOf(const MeshPart& part);
+
+}  // namespace sundae::render

@@ -1,0 +1,68 @@
+#pragma once
+// Draws one frame of a world into the current GL framebuffer: the main camera's 3D view (meshes,
+// particles, light and fog), then the world-space and screen canvases, then the ad provider's
+// banner and full-screen advert, then an optional message panel (the window's pause screen).
+//
+// The game's view is a viewport inside the drawable (the window may be wider than the game);
+// what lies outside it is black. Needs a current OpenGL 3.3 core context for its whole life.
+#include <memory>
+#include <string>
+
+#include "render/DrawList.h"
+#include "render/Viewport.h"
+
+namespace sundae {
+class World;
+}
+
+namespace sundae::render {
+
+class AdOverlay;
+class IconBaker;
+class ScenePass;
+class TextCache;
+class TextureCache;
+class UiPainter;
+class UiPass;
+
+struct FrameStats {
+  size_t instances = 0;  // mesh parts and particles drawn
+  size_t batches = 0;    // instanced draw calls
+  size_t culled = 0;     // parts outside the view
+};
+
+class Renderer {
+ public:
+  explicit Renderer(const std::string& contentDir);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // False when the shaders could not be built (logged); Draw then only clears.
+  bool valid() const;
+  IconBaker& icons() { return *icons_; }
+  TextCache& text() { return *text_; }
+
+  // A panel over everything with a title and a line below it; an empty title hides it.
+  void SetMessage(std::string title, std::string line);
+
+  void Draw(World& world, int drawableWidth, int drawableHeight, const Viewport& viewport);
+  const FrameStats& lastFrame() const { return stats_; }
+
+ private:
+  void DrawMessage(const Viewport& viewport);
+
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<TextCache> text_;
+  std::unique_ptr<ScenePass> scene_;
+  std::unique_ptr<IconBaker> icons_;
+  std::unique_ptr<UiPainter> painter_;
+  std::unique_ptr<UiPass> ui_;
+  std::unique_ptr<AdOverlay> ads_;
+  DrawList list_;
+  FrameStats stats_;
+  std::string messageTitle_;
+  std::string messageLine_;
+};
+
+}  // namespace sundae::render

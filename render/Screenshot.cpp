@@ -1,0 +1,47 @@
+#include "render/Screenshot.h"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "render/Gl.h"
+
+namespace sundae::render {
+
+std::vector<unsigned char> ReadPixels(const Viewport& area) {
+  const int w = std::max(area.width, 0), h = std::max(area.height, 0);
+  std::vector<unsigned char> bottomFirst(static_cast<size_t>(w) * h * 4);
+  if (w == 0 || h == 0) return bottomFirst;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(area.x, area.y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomFirst.data());
+  std::vector<unsigned char> topFirst(bottomFirst.size());
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::copy_n(bottomFirst.data() + static_cast<size_t>(y) * row, row,
+                topFirst.data() + static_cast<size_t>(h - 1 - y) * row);
+  // A screenshot is opaque whatever alpha the frame left behind.
+  for (size_t i = 3; i < topFirst.size(); i += 4) topFirst[i] = 255;
+  return topFirst;
+}
+
+bool WritePng(const std::string& file, const std::vector<unsigned char>& rgba, int width, int height,
+              std::string& error) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
+    error = "nothing to write";
+    return false;
+  }
+  errno = 0;
+  if (!stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4)) {
+    error = "cannot write " + file + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+    return false;
+  }
+  return true;
+}
+
+bool SaveScreenshot(const std::string& file, const Viewport& area, std::string& error) {
+  return WritePng(file, ReadPixels(area), area.width, area.height, error);
+}
+
+}  // namespace sundae::render

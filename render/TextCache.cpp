@@ -1,0 +1,130 @@
+#include "render/TextCache.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "platform/Log.h"
+#include "render/Gl.h"
+#include "render/GlTexture.h"
+
+namespace sundae::render {
+
+namespace {
+
+constexpr const char* kFontFolders[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
+                                        "/usr/local/share/fonts/dejavu"};
+constexpr int kMinPixels = 4;
+constexpr int kMaxPixels = 400;
+
+std::string FindFontFile(const std::string& stem) {
+  for (const char* folder : kFontFolders) {
+    const std::filesystem::path p = std::filesystem::path(folder) / (stem + ".ttf");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(p, ec)) return p.string();
+  }
+  return "";
+}
+
+// A font name is a plain file stem (no folders), so content cannot point at other files.
+bool PlainName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name.find("..") == std::string::npos;
+}
+
+}  // namespace
+
+TextCache::TextCache() {
+  if (TTF_Init() != 0) {  // counted: every cache that started it also ends it
+    Log::Error(std::string("Renderer: text is not drawn, SDL2_ttf does not start: ") + TTF_GetError());
+    return;
+  }
+  ready_ = true;
+}
+
+TextCache::~TextCache() {
+  for (auto& [key, e] : entries_)
+    if (e.tex.texture) glDeleteTextures(1, &e.tex.texture);
+  for (auto& [key, font] : fonts_)
+    if (font) TTF_CloseFont(font);
+  if (ready_) TTF_Quit();
+}
+
+std::string TextCache::FontFile(const std::string& font, bool bold) {
+  if (PlainName(font)) {
+    if (bold)
+      if (std::string f = FindFontFile(font + "-Bold"); !f.empty()) return f;
+    if (std::string f = FindFontFile(font); !f.empty()) return f;
+  }
+  return FindFontFile(bold ? "DejaVuSans-Bold" : "DejaVuSans");
+}
+
+TTF_Font* TextCache::Font(const std::string& file, int pixelSize) {
+  const auto key = std::make_pair(file, pixelSize);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+  if (!font && !reportedFont_) {
+    reportedFont_ = true;
+    Log::Error("Renderer: text is not drawn, no font" +
+               (file.empty() ? std::string(" file of DejaVu Sans found") : " in " + file + ": " + TTF_GetError()));
+  }
+  fonts_.emplace(key, font);
+  return font;
+}
+
+void TextCache::BeginFrame() {
+  ++frame_;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
+      if (it->second.tex.texture) glDeleteTextures(1, &it->second.tex.texture);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+const TextTexture& TextCache::Get(const std::string& text, const std::string& font, int pixelSize, bool bold,
+                                  int wrapWidth, TextAlign align) {
+  if (!ready_ || text.empty()) return none_;
+  pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
+  wrapWidth = std::max(wrapWidth, 0);
+  std::string key = text;
+  key += '\x1f' + font + '\x1f' + std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapWidth) + "a" +
+         std::to_string(static_cast<int>(align));
+  auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.tex;
+  }
+  Entry e;
+  e.lastUsed = frame_;
+  if (TTF_Font* f = Font(FontFile(font, bold), pixelSize)) {
+    TTF_SetFontWrappedAlign(f, static_cast<int>(align));
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth));
+    SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+    if (rgba) {
+      // Rows top first from SDL; textures here are bottom first.
+      const int w = rgba->w, h = rgba->h;
+      std::vector<unsigned char> flipped(static_cast<size_t>(w) * h * 4);
+      SDL_LockSurface(rgba);
+      for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const unsigned char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+        std::copy(row, row + static_cast<size_t>(w) * 4, flipped.data() + static_cast<size_t>(h - 1 - y) * w * 4);
+      }
+      SDL_UnlockSurface(rgba);
+      e.tex.texture = UploadRgba(flipped.data(), w, h, false);
+      e.tex.width = w;
+      e.tex.height = h;
+    }
+    if (rgba) SDL_FreeSurface(rgba);
+    if (rendered) SDL_FreeSurface(rendered);
+  }
+  return entries_.emplace(std::move(key), e).first->second.tex;
+}
+
+}  // namespace sundae::render
