@@ -1,11 +1,12 @@
 // The `sundae` program: global options, one subcommand per file (ContentCommand, SaveCommand,
-// ...), and the demo run when no subcommand is given.
+// ...), and the game itself when no subcommand is given (PlayCommand).
 #include <CLI/CLI.hpp>
 
 #include "app/AppOptions.h"
 #include "app/ContentCommand.h"
-#include "app/DemoCommand.h"
+#include "app/PlayCommand.h"
 #include "app/SaveCommand.h"
+#include "app/WindowOptions.h"
 
 int main(int argc, char** argv) {
   using namespace sundae;
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", options.dataDir, "persistent data folder (default: $XDG_DATA_HOME/sundae-run)");
   app.add_option("--content-dir", options.contentDir, "content folder")->capture_default_str();
   app.add_option("--seed", options.seed, "random seed of the run");
+  WindowOptions window;
+  AddPlayOptions(app, window);
   // Global options may also follow a subcommand.
   app.fallthrough();
 
@@ -29,6 +32,6 @@ int main(int argc, char** argv) {
     // Help prints and succeeds; every wrong argument or unknown command exits with 2.
     return app.exit(e) == 0 ? 0 : 2;
   }
-  if (app.get_subcommands().empty()) return RunDemo(options);
+  if (app.get_subcommands().empty()) return RunPlay(options, window);
   return 0;
 }

@@ -85,21 +85,25 @@ TEST_F(CommandLineTest, WrongArgumentsExitWithTwo) {
   EXPECT_EQ(Sundae("--help").status, 0);
 }
 
+// Without a display the program says so and runs the headless demo instead of a window.
+constexpr const char* kNoDisplay = "DISPLAY= WAYLAND_DISPLAY=";
+
 TEST_F(CommandLineTest, WithoutACommandTheDemoRunsAndTheDataFolderIsCreated) {
   const fs::path data = tmp / "data" / "nested";
-  const RunResult r = Sundae("--seed 7 --data-dir '" + data.string() + "'");
+  const RunResult r = Sundae("--seed 7 --data-dir '" + data.string() + "'", kNoDisplay);
   EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(r.output.rfind("Demo: 300 frames, ", 0), 0u) << r.output;
+  EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Demo: 300 frames, "), std::string::npos) << r.output;
   EXPECT_NE(r.output.find(" objects\n"), std::string::npos);
   EXPECT_TRUE(fs::is_directory(data));
 }
 
 TEST_F(CommandLineTest, TheDefaultDataFolderFollowsXdgDataHome) {
-  const RunResult r = Sundae("", "XDG_DATA_HOME='" + tmp.string() + "'");
+  const RunResult r = Sundae("", std::string(kNoDisplay) + " XDG_DATA_HOME='" + tmp.string() + "'");
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(fs::is_directory(tmp / "sundae-run"));
   // A relative XDG_DATA_HOME is ignored in favour of HOME.
-  const RunResult rel = Sundae("", "XDG_DATA_HOME=relative HOME='" + tmp.string() + "'");
+  const RunResult rel = Sundae("", std::string(kNoDisplay) + " XDG_DATA_HOME=relative HOME='" + tmp.string() + "'");
   EXPECT_EQ(rel.status, 0) << rel.output;
   EXPECT_TRUE(fs::is_directory(tmp / ".local" / "share" / "sundae-run"));
 }

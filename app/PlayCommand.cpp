@@ -1,0 +1,51 @@
+#include "app/PlayCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/DemoCommand.h"
+#include "app/WindowOptions.h"
+#if SUNDAE_HAS_WINDOW
+#include "app/SdlWindow.h"
+#include "app/WindowCommand.h"
+#endif
+
+namespace sundae {
+
+void AddPlayOptions(CLI::App& app, WindowOptions& options) {
+  app.add_option("--screenshot", options.screenshot,
+                 "play --frames frames in a window and write the last one to this PNG");
+  app.add_option("--frames", options.frames, "frames to play for --screenshot")
+      ->check(CLI::Range(1, 1000000))
+      ->capture_default_str();
+  app.add_flag("--autoplay", options.autoplay, "the bot plays (with --screenshot)");
+}
+
+int RunPlay(const AppOptions& app, const WindowOptions& options) {
+#if SUNDAE_HAS_WINDOW
+  // A screenshot run also works on SDL's off-screen driver, which needs no display at all.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const bool offscreen = driver && std::string(driver) == "offscreen";
+  if (!options.screenshot.empty()) {
+    if (!SdlWindow::DisplayNamed() && !offscreen) {
+      std::cerr << "sundae: --screenshot needs a display: no $DISPLAY or $WAYLAND_DISPLAY is set "
+                   "(run it under xvfb-run, or with SDL_VIDEODRIVER=offscreen)\n";
+      return 1;
+    }
+    return RunWindow(app, options);
+  }
+  if (SdlWindow::DisplayNamed()) return RunWindow(app, options);
+  std::cerr << "sundae: no display ($DISPLAY and $WAYLAND_DISPLAY are not set), so no window: "
+               "running the headless demo instead\n";
+#else
+  if (!options.screenshot.empty()) {
+    std::cerr << "sundae: this build has no window (configured with SUNDAE_WINDOW=OFF), so no --screenshot\n";
+    return 1;
+  }
+  std::cerr << "sundae: this build has no window (configured with SUNDAE_WINDOW=OFF): running the headless demo\n";
+#endif
+  return RunDemo(app);
+}
+
+}  // namespace sundae

@@ -1,0 +1,42 @@
+#pragma once
+// The game's window: SDL2 video, a resizable window and an OpenGL 3.3 core context, made
+// current for the window's whole life. Only the window code includes SDL.
+#include <string>
+
+struct SDL_Window;
+
+namespace sundae {
+
+class SdlWindow {
+ public:
+  SdlWindow() = default;
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Starts SDL video and opens the window; false with `error` when there is no display or no
+  // usable OpenGL.
+  bool Open(const std::string& title, int width, int height, std::string& error);
+  bool isOpen() const { return window_ != nullptr; }
+
+  // Window size in screen points (what mouse positions count in) and the drawable's size in
+  // pixels (more on high-density screens).
+  void Sizes(int& windowWidth, int& windowHeight, int& drawableWidth, int& drawableHeight) const;
+  // Whether the display waits for its refresh on Swap (it may refuse).
+  bool vsync() const { return vsync_; }
+  void Swap();
+  SDL_Window* handle() const { return window_; }
+  const std::string& glVersion() const { return glVersion_; }
+
+  // Whether this process could show a window: $DISPLAY or $WAYLAND_DISPLAY is set.
+  static bool DisplayNamed();
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool videoStarted_ = false;
+  bool vsync_ = false;
+  std::string glVersion_;
+};
+
+}  // namespace sundae

@@ -1,0 +1,15 @@
+#pragma once
+// Options of the window: `sundae [--screenshot FILE] [--frames N] [--autoplay] [--window-size WxH]`.
+#include <string>
+
+namespace sundae {
+
+struct WindowOptions {
+  std::string screenshot;  // write the last of `frames` frames to this PNG, then end
+  int frames = 300;
+  bool autoplay = false;  // the bot plays instead of the mouse
+  int width = 540;        // window size in screen points
+  int height = 960;
+};
+
+}  // namespace sundae
