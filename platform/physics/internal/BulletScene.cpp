@@ -89,8 +89,36 @@ void BulletScene::CollectTouches(std::vector<TouchRecord>& out) const {
     const Entry* e1 = EntryOf(c1);
     if (!e0 || !e1 || e0->Absent() || e1->Absent()) continue;
     if (!layers_.Collide(e0->layer, e1->layer)) continue;
-    // One record per collider pair of the manifold (a compound's points may name children),
-    // holding its deepest point.
+    auto record = [&out](const Part* p0, const Part* p1, const btManifoldPoint& pt) {
+      const bool swap = p1->id < p0->id;
+      const Vec3 normalOn1 = FromBt(pt.m_normalWorldOnB);  // points from body 1 towards body 0
+      TouchRecord r;
+      r.idA = swap ? p1->id : p0->id;
+      r.idB = swap ? p0->id : p1->id;
+      r.trigger = p0->trigger || p1->trigger;
+      r.distance = pt.getDistance();
+      r.point = FromBt(pt.getPositionWorldOnB());
+      r.normalToA = swap ? -normalOn1 : normalOn1;
+      out.push_back(r);
+    };
+    auto relevant = [e0, e1](const Part* p0, const Part* p1) {
+      return p0->trigger || p1->trigger || e0->dynamic || e1->dynamic;
+    };
+
+    const bool compound0 = c0->getUserIndex() < 0 && e0->compound;  // a body made of several colliders
+    const bool compound1 = c1->getUserIndex() < 0 && e1->compound;
+    if (!compound0 && !compound1) {
+      // One collider on each side: one record, with the manifold's deepest point.
+      const Part* p0 = PartOf(c0, -1);
+      const Part* p1 = PartOf(c1, -1);
+      if (!p0 || !p1 || !relevant(p0, p1)) continue;
+      int deepest = 0;
+      for (int j = 1; j < points; ++j)
+        if (m->getContactPoint(j).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = j;
+      record(p0, p1, m->getContactPoint(deepest));
+      continue;
+    }
+    // A compound's points may name different children: one record per collider pair met.
     const size_t first = out.size();
     const Part* last0 = nullptr;
     const Part* last1 = nullptr;
@@ -99,26 +127,15 @@ void BulletScene::CollectTouches(std::vector<TouchRecord>& out) const {
       const Part* p0 = PartOf(c0, pt.m_index0);
       const Part* p1 = PartOf(c1, pt.m_index1);
       if (!p0 || !p1) continue;
-      const float distance = pt.getDistance();
       if (p0 == last0 && p1 == last1 && out.size() > first) {
-        if (distance >= out.back().distance) continue;
+        if (pt.getDistance() >= out.back().distance) continue;
         out.pop_back();  // a deeper point of the same pair replaces it
-      } else {
-        const bool trigger = p0->trigger || p1->trigger;
-        if (!trigger && !e0->dynamic && !e1->dynamic) continue;
+      } else if (!relevant(p0, p1)) {
+        continue;
       }
       last0 = p0;
       last1 = p1;
-      const bool swap = p1->id < p0->id;
-      const Vec3 normalOn1 = FromBt(pt.m_normalWorldOnB);  // points from body 1 towards body 0
-      TouchRecord r;
-      r.idA = swap ? p1->id : p0->id;
-      r.idB = swap ? p0->id : p1->id;
-      r.trigger = p0->trigger || p1->trigger;
-      r.distance = distance;
-      r.point = FromBt(pt.getPositionWorldOnB());
-      r.normalToA = swap ? -normalOn1 : normalOn1;
-      out.push_back(r);
+      record(p0, p1, pt);
     }
   }
 }

@@ -31,7 +31,8 @@ void PhysicsWorld::Impl::DeliverContacts() {
   auto send = [this](uint32_t selfId, uint32_t otherId, const auto& call) {
     Part* self = Present(selfId);
     if (!self || !Present(otherId)) return;
-    std::vector<Component*> list;
+    std::vector<Component*>& list = deliveryList;
+    list.clear();
     for (auto& c : self->entry->object->components()) list.push_back(c.get());
     for (Component* c : list) {
       if (!Present(selfId) || !Present(otherId)) return;
@@ -55,16 +56,19 @@ void PhysicsWorld::Impl::DeliverContacts() {
         for (int side = 0; side < 2; ++side) {
           const uint32_t selfId = side == 0 ? ev.idA : ev.idB;
           const uint32_t otherId = side == 0 ? ev.idB : ev.idA;
-          const Vec3 normal = side == 0 ? ev.normalToA : -ev.normalToA;
-          send(selfId, otherId, [&](Component& c, Part& other) {
-            Part* self = Present(selfId);
-            Collision col;
-            col.collider = other.collider->Self<Collider>();
-            col.gameObject = other.entry->object->Self();
-            col.rigidbody = other.collider->attachedRigidbody();
-            col.point = ev.point;
-            col.normal = normal;
-            col.relativeVelocity = VelocityOf(*self->entry) - VelocityOf(*other.entry);
+          Part* self = Present(selfId);
+          Part* other = Present(otherId);
+          if (!self || !other) continue;
+          // Made once per side; each component gets its own copy to keep or change.
+          Collision made;
+          made.collider = other->collider->Self<Collider>();
+          made.gameObject = other->entry->object->Self();
+          made.rigidbody = other->collider->attachedRigidbody();
+          made.point = ev.point;
+          made.normal = side == 0 ? ev.normalToA : -ev.normalToA;
+          made.relativeVelocity = VelocityOf(*self->entry) - VelocityOf(*other->entry);
+          send(selfId, otherId, [&made](Component& c, Part&) {
+            Collision col = made;
             ComponentEvents::CollisionEnter(c, col);
           });
         }

@@ -33,6 +33,7 @@ struct PhysicsWorld::Impl {
   physics_detail::ContactTracker tracker;
   std::vector<physics_detail::TouchRecord> touches;
   std::vector<physics_detail::ContactEvent> events;
+  std::vector<Component*> deliveryList;  // reused: the components of the side being told
 
   // ---- entries (EntryBuilder.cpp)
   physics_detail::Entry& EntryFor(GameObject& obj);
