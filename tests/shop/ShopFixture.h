@@ -97,7 +97,22 @@ class ShopTest : public FlowTest {
     FlowTest::SetUp();
     ContentReport report = ContentLoader::Load(world, std::string(SUNDAE_SOURCE_DIR) + "/content");
     for (const ContentFault& f : report.faults()) ADD_FAILURE() << f.ToString();
-    UseFakeAdServices();
+    if (localAds_) {
+      // The game's own stand-in service: videos fill, run their course and reward by themselves.
+      AdsSettings settings;
+      settings.build.serviceKey = std::string(86, 'k');
+      settings.build.developerKey = std::string(22, '7');
+      settings.build.bannerAdUnitId = "bbbbbbbbbbbbbbb1";
+      settings.build.interstitialAdUnitId = "aaaaaaaaaaaaaaa1";
+      settings.build.rewardedAdUnitId = "ccccccccccccccc1";
+      settings.local.fillRate = localFillRate_;
+      settings.local.loadLatency = 0.5f;
+      settings.local.initLatency = 0.25f;
+      settings.local.showDuration = 2.0f;
+      services().Configure(settings);
+    } else {
+      UseFakeAdServices();
+    }
     const Template& mini = AddTemplate("Test/MiniShop", MiniShopJson());
     world.RegisterScene(kMiniShop, [&mini](World& w) { Instantiate(w, mini); });
     world.RegisterScene("Boot", [](World& w) {
@@ -114,8 +129,12 @@ class ShopTest : public FlowTest {
     Progress().LoadDataFromFile([] {});
     WaitForLoad();
     Frames(2);
-    fakeAds().OnInitialized.Raise();
-    Frames(1);
+    if (localAds_) {
+      Seconds(1.5f);  // the service starts and the first video loads
+    } else {
+      fakeAds().OnInitialized.Raise();
+      Frames(1);
+    }
     Progress().SetCoins(coins);
     Progress().SetNoAds(noAds);
     Progress().ClearUnlocked();
@@ -198,6 +217,10 @@ class ShopTest : public FlowTest {
     info.placement = placement;
     fakeAds().OnRewardedRewardReceived.Raise("ccccccccccccccc1", info);
   }
+  // Set before SetUp: the local stand-in ad service instead of the recording fakes.
+  bool localAds_ = false;
+  float localFillRate_ = 1.0f;
+
   int Saves() {
     return static_cast<int>(std::count(Log::Lines().begin(), Log::Lines().end(), std::string("SAVE")));
   }
