@@ -52,6 +52,11 @@ TEST_F(LevelSceneTest, ARunOfTwoLevelsHeadless) {
   for (size_t i = 0; i < gc.m_currentOrder->size(); ++i)
     EXPECT_EQ(slots[i]->gameObject()->GetComponent<Image>()->sprite(), (*gc.m_currentOrder)[i]->Icon()) << i;
 
+  // Nothing has ended the level while the customer walked in (the finish line waits down the
+  // track until the generator places it).
+  EXPECT_EQ(Manager().LevelFinishedCount(), 0);
+  EXPECT_FALSE(Find("LevelUI", "RevivePanel").activeSelf());
+
   // The order-start button, pressed by its object, starts the run.
   GameObject& orderStart = Find("LevelUI", "OrderStartBtn");
   ASSERT_TRUE(orderStart.activeInHierarchy());
