@@ -187,11 +187,17 @@ ShapeGeometry BuildShape(MeshShape shape, float capsuleHeight) {
 }
 
 Vec3 ShapeScale(MeshShape shape, const Vec3& size) {
-  if (shape == MeshShape::Capsule) {
-    const float d = size.x;
-    return {size.x, d, size.z};
+  switch (shape) {
+    case MeshShape::Capsule:
+      return {size.x, size.x, size.z};
+    // Flat shapes have no thickness: the size's unused axis (often 0) must not squeeze them.
+    case MeshShape::Plane:
+      return {size.x, 1, size.z};
+    case MeshShape::Quad:
+      return {size.x, size.y, 1};
+    default:
+      return size;
   }
-  return size;
 }
 
 float CapsuleHeightFor(const Vec3& size) {

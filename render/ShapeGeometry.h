@@ -26,7 +26,8 @@ struct ShapeGeometry {
 ShapeGeometry BuildShape(MeshShape shape, float capsuleHeight = 2.0f);
 
 // The scale that stretches the unit shape to a part's size. For a capsule the unit shape was
-// built for the part's proportions, so its height scales like its diameter.
+// built for the part's proportions, so its height scales like its diameter; flat shapes keep
+// their unused axis at 1.
 Vec3 ShapeScale(MeshShape shape, const Vec3& size);
 // The capsule proportion a part needs, rounded so that similar capsules share one mesh.
 float CapsuleHeightFor(const Vec3& size);

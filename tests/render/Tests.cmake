@@ -1,0 +1,14 @@
+# The window's tests draw with OpenGL in a real window, so they run under their own X server
+# (xvfb-run) when it is installed and on SDL's off-screen driver otherwise; sound goes to SDL's
+# silent driver. One ctest entry runs the whole program.
+target_link_libraries(render_tests PRIVATE sundae_app)
+add_dependencies(render_tests sundae)  # the level test also runs the built program
+find_program(SUNDAE_XVFB_RUN xvfb-run)
+set(render_env "SDL_AUDIODRIVER=dummy" "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
+if(SUNDAE_XVFB_RUN)
+  add_test(NAME render_tests COMMAND ${SUNDAE_XVFB_RUN} -a -s "-screen 0 1080x1920x24" $<TARGET_FILE:render_tests>)
+else()
+  add_test(NAME render_tests COMMAND $<TARGET_FILE:render_tests>)
+  list(APPEND render_env "SDL_VIDEODRIVER=offscreen")
+endif()
+set_tests_properties(render_tests PROPERTIES LABELS render TIMEOUT 900 ENVIRONMENT "${render_env}")
