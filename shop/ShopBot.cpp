@@ -67,7 +67,8 @@ void ShopBot::Finish() {
   visit_.coinsAfter = Coins();
   visit_.unlocked.clear();
   for (const std::string& name : OwnedNames())
-    if (std::find(ownedBefore_.begin(), ownedBefore_.end(), name) == ownedBefore_.end()) visit_.unlocked.push_back(name);
+    if (std::find(ownedBefore_.begin(), ownedBefore_.end(), name) == ownedBefore_.end())
+      visit_.unlocked.push_back(name);
   phase_ = Phase::Done;
 }
 

@@ -71,7 +71,7 @@ class ShopBot {
   ShopVisit visit_;
   Phase phase_ = Phase::Done;
   double phaseStart_ = 0;
-  bool pressed_ = false;        // the current phase's button was pressed
+  bool pressed_ = false;  // the current phase's button was pressed
   int framesInPhase_ = 0;
   int coinsAtPress_ = 0;
   int visitCount_ = 0;

@@ -32,7 +32,8 @@ constexpr int kPreviewScoops = 3;
 
 void ShopController::ShowDataInHolder(const IData* data, Player& player) {
   // 1. The previous preview piece goes.
-  for (const Ref<GameObject>* place : {&m_icecreamShowHolder, &m_sauceShowHolder, &m_powderShowHolder, &m_itemShowHolder})
+  for (const Ref<GameObject>* place :
+       {&m_icecreamShowHolder, &m_sauceShowHolder, &m_powderShowHolder, &m_itemShowHolder})
     if (GameObject* p = place->Get(); p && p->transform().childCount() > 0)
       world().Destroy(p->transform().GetChild(0)->gameObject());
 
@@ -52,8 +53,10 @@ void ShopController::ShowDataInHolder(const IData* data, Player& player) {
   } else {
     return;  // no item, or one of no known kind: nothing to show
   }
-  if (place) PlacePreviewPiece(*data, *place, station);
-  else Log::Error("ShopController: the scene has no preview place for " + data->assetName());
+  if (place)
+    PlacePreviewPiece(*data, *place, station);
+  else
+    Log::Error("ShopController: the scene has no preview place for " + data->assetName());
   player.transform().SetLocalPosition(Vec3(station ? kRunnerStartFar : kRunnerStartNear, kRunnerHeight, 0));
 
   // 4. and 5. A fresh stack of three regular scoops, 6. and off it goes.

@@ -10,9 +10,9 @@ struct ShopVisit {
   int coinsBefore = 0;
   int coinsAfter = 0;
   std::vector<std::string> unlocked;
-  bool previewed = false;      // an entry was tapped and its preview run ended
-  bool boughtCasual = false;   // the casual unlock was pressed and its shuffle ended
-  bool tookCoinReward = false; // the coin reward button was pressed
+  bool previewed = false;       // an entry was tapped and its preview run ended
+  bool boughtCasual = false;    // the casual unlock was pressed and its shuffle ended
+  bool tookCoinReward = false;  // the coin reward button was pressed
   // Empty when the visit went through; otherwise what went wrong.
   std::string error;
 

@@ -44,8 +44,8 @@ TEST_F(ShopBotTest, WithTheCoinsAndAVideoItPreviewsBuysTakesTheRewardAndGoesBack
   EXPECT_TRUE(Owns(visit.unlocked[0]));
   EXPECT_EQ(std::count(before.begin(), before.end(), visit.unlocked[0]), 0);
   EXPECT_EQ(world.activeSceneName(), kLevelScene);
-  EXPECT_EQ(visit.ToJsonLine(), R"({"shop":true,"coins_before":230,"coins_after":280,"unlocked":[")" +
-                                    visit.unlocked[0] + R"("]})");
+  EXPECT_EQ(visit.ToJsonLine(),
+            R"({"shop":true,"coins_before":230,"coins_after":280,"unlocked":[")" + visit.unlocked[0] + R"("]})");
 
   // A second visit previews another entry and buys again (280 coins).
   const ShopVisit second = VisitFromTheLevel(bot);

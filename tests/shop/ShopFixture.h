@@ -40,8 +40,8 @@ inline std::string MiniShopEntry(const std::string& name, int i) {
 }
 
 inline std::string MiniShopJson() {
-  const std::vector<std::string> casual = {"VanillaScoop", "ChocolateScoop", "Strawberry", "StrawberrySauce",
-                                           "RainbowSprinkles", "Candy", "Poop"};
+  const std::vector<std::string> casual = {"VanillaScoop",     "ChocolateScoop", "Strawberry", "StrawberrySauce",
+                                           "RainbowSprinkles", "Candy",          "Poop"};
   const std::vector<std::string> legendary = {"GoldenScoop", "Umbrella", "ChocolateScoop"};
   auto views = [](const std::string& panel, const std::vector<std::string>& names) {
     std::string entries, data;
@@ -54,9 +54,7 @@ inline std::string MiniShopJson() {
   };
   const auto [casualEntries, casualData] = views("Casual", casual);
   const auto [legendaryEntries, legendaryData] = views("Legendary", legendary);
-  auto button = [](const std::string& name) {
-    return R"({ "template": "Shop/Button", "name": ")" + name + R"(" })";
-  };
+  auto button = [](const std::string& name) { return R"({ "template": "Shop/Button", "name": ")" + name + R"(" })"; };
   return R"({ "name": "MiniShop", "children": [
     { "name": "Controller", "components": [ { "type": "ShopController", "settings": {
         "m_lockImg": "ShopFrameLocked", "m_unlockImg": "ShopFrameUnlocked", "m_selectImg": "ShopFrameSelected",
@@ -189,7 +187,7 @@ class ShopTest : public FlowTest {
     return button && PressButton(*button->gameObject());
   }
   static const ShopController::CasualData& Entry(const std::vector<ShopController::CasualData>& view,
-                                                  const std::string& name) {
+                                                 const std::string& name) {
     for (const auto& e : view)
       if (e.data && e.data->assetName() == name) return e;
     ADD_FAILURE() << "no entry " << name;
@@ -221,9 +219,7 @@ class ShopTest : public FlowTest {
   bool localAds_ = false;
   float localFillRate_ = 1.0f;
 
-  int Saves() {
-    return static_cast<int>(std::count(Log::Lines().begin(), Log::Lines().end(), std::string("SAVE")));
-  }
+  int Saves() { return static_cast<int>(std::count(Log::Lines().begin(), Log::Lines().end(), std::string("SAVE"))); }
 };
 
 }  // namespace sundae::test

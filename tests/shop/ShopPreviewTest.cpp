@@ -98,8 +98,8 @@ TEST_F(ShopPreviewTest, EachKindRunsThroughItsPreviewWithTheLevelsStackRules) {
     float pause;  // how long the runner waits at the station
   };
   const Case cases[] = {
-      {"BananaScoop", 4, 0}, {"Strawberry", 4, 0}, {"StrawberrySauce", 3, 0}, {"RainbowSprinkles", 3, 1},
-      {"Candy", 3, 2},
+      {"BananaScoop", 4, 0},      {"Strawberry", 4, 0}, {"StrawberrySauce", 3, 0},
+      {"RainbowSprinkles", 3, 1}, {"Candy", 3, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

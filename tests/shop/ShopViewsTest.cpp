@@ -22,8 +22,9 @@ TEST_F(ShopViewsTest, FirstFrameShowsOwnedAndLockedEntriesInBothViews) {
     bool unlocked;
   };
   const Case cases[] = {
-      {false, "VanillaScoop", true},      {false, "ChocolateScoop", true}, {false, "Strawberry", false},
-      {false, "StrawberrySauce", false},  {false, "RainbowSprinkles", false}, {false, "Candy", false},
+      {false, "VanillaScoop", true},      {false, "ChocolateScoop", true},
+      {false, "Strawberry", false},       {false, "StrawberrySauce", false},
+      {false, "RainbowSprinkles", false}, {false, "Candy", false},
       {true, "GoldenScoop", false},       {true, "Umbrella", false},
       {true, "ChocolateScoop", true},  // owned, so unlocked in both views
   };
