@@ -58,6 +58,10 @@ void SdlWindow::Sizes(int& windowWidth, int& windowHeight, int& drawableWidth, i
   SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
 }
 
+void SdlWindow::MakeCurrent() {
+  if (window_ && context_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+
 void SdlWindow::Swap() {
   if (window_) SDL_GL_SwapWindow(window_);
 }

@@ -25,6 +25,8 @@ class SdlWindow {
   // Whether the display waits for its refresh on Swap (it may refuse).
   bool vsync() const { return vsync_; }
   void Swap();
+  // Makes this window's GL context the current one (after another window took it).
+  void MakeCurrent();
   SDL_Window* handle() const { return window_; }
   const std::string& glVersion() const { return glVersion_; }
 

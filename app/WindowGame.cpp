@@ -121,6 +121,8 @@ void WindowGame::RunFrames(int frames, bool showLast) {
   }
 }
 
+void WindowGame::Present() { window_->Swap(); }
+
 void WindowGame::Play() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();

@@ -53,6 +53,8 @@ class WindowGame {
   // Steps `frames` fixed frames, drawing each; the last one is left in the back buffer (for
   // SaveScreenshot) and shown only if `showLast`.
   void RunFrames(int frames, bool showLast = false);
+  // Shows what was drawn last (swaps the window's buffers).
+  void Present();
   // Called before every step with the world (the autoplay bot steers from here).
   void SetBeforeStep(std::function<void(World&)> fn) { beforeStep_ = std::move(fn); }
 

@@ -8,6 +8,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderEnvironment.h"
 #include "render/ShapeGeometry.h"
 
 namespace sundae::render {
@@ -46,7 +47,7 @@ Mat4 PartMatrix(const MeshPart& part) {
 }
 
 ShapeKey ShapeKeyOf(const MeshPart& part) {
-  ShapeKey key{part.shape, 0};
+  ShapeKey key{part.shape, 0, HasDetailLevels(part.shape) ? kDetailLevels - 1 : 0};
   if (part.shape == MeshShape::Capsule) key.capsuleHeight = CapsuleHeightFor(part.size);
   return key;
 }
@@ -58,9 +59,27 @@ void DrawList::Clear() {
   culled_ = 0;
 }
 
-void DrawList::SetCamera(const Mat4& view, const Frustum& frustum) {
+void DrawList::SetCamera(const Mat4& view, const Frustum& frustum, float pixelsPerUnit, float farthest) {
   view_ = view;
   frustum_ = frustum;
+  pixelsPerUnit_ = pixelsPerUnit;
+  farthest_ = farthest;
+}
+
+float FullyFoggedDistance(const RenderEnvironment& env) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  if (!env.fog) return kInfinity;
+  // Beyond this, less than half a colour step of the object's own colour is left.
+  const float ln = std::log(512.0f);
+  switch (env.fogMode) {
+    case FogMode::Linear:
+      return std::isfinite(env.fogEnd) ? env.fogEnd : kInfinity;
+    case FogMode::Exponential:
+      return env.fogDensity > 0 ? ln / env.fogDensity : kInfinity;
+    case FogMode::ExponentialSquared:
+      return env.fogDensity > 0 ? std::sqrt(ln) / env.fogDensity : kInfinity;
+  }
+  return kInfinity;
 }
 
 void DrawList::AddRenderer(const MeshRenderer& renderer, const Mat4& objectToWorld) {
@@ -84,12 +103,20 @@ void DrawList::AddShape(const ShapeKey& shape, const Mat4& partToWorld, const Ma
   const float det = glm::determinant(linear);
   if (!std::isfinite(det) || std::fabs(det) < 1e-12f) return;  // squeezed flat: nothing shows
   const Vec3 center(partToWorld[3]);
-  if (!frustum_.SeesSphere(center, boundingRadius)) {
+  const float depth = (view_ * Vec4(center, 1)).z;
+  if (depth - boundingRadius > farthest_ || !frustum_.SeesSphere(center, boundingRadius)) {
     ++culled_;
     return;
   }
   Pending p;
   p.shape = shape;
+  if (HasDetailLevels(shape.shape)) {
+    p.shape.detail = kDetailLevels - 1;
+    if (pixelsPerUnit_ > 0) {
+      const float pixels = boundingRadius * pixelsPerUnit_ / std::max(depth, 1e-3f);
+      p.shape.detail = pixels < kCoarseBelowPixels ? 0 : pixels < kMediumBelowPixels ? 1 : kDetailLevels - 1;
+    }
+  }
   p.mirrored = det < 0;
   p.texture = material && !material->texture.empty() ? &material->texture : &kNoTexture;
   p.instance.model = partToWorld;
@@ -103,7 +130,7 @@ void DrawList::AddShape(const ShapeKey& shape, const Mat4& partToWorld, const Ma
   }
   p.transparent = p.instance.color.a < 0.999f;
   if (p.transparent && p.instance.color.a <= 0.0f) return;  // fully clear
-  p.depth = (view_ * Vec4(center, 1)).z;
+  p.depth = depth;
   pending_.push_back(std::move(p));
 }
 

@@ -6,6 +6,7 @@
 // Opaque batches come first, grouped by shape; transparent instances (material alpha below 1)
 // follow, farthest first, in runs that keep that order.
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/render/MeshPart.h"
 
 namespace sundae {
+struct RenderEnvironment;
 class Material;
 class Mesh;
 class MeshRenderer;
@@ -20,15 +22,24 @@ class MeshRenderer;
 
 namespace sundae::render {
 
-// The GPU shape a part is drawn with: its kind and, for capsules, their proportion.
+// The GPU shape a part is drawn with: its kind, for capsules their proportion, and for round
+// shapes the level of detail (see ShapeGeometry.h).
 struct ShapeKey {
   MeshShape shape = MeshShape::Box;
   float capsuleHeight = 0;  // 0 for every shape but the capsule
+  int detail = 0;           // 0 for flat-sided shapes
   bool operator==(const ShapeKey&) const = default;
   bool operator<(const ShapeKey& o) const {
-    return shape != o.shape ? shape < o.shape : capsuleHeight < o.capsuleHeight;
+    if (shape != o.shape) return shape < o.shape;
+    if (capsuleHeight != o.capsuleHeight) return capsuleHeight < o.capsuleHeight;
+    return detail < o.detail;
   }
 };
+
+// Round parts are drawn coarser as they get smaller on screen: below these radii in pixels
+// they take detail level 0, then 1; above, the finest.
+constexpr float kCoarseBelowPixels = 10.0f;
+constexpr float kMediumBelowPixels = 60.0f;
 
 // Laid out as the instance attributes of the scene shader read it.
 struct MeshInstance {
@@ -63,8 +74,11 @@ class Frustum {
 class DrawList {
  public:
   void Clear();
-  // Culling and transparency order follow this camera for the next additions.
-  void SetCamera(const Mat4& view, const Frustum& frustum);
+  // Culling, level of detail and transparency order follow this camera for the next
+  // additions. `pixelsPerUnit` is the screen size in pixels of one unit at distance 1 (0: draw
+  // everything at the finest detail); nothing farther than `farthest` is seen (fully fogged).
+  void SetCamera(const Mat4& view, const Frustum& frustum, float pixelsPerUnit = 0,
+                 float farthest = std::numeric_limits<float>::infinity());
 
   // Every part of the renderer's mesh at the object's world matrix.
   void AddRenderer(const MeshRenderer& renderer, const Mat4& objectToWorld);
@@ -90,12 +104,17 @@ class DrawList {
 
   Mat4 view_{1.0f};
   Frustum frustum_;
+  float pixelsPerUnit_ = 0;
+  float farthest_ = std::numeric_limits<float>::infinity();
   std::vector<Pending> pending_;
   std::vector<uint32_t> order_;
   std::vector<MeshInstance> instances_;
   std::vector<DrawBatch> batches_;
   size_t culled_ = 0;
 };
+
+// The distance beyond which fog hides everything completely (infinite without fog).
+float FullyFoggedDistance(const RenderEnvironment& env);
 
 // The matrix that stretches a unit shape into a mesh part, within the mesh's own space.
 Mat4 PartMatrix(const MeshPart& part);

@@ -1,5 +1,7 @@
 #include "render/Renderer.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -17,6 +19,16 @@
 #include "render/UiPass.h"
 
 namespace sundae::render {
+
+namespace {
+
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+}  // namespace
 
 Renderer::Renderer(const std::string& contentDir)
     : textures_(std::make_unique<TextureCache>(contentDir)),
@@ -58,20 +70,30 @@ void Renderer::Draw(World& world, int drawableWidth, int drawableHeight, const V
 
   stats_ = {};
   SceneView view;
+  double t0 = ThreadMs();
   if (camera) {
     view = ViewOf(*camera);
     list_.Clear();
-    list_.SetCamera(view.view, Frustum(view.projection * view.view));
+    // One unit at distance 1 covers projection[1][1] half-heights of the view; beyond the
+    // fully fogged distance things are drawn in the sky's own colour, so they are left out.
+    const float pixelsPerUnit = view.projection[1][1] * static_cast<float>(vp.height) * 0.5f;
+    list_.SetCamera(view.view, Frustum(view.projection * view.view), camera->orthographic() ? 0 : pixelsPerUnit,
+                    FullyFoggedDistance(env));
     GatherScene(world, list_);
     list_.Finish();
     stats_.instances = list_.instances().size();
     stats_.batches = list_.batches().size();
     stats_.culled = list_.culledCount();
-    scene_->Draw(list_, view, GatherLight(world), env);
+    const double t1 = ThreadMs();
+    stats_.gatherMs = t1 - t0;
+    stats_.triangles = scene_->Draw(list_, view, GatherLight(world), env);
+    t0 = ThreadMs();
+    stats_.sceneMs = t0 - t1;
   }
   ui_->Draw(world, vp, camera ? &view : nullptr);
   ads_->Draw(world, vp);
   if (!messageTitle_.empty()) DrawMessage(vp);
+  stats_.interfaceMs = ThreadMs() - t0;
   glDisable(GL_SCISSOR_TEST);
 }
 

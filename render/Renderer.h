@@ -28,7 +28,13 @@ class UiPass;
 struct FrameStats {
   size_t instances = 0;  // mesh parts and particles drawn
   size_t batches = 0;    // instanced draw calls
-  size_t culled = 0;     // parts outside the view
+  size_t culled = 0;     // parts outside the view or hidden in the fog
+  size_t triangles = 0;
+  // Time the drawing thread spent, in milliseconds of its own CPU time: reading the scene
+  // into the draw list, issuing the 3D pass, and issuing the interface (with the adverts).
+  double gatherMs = 0;
+  double sceneMs = 0;
+  double interfaceMs = 0;
 };
 
 class Renderer {

@@ -1,5 +1,6 @@
 #include "render/ScenePass.h"
 
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "render/DrawList.h"
@@ -110,16 +111,17 @@ ScenePass::~ScenePass() {
   glDeleteTextures(1, &whiteTexture_);
 }
 
-void ScenePass::Draw(const DrawList& list, const SceneView& view, const SceneLight& light,
-                     const RenderEnvironment& env) {
-  if (!program_.valid() || list.instances().empty()) return;
+size_t ScenePass::Draw(const DrawList& list, const SceneView& view, const SceneLight& light,
+                       const RenderEnvironment& env) {
+  if (!program_.valid() || list.instances().empty()) return 0;
+  size_t triangles = 0;
   const auto& instances = list.instances();
   const size_t bytes = instances.size() * sizeof(MeshInstance);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = bytes * 3 / 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-  }
+  // A fresh store every frame, so the driver need not wait for last frame's draws to finish
+  // with the old one.
+  instanceCapacity_ = std::max(instanceCapacity_, bytes);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 
   program_.Use();
@@ -164,11 +166,13 @@ void ScenePass::Draw(const DrawList& list, const SceneView& view, const SceneLig
     ShapeLibrary::BindInstances(instanceBuffer_, batch.first);
     glDrawElementsInstanced(GL_TRIANGLES, shape.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.count));
+    triangles += static_cast<size_t>(shape.indexCount / 3) * batch.count;
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
+  return triangles;
 }
 
 }  // namespace sundae::render

@@ -30,8 +30,9 @@ class ScenePass {
   ScenePass& operator=(const ScenePass&) = delete;
 
   bool valid() const { return program_.valid(); }
-  // Draws into the bound framebuffer with depth testing; the caller has cleared it.
-  void Draw(const DrawList& list, const SceneView& view, const SceneLight& light, const RenderEnvironment& env);
+  // Draws into the bound framebuffer with depth testing; the caller has cleared it. Returns
+  // the number of triangles sent.
+  size_t Draw(const DrawList& list, const SceneView& view, const SceneLight& light, const RenderEnvironment& env);
 
  private:
   TextureCache& textures_;

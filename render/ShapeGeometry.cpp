@@ -7,8 +7,13 @@ namespace sundae::render {
 
 namespace {
 
-constexpr int kSegments = 24;  // around the y axis
-constexpr int kRings = 12;     // pole to pole on a sphere
+// Divisions of the round shapes at each level of detail: around the y axis, and pole to pole
+// on a sphere (half of them on each capsule cap).
+struct Resolution {
+  int segments;
+  int rings;
+};
+constexpr Resolution kResolutions[kDetailLevels] = {{8, 4}, {12, 6}, {24, 12}};
 
 void AddVertex(ShapeGeometry& g, Vec3 p, Vec3 n, Vec2 uv) { g.vertices.push_back({p, n, uv}); }
 
@@ -56,21 +61,21 @@ struct ProfilePoint {
   Vec2 normal;  // (outward, up) in the profile plane
 };
 
-void AddRevolution(ShapeGeometry& g, const std::vector<ProfilePoint>& profile) {
+void AddRevolution(ShapeGeometry& g, const std::vector<ProfilePoint>& profile, int segments) {
   const auto base = static_cast<uint32_t>(g.vertices.size());
-  const int columns = kSegments + 1;
+  const int columns = segments + 1;
   for (size_t r = 0; r < profile.size(); ++r) {
     const ProfilePoint& p = profile[r];
-    for (int s = 0; s <= kSegments; ++s) {
-      const float a = 2.0f * math::kPi * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+      const float a = 2.0f * math::kPi * static_cast<float>(s) / segments;
       const float c = std::cos(a), sn = std::sin(a);
       AddVertex(g, {p.radius * c, p.y, p.radius * sn},
                 glm::normalize(Vec3(p.normal.x * c, p.normal.y, p.normal.x * sn)),
-                {static_cast<float>(s) / kSegments, static_cast<float>(r) / static_cast<float>(profile.size() - 1)});
+                {static_cast<float>(s) / segments, static_cast<float>(r) / static_cast<float>(profile.size() - 1)});
     }
   }
   for (size_t r = 0; r + 1 < profile.size(); ++r) {
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < segments; ++s) {
       const auto i0 = base + static_cast<uint32_t>(r * columns + s);
       const auto i1 = i0 + 1;
       const auto j0 = i0 + columns;
@@ -83,16 +88,16 @@ void AddRevolution(ShapeGeometry& g, const std::vector<ProfilePoint>& profile) {
 }
 
 // A flat disc at height y facing up (+1) or down (-1).
-void AddDisc(ShapeGeometry& g, float y, float radius, float facing) {
+void AddDisc(ShapeGeometry& g, float y, float radius, float facing, int segments) {
   const auto center = static_cast<uint32_t>(g.vertices.size());
   const Vec3 n(0, facing, 0);
   AddVertex(g, {0, y, 0}, n, {0.5f, 0.5f});
-  for (int s = 0; s <= kSegments; ++s) {
-    const float a = 2.0f * math::kPi * static_cast<float>(s) / kSegments;
+  for (int s = 0; s <= segments; ++s) {
+    const float a = 2.0f * math::kPi * static_cast<float>(s) / segments;
     AddVertex(g, {radius * std::cos(a), y, radius * std::sin(a)}, n,
               {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
   }
-  for (int s = 0; s < kSegments; ++s) {
+  for (int s = 0; s < segments; ++s) {
     const uint32_t a = center + 1 + s, b = a + 1;
     if (facing > 0)
       g.indices.insert(g.indices.end(), {center, b, a});
@@ -102,53 +107,53 @@ void AddDisc(ShapeGeometry& g, float y, float radius, float facing) {
 }
 
 // A hemisphere cap of radius r around (0, cy, 0), the upper one when up is +1.
-std::vector<ProfilePoint> CapProfile(float r, float cy, float up) {
+std::vector<ProfilePoint> CapProfile(float r, float cy, float up, int rings) {
   std::vector<ProfilePoint> out;
-  for (int i = 0; i <= kRings / 2; ++i) {
+  for (int i = 0; i <= rings / 2; ++i) {
     // From the equator (i = 0) to the pole.
-    const float t = static_cast<float>(i) / (kRings / 2) * math::kPi * 0.5f;
+    const float t = static_cast<float>(i) / (rings / 2) * math::kPi * 0.5f;
     out.push_back({r * std::cos(t), cy + up * r * std::sin(t), {std::cos(t), up * std::sin(t)}});
   }
   if (up < 0) std::reverse(out.begin(), out.end());
   return out;
 }
 
-ShapeGeometry Sphere() {
+ShapeGeometry Sphere(Resolution res) {
   ShapeGeometry g;
   std::vector<ProfilePoint> profile;
-  for (int i = 0; i <= kRings; ++i) {
-    const float t = -math::kPi * 0.5f + math::kPi * static_cast<float>(i) / kRings;
+  for (int i = 0; i <= res.rings; ++i) {
+    const float t = -math::kPi * 0.5f + math::kPi * static_cast<float>(i) / res.rings;
     profile.push_back({0.5f * std::cos(t), 0.5f * std::sin(t), {std::cos(t), std::sin(t)}});
   }
-  AddRevolution(g, profile);
+  AddRevolution(g, profile, res.segments);
   return g;
 }
 
-ShapeGeometry Cylinder() {
+ShapeGeometry Cylinder(Resolution res) {
   ShapeGeometry g;
-  AddRevolution(g, {{0.5f, -0.5f, {1, 0}}, {0.5f, 0.5f, {1, 0}}});
-  AddDisc(g, 0.5f, 0.5f, 1);
-  AddDisc(g, -0.5f, 0.5f, -1);
+  AddRevolution(g, {{0.5f, -0.5f, {1, 0}}, {0.5f, 0.5f, {1, 0}}}, res.segments);
+  AddDisc(g, 0.5f, 0.5f, 1, res.segments);
+  AddDisc(g, -0.5f, 0.5f, -1, res.segments);
   return g;
 }
 
-ShapeGeometry Cone() {
+ShapeGeometry Cone(Resolution res) {
   ShapeGeometry g;
   // Side normal of a cone of radius 0.5 and height 1: (1, 0.5) normalised.
   const Vec2 n = glm::normalize(Vec2(1.0f, 0.5f));
-  AddRevolution(g, {{0.5f, -0.5f, n}, {0.0f, 0.5f, n}});
-  AddDisc(g, -0.5f, 0.5f, -1);
+  AddRevolution(g, {{0.5f, -0.5f, n}, {0.0f, 0.5f, n}}, res.segments);
+  AddDisc(g, -0.5f, 0.5f, -1, res.segments);
   return g;
 }
 
-ShapeGeometry Capsule(float height) {
+ShapeGeometry Capsule(float height, Resolution res) {
   ShapeGeometry g;
   const float r = 0.5f;
   const float half = std::max(height, 1.0f) * 0.5f - r;  // from the centre to each cap's centre
-  std::vector<ProfilePoint> profile = CapProfile(r, -half, -1);
-  const std::vector<ProfilePoint> top = CapProfile(r, half, 1);
+  std::vector<ProfilePoint> profile = CapProfile(r, -half, -1, res.rings);
+  const std::vector<ProfilePoint> top = CapProfile(r, half, 1, res.rings);
   profile.insert(profile.end(), top.begin(), top.end());
-  AddRevolution(g, profile);
+  AddRevolution(g, profile, res.segments);
   return g;
 }
 
@@ -166,24 +171,30 @@ ShapeGeometry Quad() {
 
 }  // namespace
 
-ShapeGeometry BuildShape(MeshShape shape, float capsuleHeight) {
+ShapeGeometry BuildShape(MeshShape shape, float capsuleHeight, int detail) {
+  const Resolution res = kResolutions[std::clamp(detail, 0, kDetailLevels - 1)];
   switch (shape) {
     case MeshShape::Box:
       return Box();
     case MeshShape::Sphere:
-      return Sphere();
+      return Sphere(res);
     case MeshShape::Cylinder:
-      return Cylinder();
+      return Cylinder(res);
     case MeshShape::Cone:
-      return Cone();
+      return Cone(res);
     case MeshShape::Capsule:
-      return Capsule(capsuleHeight);
+      return Capsule(capsuleHeight, res);
     case MeshShape::Plane:
       return Plane();
     case MeshShape::Quad:
       return Quad();
   }
   return Box();
+}
+
+bool HasDetailLevels(MeshShape shape) {
+  return shape == MeshShape::Sphere || shape == MeshShape::Cylinder || shape == MeshShape::Cone ||
+         shape == MeshShape::Capsule;
 }
 
 Vec3 ShapeScale(MeshShape shape, const Vec3& size) {

@@ -21,9 +21,14 @@ struct ShapeGeometry {
   std::vector<uint32_t> indices;  // three per triangle
 };
 
+// Round shapes come in levels of detail, from 0 (coarse, for things far away) to
+// kDetailLevels - 1 (fine); flat-sided shapes look the same at every level.
+constexpr int kDetailLevels = 3;
+bool HasDetailLevels(MeshShape shape);
+
 // The unit shape. A capsule is built for `capsuleHeight`, its total height over its diameter
 // (at least 1), so its caps stay round however tall it is; the other shapes ignore it.
-ShapeGeometry BuildShape(MeshShape shape, float capsuleHeight = 2.0f);
+ShapeGeometry BuildShape(MeshShape shape, float capsuleHeight = 2.0f, int detail = kDetailLevels - 1);
 
 // The scale that stretches the unit shape to a part's size. For a capsule the unit shape was
 // built for the part's proportions, so its height scales like its diameter; flat shapes keep

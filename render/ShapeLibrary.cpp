@@ -26,7 +26,7 @@ const GpuShape& ShapeLibrary::Get(const ShapeKey& key) {
   auto it = shapes_.find(key);
   if (it != shapes_.end()) return it->second;
 
-  const ShapeGeometry geometry = BuildShape(key.shape, key.capsuleHeight);
+  const ShapeGeometry geometry = BuildShape(key.shape, key.capsuleHeight, key.detail);
   GpuShape s;
   s.closed = key.shape != MeshShape::Plane && key.shape != MeshShape::Quad;
   s.indexCount = static_cast<int>(geometry.indices.size());

@@ -34,6 +34,22 @@ bool PlainName(const std::string& name) {
          name.find("..") == std::string::npos;
 }
 
+// Lines wrap between words only: a word wider than the label runs past its edges rather
+// than being cut in two.
+int WidestWord(TTF_Font* font, const std::string& text) {
+  int widest = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find_first_of(" \n\t", start);
+    const std::string word = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    int w = 0, h = 0;
+    if (!word.empty() && TTF_SizeUTF8(font, word.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return widest;
+}
+
 }  // namespace
 
 TextCache::TextCache() {
@@ -104,6 +120,7 @@ const TextTexture& TextCache::Get(const std::string& text, const std::string& fo
   e.lastUsed = frame_;
   if (TTF_Font* f = Font(FontFile(font, bold), pixelSize)) {
     TTF_SetFontWrappedAlign(f, static_cast<int>(align));
+    if (wrapWidth > 0) wrapWidth = std::max(wrapWidth, WidestWord(f, text));
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth));
     SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;

@@ -3,13 +3,19 @@
 // with their active flags.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <map>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "RenderFixture.h"
 #include "platform/physics/ParticleEmitter.h"
+#include "platform/render/RenderEnvironment.h"
 #include "platform/ui/Canvas.h"
 #include "render/DrawList.h"
 #include "render/SceneGather.h"
+#include "render/ShapeGeometry.h"
 
 namespace sundae::render {
 namespace {
@@ -20,12 +26,13 @@ class DrawListTest : public ::testing::Test, public test::RenderFixture {
   std::unique_ptr<World> world = std::make_unique<World>();
   DrawList list;
 
-  // Gathers the world as seen by a camera at the origin looking along +z.
-  void Gather() {
+  // Gathers the world as seen by a camera at the origin looking along +z, on a screen where one
+  // unit at distance 1 is `pixelsPerUnit` pixels, with fog hiding all beyond `farthest`.
+  void Gather(float pixelsPerUnit = 0, float farthest = std::numeric_limits<float>::infinity()) {
     Camera& cam = CameraAt(*world, Vec3(0));
     const SceneView view = ViewOf(cam);
     list.Clear();
-    list.SetCamera(view.view, Frustum(view.projection * view.view));
+    list.SetCamera(view.view, Frustum(view.projection * view.view), pixelsPerUnit, farthest);
     GatherScene(*world, list);
     list.Finish();
   }
@@ -95,6 +102,50 @@ TEST_F(DrawListTest, PartsThatCannotShowAreLeftOut) {
   ASSERT_EQ(list.instances().size(), 1u);
   EXPECT_FLOAT_EQ(list.instances()[0].model[3].y, 0.0f);
   EXPECT_EQ(list.culledCount(), 2u);
+}
+
+TEST_F(DrawListTest, RoundPartsGetCoarserWithDistanceAndTheFogHidesTheFarthest) {
+  const Mesh& ball = Shape(MeshShape::Sphere, Vec3(1));
+  const Mesh& box = Shape(MeshShape::Box, Vec3(1));
+  const Material& white = MaterialOf({1, 1, 1, 1});
+  Drawn(*world, "Near", ball, {&white}, Vec3(0, 0, 5));    // radius 0.87 * 800 / 5 = 139 pixels
+  Drawn(*world, "Middle", ball, {&white}, Vec3(0, 0, 20));  // 35 pixels
+  Drawn(*world, "Far", ball, {&white}, Vec3(0, 0, 80));     // 9 pixels
+  Drawn(*world, "FarBox", box, {&white}, Vec3(0, 0, 80));
+  Drawn(*world, "Fogged", ball, {&white}, Vec3(0, 0, 101));
+  Gather(800, 100);
+  std::map<float, int> detailAt;
+  for (const DrawBatch& b : list.batches())
+    for (uint32_t i = b.first; i < b.first + b.count; ++i)
+      if (b.shape.shape == MeshShape::Sphere) detailAt[list.instances()[i].model[3].z] = b.shape.detail;
+  EXPECT_EQ(detailAt, (std::map<float, int>{{5.0f, 2}, {20.0f, 1}, {80.0f, 0}}));
+  EXPECT_EQ(list.culledCount(), 1u);
+  EXPECT_EQ(list.instances().size(), 4u);
+  // Without a screen size every round part is drawn at its finest.
+  Gather();
+  for (const DrawBatch& b : list.batches()) {
+    if (b.shape.shape == MeshShape::Sphere) {
+      EXPECT_EQ(b.shape.detail, kDetailLevels - 1);
+    }
+  }
+}
+
+TEST(FullyFoggedDistanceTest, WhereEachFogModeLeavesNothingOfTheObjectsOwnColour) {
+  RenderEnvironment env;
+  EXPECT_TRUE(std::isinf(FullyFoggedDistance(env)));  // no fog
+  env.fog = true;
+  env.fogMode = FogMode::Linear;
+  env.fogEnd = 70;
+  EXPECT_FLOAT_EQ(FullyFoggedDistance(env), 70);
+  env.fogMode = FogMode::Exponential;
+  env.fogDensity = 0.1f;
+  const float d = FullyFoggedDistance(env);
+  EXPECT_LT(std::exp(-0.1f * d) * 255, 0.5f);
+  env.fogMode = FogMode::ExponentialSquared;
+  const float d2 = FullyFoggedDistance(env);
+  EXPECT_LT(std::exp(-(0.1f * d2) * (0.1f * d2)) * 255, 0.5f);
+  env.fogDensity = 0;
+  EXPECT_TRUE(std::isinf(FullyFoggedDistance(env)));
 }
 
 TEST_F(DrawListTest, MirroredPartsGetTheirOwnBatchAndNormalsStayOutward) {

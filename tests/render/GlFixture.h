@@ -35,6 +35,7 @@ class GlTest : public ::testing::Test, public RenderFixture {
 
   void SetUp() override {
     ASSERT_NE(window_, nullptr) << "no window for the drawing tests: " << windowError_;
+    window_->MakeCurrent();  // another test's window may have taken the context
     int ww, wh;
     window_->Sizes(ww, wh, drawableWidth, drawableHeight);
     viewport = {0, 0, drawableWidth, drawableHeight};
