@@ -92,7 +92,7 @@ TEST_F(CommandLineTest, WithoutACommandTheDemoRunsAndTheDataFolderIsCreated) {
   const fs::path data = tmp / "data" / "nested";
   const RunResult r = Sundae("--seed 7 --data-dir '" + data.string() + "'", kNoDisplay);
   EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("running the headless demo"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("Demo: 300 frames, "), std::string::npos) << r.output;
   EXPECT_NE(r.output.find(" objects\n"), std::string::npos);
   EXPECT_TRUE(fs::is_directory(data));
