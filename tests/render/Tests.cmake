@@ -4,7 +4,7 @@
 target_link_libraries(render_tests PRIVATE sundae_app)
 add_dependencies(render_tests sundae)  # the level test also runs the built program
 find_program(SUNDAE_XVFB_RUN xvfb-run)
-set(render_env "SDL_AUDIODRIVER=dummy" "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
+set(render_env "SDL_AUDIODRIVER=dummy")
 if(SUNDAE_XVFB_RUN)
   add_test(NAME render_tests COMMAND ${SUNDAE_XVFB_RUN} -a -s "-screen 0 1080x1920x24" $<TARGET_FILE:render_tests>)
 else()
