@@ -56,7 +56,7 @@ Mix_Chunk* SdlAudioSink::Chunk(const AudioClip* clip) {
   Mix_Chunk* chunk = file.empty() ? nullptr : Mix_LoadWAV(file.c_str());
   if (!chunk)
     Log::Warning("Sound: the clip \"" + clip->assetName() +
-                 "\" does not play: " + (file.empty() ? problem : Mix_GetError()));
+                 "\" does not play: " + (file.empty() ? problem : file + ": " + Mix_GetError()));
   chunks_.emplace(clip, chunk);
   return chunk;
 }

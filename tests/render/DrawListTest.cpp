@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 #include <map>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "RenderFixture.h"
 #include "platform/physics/ParticleEmitter.h"
@@ -108,7 +107,7 @@ TEST_F(DrawListTest, RoundPartsGetCoarserWithDistanceAndTheFogHidesTheFarthest) 
   const Mesh& ball = Shape(MeshShape::Sphere, Vec3(1));
   const Mesh& box = Shape(MeshShape::Box, Vec3(1));
   const Material& white = MaterialOf({1, 1, 1, 1});
-  Drawn(*world, "Near", ball, {&white}, Vec3(0, 0, 5));    // radius 0.87 * 800 / 5 = 139 pixels
+  Drawn(*world, "Near", ball, {&white}, Vec3(0, 0, 5));     // radius 0.87 * 800 / 5 = 139 pixels
   Drawn(*world, "Middle", ball, {&white}, Vec3(0, 0, 20));  // 35 pixels
   Drawn(*world, "Far", ball, {&white}, Vec3(0, 0, 80));     // 9 pixels
   Drawn(*world, "FarBox", box, {&white}, Vec3(0, 0, 80));
