@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/AppOptions.h"
+#include "app/AutoplayCommand.h"
 #include "app/ContentCommand.h"
 #include "app/PlayCommand.h"
 #include "app/SaveCommand.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   app.fallthrough();
 
   AddContentCommand(app, options);
+  AddAutoplayCommand(app, options);
   AddSaveCommand(app);
 
   try {

@@ -206,6 +206,10 @@ class GameController : public Component {
   bool judged() const { return m_judged; }
   bool judgedWin() const { return m_judgedWin; }
   const DataList& judgedComplete() const { return m_judgedComplete; }
+  // Whether a revive repaired the stack, and the multiplier the won coins were paid with (1
+  // until they are paid, and for plain coins).
+  bool revived() const { return m_revived; }
+  int32_t paidCoinRate() const { return m_paidCoinRate; }
 
  private:
   Ref<Player> m_player;
@@ -239,7 +243,9 @@ class GameController : public Component {
   bool m_judgedWin = false;
   DataList m_judgedComplete;
   bool m_reviveOffered = false;  // the revive panel waits for an answer
+  bool m_revived = false;
   bool m_winCoinsPaid = false;
+  int32_t m_paidCoinRate = 1;
 };
 
 }  // namespace sundae

@@ -63,9 +63,14 @@ void GameController::OnGetIcecream(Icecream& icecream) {
   OnGetIceCream.Raise();
   if (m_player && icecream.IcecreamData()) {
     switch (icecream.IcecreamData()->Category()) {
-      case IcecreamData::CATEGORY::Icecream: m_player->CreateIceCream(icecream); break;
-      case IcecreamData::CATEGORY::Fruit: m_player->CreateFruit(icecream); break;
-      default: break;
+      case IcecreamData::CATEGORY::Icecream:
+        m_player->CreateIceCream(icecream);
+        break;
+      case IcecreamData::CATEGORY::Fruit:
+        m_player->CreateFruit(icecream);
+        break;
+      default:
+        break;
     }
   }
   if (m_cam) m_cam->ZoomOut();
@@ -223,8 +228,7 @@ void GameController::RemoveWrongItems() {
       GameObject* layer = obj.transform().childCount() > 0 ? obj.transform().GetChild(0)->gameObject() : nullptr;
       if (const SauceData* ordered = OrderMatching::OrderedSauce(order)) {
         if (layer)
-          if (auto renderer = layer->GetComponent<MeshRenderer>())
-            renderer->SetMaterial(ordered->material());
+          if (auto renderer = layer->GetComponent<MeshRenderer>()) renderer->SetMaterial(ordered->material());
         piece->SetSauceData(ordered);
       } else {
         // The order has no sauce to paint the layer with: the sauce comes off, and the layer

@@ -181,6 +181,7 @@ void GameController::JudgeAndReact() {
 
 void GameController::Revive() {
   m_reviveOffered = false;
+  m_revived = true;
   if (m_ui) m_ui->ShowRevivePanel(false);
   RemoveWrongItems();
   Invoke("OnRemoveItemsCompleted", kReviveJudgeDelay, [this] { OnRemoveItemsCompleted(); });
@@ -243,6 +244,7 @@ void GameController::OnRewardedAdLoad(const std::string& placementName) {
 void GameController::PayWinCoins(int32_t rate, bool showResultAgain, bool hideWin2xBtn) {
   if (m_winCoinsPaid) return;
   m_winCoinsPaid = true;
+  m_paidCoinRate = rate;
   const int64_t coins = static_cast<int64_t>(m_earnedCoins) * rate;
   if (showResultAgain && m_ui) {
     const DataList complete = WhichOrderIsComplete();

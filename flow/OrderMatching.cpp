@@ -53,8 +53,7 @@ bool OrderMatching::Matches(const IData& entry, const CarriedPiece& piece) {
     return piece.sauce && piece.sauce->Color() == sauce->Color();
   if (const auto* powder = dynamic_cast<const PowderData*>(&entry))
     return piece.powder && piece.powder->Type() == powder->Type();
-  if (const auto* item = dynamic_cast<const ItemData*>(&entry))
-    return piece.item && piece.item->Type() == item->Type();
+  if (const auto* item = dynamic_cast<const ItemData*>(&entry)) return piece.item && piece.item->Type() == item->Type();
   return false;
 }
 

@@ -188,7 +188,8 @@ class StackFlowTest : public FlowTest {
   // A piece lying on the track in front of the runner.
   Icecream& TrackPiece(const std::string& record) {
     const auto* data = Rec<IcecreamData>(record);
-    const Template& t = *store().Find<Template>(data->Category() == IcecreamData::CATEGORY::Fruit ? "Test/Slice" : "Test/Scoop");
+    const Template& t =
+        *store().Find<Template>(data->Category() == IcecreamData::CATEGORY::Fruit ? "Test/Slice" : "Test/Scoop");
     GameObject& obj = Instantiate(world, t, nullptr, Runner().transform().position() + Vec3(0, 0, 1), math::Identity());
     Icecream& piece = *obj.GetComponent<Icecream>();
     piece.SetIcecreamData(data);

@@ -136,6 +136,7 @@ TEST_F(FinishReviveTest, AReviveRemovesWrongScoopsAndReplacesAWrongPowderWithThe
   Seconds(0.1f);
   ASSERT_TRUE(Controller().judged());
   EXPECT_TRUE(Controller().judgedWin());
+  EXPECT_TRUE(Controller().revived());
   EXPECT_EQ(Names(Controller().judgedComplete()), (Strings{"Vanilla", "Rainbow"}));
   EXPECT_TRUE(Controller().otherItems().empty());
   EXPECT_EQ(Ticked(), (Strings{"Vanilla", "Rainbow"}));
@@ -190,6 +191,7 @@ TEST_F(FinishReviveTest, AVideoThatRewardsAfterTheCountdownRanOutChangesNothing)
   ReviveReward();
   EXPECT_EQ(Manager().LevelFinishedCount(), 0) << "a reward still clears the interstitial count";
   EXPECT_EQ(StackParent().childCount(), 2u) << "no repair after the level was judged";
+  EXPECT_FALSE(Controller().revived());
   Seconds(3.0f);
   EXPECT_TRUE(Shown("LosePanel"));
   EXPECT_FALSE(Controller().judgedWin());

@@ -26,7 +26,7 @@ TEST_F(FinishRulesTest, AStackWinsWithACompleteEntryFewerOtherItemsAndNothingBad
     bool serveable, wins;
   };
   const Case cases[] = {
-      {2, 1, true, true},  {1, 1, true, false}, {1, 0, true, true},   {0, 0, true, false},
+      {2, 1, true, true},   {1, 1, true, false},  {1, 0, true, true}, {0, 0, true, false},
       {0, 0, false, false}, {3, 0, false, false}, {3, 2, true, true}, {2, 2, true, false},
   };
   for (const Case& c : cases)

@@ -158,6 +158,7 @@ TEST_F(FinishServingTest, MultipliedCoinsWithoutAdvertsArePaidAtOnceThreeTimesIn
 
     ASSERT_TRUE(Press("WinPanel/Card/Win2XBtn"));
     EXPECT_EQ(Controller().earnCoinRate(), c.paid / 35);
+    EXPECT_EQ(Controller().paidCoinRate(), c.paid / 35);
     EXPECT_EQ(Progress().Coins(), coins + c.paid);
     EXPECT_EQ(Manager().LevelFinishedCount(), 0);
     EXPECT_GE(Saves(), saves + 1);
@@ -181,6 +182,7 @@ TEST_F(FinishServingTest, MultipliedCoinsWithAdvertsArePaidOnceWhenTheVideoRewar
   Controller().ads()->OnRewardedAdLoad.Raise("x2_coin_endlevel");
   EXPECT_TRUE(Log::Contains("--Rewarded--x2_coin_endlevel"));
   EXPECT_EQ(Progress().Coins(), 120 + 60);
+  EXPECT_EQ(Controller().paidCoinRate(), 3);
   EXPECT_EQ(Manager().LevelFinishedCount(), 0);
   EXPECT_FALSE(Shown("WinPanel/Card/Win2XBtn"));
   EXPECT_TRUE(Shown("NewItemPanel"));
@@ -199,6 +201,7 @@ TEST_F(FinishServingTest, WithoutARewardTheContinueButtonStillPaysThePlainCoins)
   EXPECT_TRUE(Shown("WinPanel"));
   ASSERT_TRUE(Press("WinPanel/Card/WinBtn"));
   EXPECT_EQ(Progress().Coins(), 140);
+  EXPECT_EQ(Controller().paidCoinRate(), 1) << "the meter's multiplier was never paid";
   EXPECT_TRUE(Shown("NewItemPanel"));
 }
 

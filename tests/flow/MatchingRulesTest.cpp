@@ -44,8 +44,8 @@ class MatchingRulesTest : public ::testing::Test {
     umbrella.SetType(ItemData::TYPE::Umbrella);
     poop.SetIsBadItem(true);
   }
-  static CarriedPiece On(const IcecreamData& scoop, const SauceData* sauce = nullptr, const PowderData* powder = nullptr,
-                         const ItemData* item = nullptr) {
+  static CarriedPiece On(const IcecreamData& scoop, const SauceData* sauce = nullptr,
+                         const PowderData* powder = nullptr, const ItemData* item = nullptr) {
     return {&scoop, sauce, powder, item};
   }
 
@@ -116,8 +116,8 @@ TEST_F(MatchingRulesTest, CompleteEntriesFollowTheOrderAndListEachEntryOnce) {
 TEST_F(MatchingRulesTest, OtherItemsComeInStackOrderScoopPowderSauceItemAndEachOnce) {
   const DataList order{&vanilla, &caramel, &rainbow, &candy};
   const OrderMatching::Stack stack{
-      On(choco, &berry, &pinkDust, &umbrella),  // everything wrong
-      On(choco),                                // the same wrong scoop again
+      On(choco, &berry, &pinkDust, &umbrella),         // everything wrong
+      On(choco),                                       // the same wrong scoop again
       On(vanillaCopy, &caramelToo, &rainbow, &candy),  // everything right
       On(poop, &berry),
   };

@@ -1,0 +1,101 @@
+#include "app/AutoplayCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+
+#include "app/AppOptions.h"
+#include "app/AutoplayLevelWatch.h"
+#include "app/Bot.h"
+#include "app/GameSetup.h"
+#include "flow/GameController.h"
+#include "platform/Random.h"
+#include "platform/World.h"
+#include "platform/services/LocalAdProvider.h"
+#include "platform/services/OutsideServices.h"
+
+namespace sundae {
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr const char* kLevelScene = "GeneratorChristmas";
+
+}  // namespace
+
+int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
+  World world;
+  std::string error;
+  if (!GameSetup::Prepare(world, app, error)) {
+    err << "sundae autoplay: " << error << '\n';
+    return 1;
+  }
+  OutsideServices& services = world.Service<OutsideServices>();
+  error = services.LoadSettingsFile(app.contentDir + "/settings/ads.json");
+  if (!error.empty()) {
+    err << "sundae autoplay: " << error << '\n';
+    return 1;
+  }
+  if (options.adsFill) {
+    LocalAdProvider* ads = services.localAds();
+    if (!ads || !ads->SetFillRate(*options.adsFill)) {
+      err << "sundae autoplay: --ads-fill " << *options.adsFill << " is not a chance from 0 to 1\n";
+      return 1;
+    }
+  }
+  if (!world.HasScene(kLevelScene)) {
+    err << "sundae autoplay: the content has no level scene \"" << kLevelScene << "\"\n";
+    return 1;
+  }
+
+  Bot bot(Random::CurrentSeed());
+  world.LoadSceneImmediately(kLevelScene);
+  std::unique_ptr<AutoplayLevelWatch> watch;
+  int finished = 0;
+  while (finished < options.levels) {
+    if (!watch) {
+      Ref<GameController> level = world.FindObjectOfType<GameController>();
+      if (!level) {
+        err << "sundae autoplay: the level scene has no level controller\n";
+        return 1;
+      }
+      watch = std::make_unique<AutoplayLevelWatch>(level);
+    }
+    bot.Act(world);
+    watch->Observe();
+    world.Step(kFrameTime);
+    watch->CountFrame();
+    if (watch->Finished()) {
+      out << watch->Report(world).ToJsonLine() << '\n';
+      out.flush();
+      watch.reset();
+      ++finished;
+    } else if (watch->frames() >= options.frameCap) {
+      const AutoplayReport r = watch->Report(world);
+      err << "sundae autoplay: level " << r.level << " (level " << finished + 1
+          << " of this run) did not finish within " << options.frameCap << " frames; the game is stuck\n";
+      return 1;
+    }
+  }
+  // As when the player closes the game: the progress is saved on the way out.
+  world.SendApplicationQuit();
+  return 0;
+}
+
+void AddAutoplayCommand(CLI::App& app, const AppOptions& options) {
+  auto opts = std::make_shared<AutoplayOptions>();
+  CLI::App* cmd = app.add_subcommand("autoplay", "A bot plays levels headless and prints one JSON line per level");
+  cmd->add_option("--levels", opts->levels, "number of levels to play")->required()->check(CLI::PositiveNumber);
+  cmd->add_option("--ads-fill", opts->adsFill, "chance that an advert load fills, 0 to 1")->check(CLI::Range(0.0, 1.0));
+  cmd->add_option("--frame-cap", opts->frameCap, "frames a level may take before the run fails")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  cmd->callback([opts, &options]() {
+    // Standard output carries the level lines only; the game's log goes to standard error.
+    const int code = RunAutoplay(options, *opts, std::cout, std::cerr);
+    std::cout.flush();
+    if (code != 0) throw CLI::RuntimeError(code);
+  });
+}
+
+}  // namespace sundae

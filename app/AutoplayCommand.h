@@ -1,0 +1,33 @@
+#pragma once
+// `sundae autoplay --levels N [--seed S] [--data-dir D] [--ads-fill F] [--frame-cap C]`:
+// a bot plays N levels headless through the real level scene, the real flow, physics and
+// buttons, at a fixed frame time of 1/60 s and as fast as the machine allows, and prints one
+// JSON line per finished level. The progress file in the data folder carries over between runs; the same seed, data
+// and options play the same games.
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+
+namespace CLI {
+class App;
+}
+
+namespace sundae {
+
+struct AppOptions;
+
+struct AutoplayOptions {
+  int levels = 0;
+  std::optional<float> adsFill;  // the local ad provider's fill rate, 0..1
+  // A level that has not finished after this many frames (ten minutes of play) is a fault of
+  // the game: the run stops with an error instead of hanging.
+  uint64_t frameCap = 60ull * 60 * 10;
+};
+
+void AddAutoplayCommand(CLI::App& app, const AppOptions& options);
+
+// Returns the exit status: 0 when every level finished, 1 when the game could not start or a
+// level did not finish.
+int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace sundae

@@ -1,0 +1,31 @@
+#pragma once
+// What the autoplay prints for one finished level: a single line of compact JSON with the
+// keys in a fixed order.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sundae {
+
+struct AutoplayReport {
+  int32_t level = 0;                // the level number played
+  bool replay = false;              // the level repeated the one before (same order and track)
+  std::vector<std::string> order;   // asset names
+  std::vector<std::string> chunks;  // resource paths, first chunk first
+  bool won = false;
+  bool revived = false;
+  std::vector<std::string> complete;  // asset names of the complete entries
+  std::vector<std::string> other;     // asset names of the other items
+  int32_t earned = 0;                 // coins of the level before the multiplier
+  int32_t rate = 1;                   // the multiplier paid, 1 for plain coins
+  int32_t coins = 0;                  // the balance after the level
+  int32_t unlockPercent = 0;
+  std::optional<std::string> toUnlock;
+  std::optional<std::string> unlocked;
+  uint64_t frames = 0;
+
+  std::string ToJsonLine() const;
+};
+
+}  // namespace sundae

@@ -1,0 +1,177 @@
+// `sundae autoplay` from the outside: one JSON line per finished level with the keys in their
+// order and figures that add up, the same games for the same seed, progress that carries over
+// to the next run, a stuck level reported instead of hanging, and wrong arguments refused.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+struct AutoplayRun {
+  int status = -1;
+  std::string out;  // standard output only
+  std::string err;
+  std::vector<Json> levels;
+};
+
+std::string Program() {
+  return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "sundae").string();
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class AutoplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(Program())) << "build the sundae program first: " << Program();
+    tmp = fs::temp_directory_path() / ("sundae-autoplay-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(tmp);
+    fs::create_directories(tmp);
+  }
+  void TearDown() override { fs::remove_all(tmp); }
+
+  AutoplayRun Autoplay(const std::string& args) {
+    AutoplayRun r;
+    const fs::path errFile = tmp / "stderr.txt";
+    const std::string cmd = "'" + Program() + "' autoplay " + args + " 2>'" + errFile.string() + "'";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+    const int raw = ::pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.err = ReadFile(errFile);
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+      try {
+        r.levels.push_back(Json::parse(line));
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "not a JSON line: " << line << ": " << e.what();
+      }
+    }
+    return r;
+  }
+  std::string Data(const std::string& name = "data") { return "--data-dir '" + (tmp / name).string() + "'"; }
+
+  fs::path tmp;
+};
+
+// The figures of consecutive levels fit together: the balance grows by what each level paid,
+// a won level advances the level number, a lost one is replayed.
+void ExpectConsistent(const std::vector<Json>& levels, int coinsBefore) {
+  int coins = coinsBefore;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + levels[i].dump());
+    const Json& l = levels[i];
+    const int paid = l["earned"].get<int>() * l["rate"].get<int>();
+    EXPECT_EQ(l["coins"].get<int>(), coins + paid);
+    coins = l["coins"].get<int>();
+    EXPECT_GE(l["earned"].get<int>(), 0);
+    EXPECT_TRUE(l["rate"] == 1 || (l["won"] == true && (l["rate"] == 2 || l["rate"] == 3)));
+    EXPECT_GE(l["unlock_percent"].get<int>(), 0);
+    EXPECT_LT(l["unlock_percent"].get<int>(), 100);
+    EXPECT_GT(l["frames"].get<int>(), 60);
+    EXPECT_FALSE(l["order"].empty());
+    EXPECT_FALSE(l["chunks"].empty());
+    for (const Json& entry : l["complete"]) {
+      bool ordered = false;
+      for (const Json& o : l["order"]) ordered = ordered || o == entry;
+      EXPECT_TRUE(ordered) << entry;
+    }
+    if (l["won"] == true) {
+      EXPECT_LT(l["other"].size(), l["complete"].size());
+    }
+    if (i + 1 < levels.size()) {
+      const Json& next = levels[i + 1];
+      EXPECT_EQ(next["level"].get<int>(), l["level"].get<int>() + (l["won"] == true ? 1 : 0));
+      EXPECT_EQ(next["replay"].get<bool>(), l["won"] == false) << "a lost level is replayed";
+      if (next["replay"] == true) {
+        EXPECT_EQ(next["order"], l["order"]);
+        EXPECT_EQ(next["chunks"], l["chunks"]);
+      }
+    }
+  }
+}
+
+TEST_F(AutoplayTest, PrintsOneLinePerLevelWithTheKeysInOrderAndFiguresThatAddUp) {
+  const AutoplayRun r = Autoplay("--levels 4 --seed 5 " + Data());
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.levels.size(), 4u) << r.out;
+  std::vector<std::string> keys;
+  for (auto it = r.levels[0].begin(); it != r.levels[0].end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"level", "replay", "order", "chunks", "won", "revived", "complete",
+                                            "other", "earned", "rate", "coins", "unlock_percent", "to_unlock",
+                                            "unlocked", "frames"}));
+  EXPECT_EQ(r.levels[0]["level"], 1) << "a fresh data folder starts at level 1";
+  EXPECT_EQ(r.levels[0]["replay"], false);
+  EXPECT_EQ(r.levels[0]["chunks"][0].get<std::string>().rfind("HolderChunks/Icecreams/", 0), 0u);
+  for (const Json& l : r.levels) {
+    EXPECT_TRUE(l["to_unlock"].is_null() || l["to_unlock"].is_string());
+    EXPECT_TRUE(l["unlocked"].is_null() || l["unlocked"].is_string());
+  }
+  ExpectConsistent(r.levels, 0);
+  EXPECT_TRUE(fs::exists(tmp / "data" / "MySharedData.dat"));
+}
+
+TEST_F(AutoplayTest, TheSameSeedPlaysTheSameGamesAndASecondRunContinuesTheProgress) {
+  const AutoplayRun a = Autoplay("--levels 3 --seed 21 " + Data("a"));
+  const AutoplayRun b = Autoplay("--levels 3 --seed 21 " + Data("b"));
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(a.out, b.out);
+
+  const AutoplayRun more = Autoplay("--levels 2 --seed 22 " + Data("a"));
+  ASSERT_EQ(more.status, 0) << more.err;
+  ASSERT_EQ(more.levels.size(), 2u);
+  const Json& last = a.levels.back();
+  EXPECT_EQ(more.levels[0]["level"].get<int>(), last["level"].get<int>() + (last["won"] == true ? 1 : 0));
+  ExpectConsistent(more.levels, last["coins"].get<int>());
+}
+
+TEST_F(AutoplayTest, ALevelThatCannotFinishIsAnErrorNotAHang) {
+  // The game's content with a finish line the runner cannot touch.
+  const fs::path content = tmp / "content";
+  fs::copy(fs::path(SUNDAE_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+  const fs::path finish = content / "templates" / "Level" / "Finish.json";
+  std::string text = ReadFile(finish);
+  const size_t at = text.find("\"layer\": 13");
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, 11, "\"layer\": 0 ");
+  std::ofstream(finish) << text;
+
+  const AutoplayRun r = Autoplay("--levels 2 --seed 3 --frame-cap 900 --content-dir '" + content.string() + "' " + Data());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.levels.empty()) << r.out;
+  EXPECT_NE(r.err.find("did not finish within 900 frames"), std::string::npos) << r.err;
+}
+
+TEST_F(AutoplayTest, WrongArgumentsAreRefused) {
+  for (const char* args : {"", "--levels 0", "--levels x", "--levels 2 --ads-fill 1.5", "--levels 2 --ads-fill -0.1",
+                           "--levels 2 --frame-cap 0"}) {
+    SCOPED_TRACE(args);
+    const AutoplayRun r = Autoplay(std::string(args) + " " + Data());
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_TRUE(r.out.empty());
+  }
+}
+
+}  // namespace
