@@ -13,6 +13,7 @@
 #include "platform/World.h"
 #include "platform/services/LocalAdProvider.h"
 #include "platform/services/OutsideServices.h"
+#include "shop/ShopBot.h"
 
 namespace sundae {
 
@@ -20,6 +21,24 @@ namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr const char* kLevelScene = "GeneratorChristmas";
+
+// Visits the shop from a level scene that has just opened: its interface gets its first frame,
+// the bot presses the shop button and plays the shop until it is back in the level scene.
+bool VisitShop(World& world, ShopBot& shopBot, std::ostream& out, std::ostream& err) {
+  world.Step(kFrameTime);
+  if (!ShopBot::OpenShop(world)) {
+    err << "sundae autoplay: the level's shop button could not be pressed\n";
+    return false;
+  }
+  const ShopVisit visit = shopBot.Visit([&world] { world.Step(kFrameTime); });
+  if (!visit.ok()) {
+    err << "sundae autoplay: shop visit failed: " << visit.error << '\n';
+    return false;
+  }
+  out << visit.ToJsonLine() << '\n';
+  out.flush();
+  return true;
+}
 
 }  // namespace
 
@@ -49,10 +68,17 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
   }
 
   Bot bot(Random::CurrentSeed());
+  ShopBot shopBot(world);
   world.LoadSceneImmediately(kLevelScene);
   std::unique_ptr<AutoplayLevelWatch> watch;
   int finished = 0;
+  bool shopDue = false;
   while (finished < options.levels) {
+    if (!watch && shopDue) {
+      shopDue = false;
+      if (!VisitShop(world, shopBot, out, err)) return 1;
+      continue;  // back in a freshly loaded level scene
+    }
     if (!watch) {
       Ref<GameController> level = world.FindObjectOfType<GameController>();
       if (!level) {
@@ -70,6 +96,7 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
       out.flush();
       watch.reset();
       ++finished;
+      shopDue = options.shopEvery > 0 && finished % options.shopEvery == 0 && finished < options.levels;
     } else if (watch->frames() >= options.frameCap) {
       const AutoplayReport r = watch->Report(world);
       err << "sundae autoplay: level " << r.level << " (level " << finished + 1
@@ -90,6 +117,7 @@ void AddAutoplayCommand(CLI::App& app, const AppOptions& options) {
   cmd->add_option("--frame-cap", opts->frameCap, "frames a level may take before the run fails")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
+  cmd->add_option("--shop-every", opts->shopEvery, "visit the shop after every K-th level")->check(CLI::PositiveNumber);
   cmd->callback([opts, &options]() {
     // Standard output carries the level lines only; the game's log goes to standard error.
     const int code = RunAutoplay(options, *opts, std::cout, std::cerr);

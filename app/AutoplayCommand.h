@@ -1,5 +1,5 @@
 #pragma once
-// `sundae autoplay --levels N [--seed S] [--data-dir D] [--ads-fill F] [--frame-cap C]`:
+// `sundae autoplay --levels N [--seed S] [--data-dir D] [--ads-fill F] [--frame-cap C] [--shop-every K]`:
 // a bot plays N levels headless through the real level scene, the real flow, physics and
 // buttons, at a fixed frame time of 1/60 s and as fast as the machine allows, and prints one
 // JSON line per finished level. The progress file in the data folder carries over between runs; the same seed, data
@@ -22,6 +22,9 @@ struct AutoplayOptions {
   // A level that has not finished after this many frames (ten minutes of play) is a fault of
   // the game: the run stops with an error instead of hanging.
   uint64_t frameCap = 60ull * 60 * 10;
+  // After every shopEvery-th finished level the bot visits the shop before the next level
+  // (0: never).
+  int shopEvery = 0;
 };
 
 void AddAutoplayCommand(CLI::App& app, const AppOptions& options);

@@ -164,9 +164,30 @@ TEST_F(AutoplayTest, ALevelThatCannotFinishIsAnErrorNotAHang) {
   EXPECT_NE(r.err.find("did not finish within 900 frames"), std::string::npos) << r.err;
 }
 
+TEST_F(AutoplayTest, ShopVisitsComeAfterEveryKthLevelWithTheirOwnLine) {
+  const AutoplayRun r = Autoplay("--levels 4 --shop-every 2 --seed 4 " + Data());
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<Json> shops;
+  int levelsSeen = 0;
+  for (const Json& line : r.levels) {
+    if (line.contains("shop")) {
+      EXPECT_EQ(levelsSeen % 2, 0) << "a visit follows every second level";
+      EXPECT_EQ(line["shop"], true);
+      shops.push_back(line);
+    } else {
+      ++levelsSeen;
+    }
+  }
+  EXPECT_EQ(levelsSeen, 4);
+  ASSERT_EQ(shops.size(), 1u) << "no visit after the last level";
+  std::vector<std::string> keys;
+  for (auto it = shops[0].begin(); it != shops[0].end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"shop", "coins_before", "coins_after", "unlocked"}));
+}
+
 TEST_F(AutoplayTest, WrongArgumentsAreRefused) {
   for (const char* args : {"", "--levels 0", "--levels x", "--levels 2 --ads-fill 1.5", "--levels 2 --ads-fill -0.1",
-                           "--levels 2 --frame-cap 0"}) {
+                           "--levels 2 --frame-cap 0", "--levels 2 --shop-every 0"}) {
     SCOPED_TRACE(args);
     const AutoplayRun r = Autoplay(std::string(args) + " " + Data());
     EXPECT_EQ(r.status, 2) << r.err;
