@@ -19,7 +19,8 @@ void AddPlayOptions(CLI::App& app, WindowOptions& options) {
   app.add_option("--frames", options.frames, "frames to play for --screenshot")
       ->check(CLI::Range(1, 1000000))
       ->capture_default_str();
-  app.add_flag("--autoplay", options.autoplay, "the bot plays (with --screenshot)");
+  app.add_flag("--autoplay", options.autoplay,
+               "the bot plays instead of the mouse (in the window or for --screenshot)");
 }
 
 int RunPlay(const AppOptions& app, const WindowOptions& options) {

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "app/Bot.h"
 #include "app/GameSetup.h"
 #include "app/SdlAudioSink.h"
 #include "app/SdlPointerInput.h"
@@ -15,6 +16,7 @@
 #include "app/WindowIcons.h"
 #include "app/WindowLayout.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/audio/AudioOut.h"
 #include "platform/camera/Screen.h"
 #include "platform/services/LocalAdProvider.h"
@@ -42,6 +44,7 @@ WindowGame::~WindowGame() {
   world_.Service<AudioOut>().SetSink(nullptr);
   world_.Service<WindowDrawHook>().Set(nullptr);
   audio_.reset();
+  bot_.reset();
   pointer_.reset();
   renderer_.reset();
 }
@@ -74,6 +77,7 @@ bool WindowGame::StartGame(std::string& error) {
   audio_ = std::make_unique<SdlAudioSink>(app_.contentDir);
   if (audio_->Open()) world_.Service<AudioOut>().SetSink(audio_.get());
 
+  if (options_.autoplay) bot_ = std::make_unique<Bot>(Random::CurrentSeed());
   world_.Service<WindowDrawHook>().Set([this] { DrawNow(); });
   const int icons = BakeCatalogIcons(world_, renderer_->icons());
   Log::Info("Window: " + std::to_string(viewport_.width) + "x" + std::to_string(viewport_.height) + ", " +
@@ -105,6 +109,7 @@ void WindowGame::Frame(float dt, bool present) {
     DrawNow();
   } else {
     pointer_->BeforeFrame();
+    if (bot_) bot_->Act(world_);
     if (beforeStep_) beforeStep_(world_);
     world_.Step(dt);
   }
@@ -183,7 +188,7 @@ void WindowGame::HandleEvent(const SDL_Event& e) {
     default:
       break;
   }
-  if (!paused()) pointer_->Handle(e);
+  if (!paused() && !bot_) pointer_->Handle(e);
 }
 
 void WindowGame::SetPause(bool user, bool focus) {

@@ -10,6 +10,9 @@
 // back. The world then stops, the game hears OnApplicationPause(true) (and false when play
 // resumes) and saves through its own handlers. Closing the window sends OnApplicationQuit.
 // F12 writes a screenshot into the data folder's "screenshots" folder.
+//
+// With autoplay the bot plays the level scene (app/Bot.h) and the mouse and touches are left
+// out, so they cannot get in its way; the keys still work.
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +26,7 @@ union SDL_Event;
 
 namespace sundae {
 
+class Bot;
 class SdlAudioSink;
 class SdlPointerInput;
 class SdlWindow;
@@ -55,7 +59,7 @@ class WindowGame {
   void RunFrames(int frames, bool showLast = false);
   // Shows what was drawn last (swaps the window's buffers).
   void Present();
-  // Called before every step with the world (the autoplay bot steers from here).
+  // Called before every step with the world; with autoplay the bot is called first.
   void SetBeforeStep(std::function<void(World&)> fn) { beforeStep_ = std::move(fn); }
 
   // Writes what was drawn last (the game's viewport) as a PNG.
@@ -85,6 +89,7 @@ class WindowGame {
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<SdlPointerInput> pointer_;
   std::unique_ptr<SdlAudioSink> audio_;
+  std::unique_ptr<Bot> bot_;
   render::Viewport viewport_;
   int drawableWidth_ = 0, drawableHeight_ = 0;
   std::function<void(World&)> beforeStep_;

@@ -1,12 +1,13 @@
 // CPU time of a frame in the window: the game's update plus the renderer's draw submission
 // (gathering the scene, sorting it into batches, issuing the GL calls), measured on the main
-// thread while the runner runs through a real level of the level scene. The window is real
+// thread while the autoplay bot plays the level scene level after level. The window is real
 // (run it under xvfb-run or on a desktop); the buffer swap, where the driver finishes
 // drawing, is outside the measured time.
 //
-// Each iteration is one frame at 1/60 s. Frames are also grouped by the chunk the runner is
-// in; `heaviest_chunk_ms` is the mean frame time of the chunk that cost the most, and
-// `frame_ms` the mean over all frames. When a run ends, the level is loaded again (untimed).
+// Each iteration is one frame at 1/60 s. Frames of a run are also grouped by the chunk the
+// runner is in; `heaviest_chunk_ms` is the mean frame time of the chunk that cost the most
+// (over chunks seen for at least 30 frames), `run_frame_ms` the mean while the runner is on the
+// track and `frame_ms` the mean over all frames (end screens and adverts included).
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -23,7 +24,6 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
-#include "platform/ui/PressButton.h"
 #include "render/Renderer.h"
 #include "runner/Player.h"
 
@@ -51,7 +51,7 @@ struct Level {
     app.dataDir = dataDir;
     app.seed = 11;
     WindowOptions window;
-    window.autoplay = true;  // adverts close themselves
+    window.autoplay = true;  // the bot plays; adverts close themselves
     game = std::make_unique<WindowGame>(app, window);
     if (!game->Start(error)) game.reset();
   }
@@ -61,19 +61,6 @@ struct Level {
   }
 
   Player* Runner() { return game->world().FindObjectOfType<Player>().Get(); }
-
-  // Steps until the order-start button has been pressed and the runner is on its way.
-  bool StartRun() {
-    World& world = game->world();
-    for (int i = 0; i < 1200; ++i) {
-      game->RunFrames(1);
-      if (GameObject* button = world.FindObjectByName("OrderStartBtn"); button && PressButton(*button)) {
-        game->RunFrames(90, true);  // the camera glides behind the runner
-        return Runner() != nullptr;
-      }
-    }
-    return false;
-  }
 };
 
 void BM_LevelFrame(benchmark::State& state) {
@@ -82,28 +69,30 @@ void BM_LevelFrame(benchmark::State& state) {
     state.SkipWithError(("no window: " + level.error + " (run under xvfb-run)").c_str());
     return;
   }
-  if (!level.StartRun()) {
-    state.SkipWithError("the run does not start");
-    return;
-  }
   std::map<int, std::pair<double, int>> byChunk;  // chunk: seconds, frames
-  double total = 0;
-  int frames = 0, stillFrames = 0;
-  float lastZ = -1e9f;
+  double total = 0, running = 0;
+  int frames = 0, runFrames = 0;
+  float lastZ = 0;
   size_t drawn = 0;
   double gather = 0, scene = 0, interface = 0, triangles = 0, batches = 0;
   for (auto _ : state) {
-    Player* runner = level.Runner();
-    const float z = runner ? runner->transform().position().z : 0;
     const double start = ThreadSeconds();
     level.game->RunFrames(1);
     const double spent = ThreadSeconds() - start;
     level.game->Present();
     total += spent;
     ++frames;
-    auto& slot = byChunk[static_cast<int>(std::floor(z / kChunkLength))];
-    slot.first += spent;
-    ++slot.second;
+    // On the track and moving forward: a frame of the run, in the chunk the runner is in.
+    Player* runner = level.Runner();
+    const float z = runner ? runner->transform().position().z : 0;
+    if (runner && z >= 0 && z > lastZ) {
+      running += spent;
+      ++runFrames;
+      auto& slot = byChunk[static_cast<int>(std::floor(z / kChunkLength))];
+      slot.first += spent;
+      ++slot.second;
+    }
+    lastZ = z;
     const render::FrameStats& stats = level.game->renderer().lastFrame();
     drawn = std::max(drawn, stats.instances);
     gather += stats.gatherMs;
@@ -111,16 +100,6 @@ void BM_LevelFrame(benchmark::State& state) {
     interface += stats.interfaceMs;
     triangles += static_cast<double>(stats.triangles);
     batches += static_cast<double>(stats.batches);
-    // A runner that no longer moves has reached the end: play the level again.
-    stillFrames = std::fabs(z - lastZ) < 1e-4f ? stillFrames + 1 : 0;
-    lastZ = z;
-    if (stillFrames > 120) {
-      state.PauseTiming();
-      level.game->world().LoadSceneImmediately("GeneratorChristmas");
-      if (!level.StartRun()) state.SkipWithError("the run does not start again");
-      stillFrames = 0;
-      state.ResumeTiming();
-    }
   }
   if (std::getenv("SUNDAE_BENCH_CHUNKS"))
     for (const auto& [chunk, sum] : byChunk)
@@ -133,6 +112,7 @@ void BM_LevelFrame(benchmark::State& state) {
       heaviestChunk = chunk;
     }
   state.counters["frame_ms"] = frames ? total / frames * 1e3 : 0;
+  state.counters["run_frame_ms"] = runFrames ? running / runFrames * 1e3 : 0;
   state.counters["heaviest_chunk_ms"] = heaviest * 1e3;
   state.counters["heaviest_chunk"] = heaviestChunk;
   state.counters["max_parts_drawn"] = static_cast<double>(drawn);
@@ -144,7 +124,7 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["draw_calls"] = batches / frames;
   }
 }
-BENCHMARK(BM_LevelFrame)->Iterations(1800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame)->Iterations(7200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sundae

@@ -18,7 +18,6 @@
 #include "platform/camera/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/PressButton.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 #include "render/Renderer.h"
@@ -81,20 +80,23 @@ class LevelPictureTest : public ::testing::Test {
   }
 };
 
-TEST_F(LevelPictureTest, AFewHundredFramesIntoARunTheTrackTheRunnerAndTheInterfaceAreDrawn) {
+TEST_F(LevelPictureTest, AFewHundredFramesIntoABotsRunTheTrackTheRunnerAndTheInterfaceAreDrawn) {
   WindowOptions options;
   options.autoplay = true;
   WindowGame game(App(), options);
   std::string error;
   ASSERT_TRUE(game.Start(error)) << error;
   World& world = game.world();
-  bool started = false;
-  for (int i = 0; i < 600 && !started; ++i) {
+  // The bot presses the order-start button once the order is shown, then runs and steers.
+  Player* runner = nullptr;
+  for (int i = 0; i < 900; ++i) {
     game.RunFrames(1);
-    if (GameObject* go = world.FindObjectByName("OrderStartBtn")) started = PressButton(*go);
+    runner = world.FindObjectOfType<Player>().Get();
+    if (runner && runner->transform().position().z > 8) break;
   }
-  ASSERT_TRUE(started) << "the order-start button never took a press";
-  game.RunFrames(240);
+  ASSERT_NE(runner, nullptr);
+  ASSERT_GT(runner->transform().position().z, 8) << "the bot never got the runner going";
+  game.RunFrames(30);
 
   const render::Viewport vp = game.viewport();
   const Pixels full = render::ReadPixels(vp);
@@ -110,7 +112,7 @@ TEST_F(LevelPictureTest, AFewHundredFramesIntoARunTheTrackTheRunnerAndTheInterfa
   EXPECT_EQ(ChangedShare(full, same, vp.width, vp.height, 0, 0, vp.width, vp.height), 0.0) << "drawing is repeatable";
 
   // The runner: hide its renderers and look where it stands.
-  Player* runner = world.FindObjectOfType<Player>().Get();
+  runner = world.FindObjectOfType<Player>().Get();
   ASSERT_NE(runner, nullptr);
   auto camera = Camera::Main(world);
   ASSERT_TRUE(camera);
@@ -144,11 +146,11 @@ TEST_F(LevelPictureTest, AFewHundredFramesIntoARunTheTrackTheRunnerAndTheInterfa
   for (auto& c : canvases) c->SetEnabled(true);
 
   // The track and everything else in 3D: with no renderer at all, the lower half (where the
-  // track runs towards the camera) is bare.
+  // track runs towards the camera; above the banner strip) is bare.
   std::vector<Ref<MeshRenderer>> all = world.FindObjectsOfType<MeshRenderer>();
   for (auto& r : all) r->SetEnabled(false);
   const Pixels noScene = drawNow();
-  EXPECT_GT(ChangedShare(full, noScene, vp.width, vp.height, 0, 0, vp.width, vp.height / 2), 0.5);
+  EXPECT_GT(ChangedShare(full, noScene, vp.width, vp.height, 0, vp.height / 6, vp.width, vp.height / 2), 0.5);
   for (auto& r : all) r->SetEnabled(true);
 }
 
