@@ -5,7 +5,8 @@
 // gets (a revive, a refusal or the countdown running out) and ignores what comes later, and
 // a won level's coins are paid once, by whichever of continue, the ad-free multiplied coins
 // or the multiplied-coins reward comes first. A rewarded video that ends after its offer was
-// answered only clears the interstitial count.
+// answered, or a multiplied-coins reward in a level that was not won, only clears the
+// interstitial count.
 #include <string>
 
 #include "ads/AdsManager.h"
@@ -235,7 +236,7 @@ void GameController::OnRewardedAdLoad(const std::string& placementName) {
   if (m_dataManager) m_dataManager->SetLevelFinishedCount(0);
   if (!m_ads) return;
   if (placementName == m_ads->DoubleCoinEndlevelUnitId) {
-    PayWinCoins(m_earnCoinRate, true, true);
+    if (m_judgedWin) PayWinCoins(m_earnCoinRate, true, true);
   } else if (placementName == m_ads->ReviveEndlevel) {
     if (m_reviveOffered) Revive();
   }

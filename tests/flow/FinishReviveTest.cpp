@@ -216,13 +216,19 @@ TEST_F(FinishReviveTest, TheReloadButtonRestartsTheLevelWithTheSameOrderAndTrack
   EXPECT_EQ(Manager().LevelChunksIndexes(), chunks);
 }
 
-TEST_F(FinishReviveTest, AnyRewardClearsTheInterstitialCount) {
+TEST_F(FinishReviveTest, AnyRewardClearsTheInterstitialCountButPaysNothingBeforeAWin) {
   StartLevel({"Vanilla"});
-  Manager().SetLevelFinishedCount(4);
-  Controller().ads()->OnRewardedAdLoad.Raise("shop_coins");
-  EXPECT_EQ(Manager().LevelFinishedCount(), 0);
-  EXPECT_TRUE(Log::Contains("--Rewarded--shop_coins"));
+  Collect({"Vanilla"});
+  for (const char* placement : {"shop_coins", "x2_coin_endlevel", "revive_endlevel"}) {
+    SCOPED_TRACE(placement);
+    Manager().SetLevelFinishedCount(4);
+    Controller().ads()->OnRewardedAdLoad.Raise(placement);
+    EXPECT_EQ(Manager().LevelFinishedCount(), 0);
+    EXPECT_TRUE(Log::Contains(std::string("--Rewarded--") + placement));
+  }
   EXPECT_EQ(Progress().Coins(), 120);
+  EXPECT_FALSE(Shown("NewItemPanel"));
+  EXPECT_EQ(StackParent().childCount(), 1u);
 }
 
 }  // namespace
