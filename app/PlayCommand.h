@@ -12,6 +12,9 @@ namespace sundae {
 struct AppOptions;
 struct WindowOptions;
 
+// Said with the headless demo: where to go for whole levels without a window.
+constexpr const char* kHeadlessHint = "; `sundae autoplay --levels N` lets the bot play whole levels headless";
+
 void AddPlayOptions(CLI::App& app, WindowOptions& options);
 int RunPlay(const AppOptions& app, const WindowOptions& options);
 

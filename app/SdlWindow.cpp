@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "render/Gl.h"
 
@@ -20,7 +21,7 @@ bool SdlWindow::DisplayNamed() {
   return (x && *x) || (wayland && *wayland);
 }
 
-bool SdlWindow::Open(const std::string& title, int width, int height, std::string& error) {
+bool SdlWindow::Open(const std::string& title, int width, int height, std::string& error, bool mustShow) {
   // Touch screens also send mouse events for each finger and the mouse sends touches; the
   // input keeps one source of each, so both hints stay at their defaults.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -28,6 +29,12 @@ bool SdlWindow::Open(const std::string& title, int width, int height, std::strin
     return false;
   }
   videoStarted_ = true;
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (mustShow && (driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    error = "no display to show a window on (only SDL's \"" + driver + "\" video driver started)";
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -15,8 +15,10 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   // Starts SDL video and opens the window; false with `error` when there is no display or no
-  // usable OpenGL.
-  bool Open(const std::string& title, int width, int height, std::string& error);
+  // usable OpenGL. With `mustShow`, SDL's invisible video drivers (off-screen, dummy), which it
+  // falls back to when the display cannot be reached, count as no display unless
+  // $SDL_VIDEODRIVER asks for them.
+  bool Open(const std::string& title, int width, int height, std::string& error, bool mustShow = false);
   bool isOpen() const { return window_ != nullptr; }
 
   // Window size in screen points (what mouse positions count in) and the drawable's size in

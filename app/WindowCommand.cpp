@@ -4,6 +4,7 @@
 
 #include "app/AppOptions.h"
 #include "app/DemoCommand.h"
+#include "app/PlayCommand.h"
 #include "app/WindowGame.h"
 #include "app/WindowOptions.h"
 
@@ -18,7 +19,7 @@ int RunWindow(const AppOptions& app, const WindowOptions& options) {
       std::cerr << "sundae: " << error << '\n';
       return 1;
     }
-    std::cerr << "sundae: " << error << ", so no window: running the headless demo instead\n";
+    std::cerr << "sundae: " << error << ", so no window: running the headless demo instead" << kHeadlessHint << '\n';
     return RunDemo(app);
   }
   if (!game.StartGame(error)) {

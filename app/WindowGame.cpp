@@ -50,7 +50,8 @@ WindowGame::~WindowGame() {
 }
 
 bool WindowGame::OpenWindow(std::string& error) {
-  return window_->Open(kTitle, options_.width, options_.height, error);
+  // Play needs a window someone sees; a screenshot run is happy off screen.
+  return window_->Open(kTitle, options_.width, options_.height, error, options_.screenshot.empty());
 }
 
 bool WindowGame::StartGame(std::string& error) {
