@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/DemoCommand.h"
+#include "app/AutoplayCommand.h"
 #include "app/WindowOptions.h"
 #if SUNDAE_HAS_WINDOW
 #include "app/SdlWindow.h"
@@ -38,17 +38,23 @@ int RunPlay(const AppOptions& app, const WindowOptions& options) {
   }
   if (SdlWindow::DisplayNamed()) return RunWindow(app, options);
   std::cerr << "sundae: no display ($DISPLAY and $WAYLAND_DISPLAY are not set), so no window: "
-               "running the headless demo instead"
+               "the bot plays " << kHeadlessLevels << " levels headless instead"
             << kHeadlessHint << '\n';
 #else
   if (!options.screenshot.empty()) {
     std::cerr << "sundae: this build has no window (configured with SUNDAE_WINDOW=OFF), so no --screenshot\n";
     return 1;
   }
-  std::cerr << "sundae: this build has no window (configured with SUNDAE_WINDOW=OFF): running the headless demo"
-            << kHeadlessHint << '\n';
+  std::cerr << "sundae: this build has no window (configured with SUNDAE_WINDOW=OFF): the bot plays "
+            << kHeadlessLevels << " levels headless" << kHeadlessHint << '\n';
 #endif
-  return RunDemo(app);
+  return RunHeadlessPlay(app);
+}
+
+int RunHeadlessPlay(const AppOptions& app) {
+  AutoplayOptions autoplay;
+  autoplay.levels = kHeadlessLevels;
+  return RunAutoplay(app, autoplay, std::cout, std::cerr);
 }
 
 }  // namespace sundae

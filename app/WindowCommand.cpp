@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "app/AppOptions.h"
-#include "app/DemoCommand.h"
 #include "app/PlayCommand.h"
 #include "app/WindowGame.h"
 #include "app/WindowOptions.h"
@@ -19,8 +18,9 @@ int RunWindow(const AppOptions& app, const WindowOptions& options) {
       std::cerr << "sundae: " << error << '\n';
       return 1;
     }
-    std::cerr << "sundae: " << error << ", so no window: running the headless demo instead" << kHeadlessHint << '\n';
-    return RunDemo(app);
+    std::cerr << "sundae: " << error << ", so no window: the bot plays " << kHeadlessLevels << " levels headless instead"
+              << kHeadlessHint << '\n';
+    return RunHeadlessPlay(app);
   }
   if (!game.StartGame(error)) {
     std::cerr << "sundae: " << error << '\n';

@@ -85,17 +85,19 @@ TEST_F(CommandLineTest, WrongArgumentsExitWithTwo) {
   EXPECT_EQ(Sundae("--help").status, 0);
 }
 
-// Without a display the program says so and runs the headless demo instead of a window.
+// Without a display the program says so and the bot plays a few levels headless instead.
 constexpr const char* kNoDisplay = "DISPLAY= WAYLAND_DISPLAY=";
 
-TEST_F(CommandLineTest, WithoutACommandTheDemoRunsAndTheDataFolderIsCreated) {
+TEST_F(CommandLineTest, WithoutADisplayTheBotPlaysAndTheDataFolderIsCreated) {
   const fs::path data = tmp / "data" / "nested";
   const RunResult r = Sundae("--seed 7 --data-dir '" + data.string() + "'", kNoDisplay);
   EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("running the headless demo"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("Demo: 300 frames, "), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find(" objects\n"), std::string::npos);
-  EXPECT_TRUE(fs::is_directory(data));
+  EXPECT_NE(r.output.find("levels headless"), std::string::npos) << r.output;
+  size_t lines = 0;
+  for (size_t at = r.output.find("{\"level\":"); at != std::string::npos; at = r.output.find("{\"level\":", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 3u) << "one line per level the bot played: " << r.output;
+  EXPECT_TRUE(fs::is_regular_file(data / "MySharedData.dat")) << "the progress is saved";
 }
 
 TEST_F(CommandLineTest, TheDefaultDataFolderFollowsXdgDataHome) {
@@ -113,7 +115,7 @@ TEST_F(CommandLineTest, TheGameRefusesToStartOnFaultyContent) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find("unknown component type \"NoSuchType\""), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("the game does not start"), std::string::npos) << r.output;
-  EXPECT_EQ(r.output.find("Demo:"), std::string::npos);
+  EXPECT_EQ(r.output.find("{\"level\""), std::string::npos);
 }
 
 }  // namespace
