@@ -10,6 +10,7 @@
 #include "platform/content/ContentSession.h"
 #include "platform/content/Template.h"
 #include "platform/content/TreeBuilder.h"
+#include "platform/physics/PhysicsSettingsFile.h"
 
 namespace sundae {
 
@@ -57,6 +58,7 @@ ContentReport ContentLoader::Load(World& world, const std::string& dir, bool che
     if (auto j = ReadJsonFile(dir, file, report)) session.ReadTemplate(*j, file, TemplatePath(rel));
   }
   session.ApplyAssetSettings();
+  PhysicsSettingsFile::Load(world, dir, report);
   const auto scenes = session.ReadScenes(dir);
   for (const auto& scene : scenes) {
     world.RegisterScene(scene->name, [scene](World& w) {

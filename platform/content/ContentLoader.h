@@ -4,6 +4,7 @@
 //   templates/<path>.json     one template per file, named by its resource path
 //   scenes/<Name>.json        one scene per file
 //   scenes.json               the scenes' build order: { "buildOrder": ["...", ...] }
+//   settings/physics.json     which physics layers pass through each other (PhysicsSettingsFile)
 // into the world's AssetStore, and registers every scene with the world in build order.
 //
 // Every fault is reported with its file, object path and field. With `check`, every template
