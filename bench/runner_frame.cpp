@@ -97,6 +97,8 @@ void RunFrames(benchmark::State& state, bool withPowderZones) {
   state.counters["pieces"] = static_cast<double>(run.player->Icecreams()->transform().childCount());
   state.counters["bodies"] = static_cast<double>(physics.bodyCount());
   state.counters["objects"] = static_cast<double>(run.world.ObjectCount());
+  // Destroyed objects whose memory is still held: removed grains must not pile up here.
+  state.counters["kept"] = static_cast<double>(run.world.KeptDestroyedCount());
 }
 void BM_RunnerFrameWithPowderChunk(benchmark::State& state) { RunFrames(state, true); }
 void BM_RunnerFrameEmptyChunk(benchmark::State& state) { RunFrames(state, false); }

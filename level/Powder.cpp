@@ -16,6 +16,8 @@ void Powder::Reflect(FieldSink& f) { f.Field("m_powderData", m_powderData); }
 
 void Powder::Start() { m_rigid = gameObject()->GetComponent<Rigidbody>(); }
 
+void Powder::OnDestroy() { m_rigid = nullptr; }
+
 void Powder::OnTriggerEnter(Collider& other) { OnTouch(*other.gameObject()); }
 
 void Powder::OnCollisionEnter(Collision& collision) {

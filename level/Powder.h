@@ -35,6 +35,9 @@ class Powder : public Component {
  protected:
   // First frame: caches the grain's rigid body.
   void Start() override;
+  // At the sweep that removes the grain: lets go of the cached body, so the grain's memory is
+  // reclaimed at once instead of being held by its own handle until the scene unloads.
+  void OnDestroy() override;
   // Trigger and solid contacts are handled alike.
   void OnTriggerEnter(Collider& other) override;
   void OnCollisionEnter(Collision& collision) override;
