@@ -22,10 +22,15 @@ BulletScene::BulletScene(const LayerMatrix& layers) : layers_(layers) {
   filter_.layers = &layers_;
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  // Bullet's default table sends sphere–box pairs to its general convex test (GJK, and EPA
+  // when they overlap); the exact sphere-against-box test finds the same contact at a fraction
+  // of the cost. Balls and powder grains meet boxes all the time.
+  boxSphere_.m_swapped = true;
+  dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox_);
+  dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere_);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
-  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                     config_.get());
+  solver_ = std::make_unique<PackedRowSolver>();
+  world_ = std::make_unique<LeanDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->getPairCache()->setOverlapFilterCallback(&filter_);
   world_->setGravity(btVector3(0, -9.81f, 0));
   // Only active objects get their bounds refreshed each step; resting colliders are refreshed

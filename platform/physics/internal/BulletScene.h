@@ -1,7 +1,8 @@
 #pragma once
-// The Bullet side of a physics world: the dynamics world with its broadphase, dispatcher and
-// solver, the pair filter that applies the contact rules, the scan of contact points after a
-// step, and ray casts. Internal to platform/physics.
+// The Bullet side of a physics world: the dynamics world (LeanDynamicsWorld) with its
+// broadphase, dispatcher and solver (PackedRowSolver), the pair filter that applies the contact
+// rules, the scan of contact points after a step, and ray casts. Internal to platform/physics.
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 
 #include "platform/physics/internal/ContactTracker.h"
 #include "platform/physics/internal/LayerMatrix.h"
+#include "platform/physics/internal/LeanDynamicsWorld.h"
+#include "platform/physics/internal/PackedRowSolver.h"
 #include "platform/physics/internal/PhysicsEntry.h"
 
 namespace sundae::physics_detail {
@@ -56,10 +59,11 @@ class BulletScene {
   const LayerMatrix& layers_;
   PairFilter filter_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox_, boxSphere_;  // registered with the dispatcher
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
-  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<PackedRowSolver> solver_;
+  std::unique_ptr<LeanDynamicsWorld> world_;
 };
 
 }  // namespace sundae::physics_detail

@@ -4,23 +4,27 @@
 
 namespace sundae::physics_detail {
 
-void ContactTracker::Update(std::vector<TouchRecord>& records, std::vector<ContactEvent>& events) {
+void ContactTracker::Update(const std::vector<TouchRecord>& records, std::vector<ContactEvent>& events) {
   events.clear();
   enters_.clear();
   collisions_.clear();
   next_.clear();
-  std::sort(records.begin(), records.end(), [](const TouchRecord& a, const TouchRecord& b) {
-    if (a.Key() != b.Key()) return a.Key() < b.Key();
-    return a.distance < b.distance;  // the deepest point of a pair first
+  order_.clear();
+  for (size_t i = 0; i < records.size(); ++i)
+    order_.push_back({records[i].Key(), records[i].distance, static_cast<uint32_t>(i)});
+  std::sort(order_.begin(), order_.end(), [](const SortEntry& a, const SortEntry& b) {
+    if (a.key != b.key) return a.key < b.key;
+    if (a.distance != b.distance) return a.distance < b.distance;  // the deepest point of a pair first
+    return a.record < b.record;
   });
 
   size_t old = 0;
-  for (size_t i = 0; i < records.size();) {
-    const TouchRecord& deepest = records[i];
-    const uint64_t key = deepest.Key();
+  for (size_t i = 0; i < order_.size();) {
+    const TouchRecord& deepest = records[order_[i].record];
+    const uint64_t key = order_[i].key;
     bool trigger = false;
     size_t end = i;
-    for (; end < records.size() && records[end].Key() == key; ++end) trigger = trigger || records[end].trigger;
+    for (; end < order_.size() && order_[end].key == key; ++end) trigger = trigger || records[order_[end].record].trigger;
 
     // Pairs that were touching before and are missing now have ended.
     while (old < pairs_.size() && pairs_[old].key < key) {

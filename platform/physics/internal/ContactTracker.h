@@ -34,9 +34,9 @@ class ContactTracker {
   // keeps any contact point for it, so resting contacts do not flicker.
   static constexpr float kTouchDistance = 1e-3f;
 
-  // `records` (any order, repeats allowed) is sorted in place. Events come out in delivery
+  // `records` may come in any order, with repeats. Events come out in delivery
   // order: trigger exits, trigger enters, collision enters, each by (idA, idB).
-  void Update(std::vector<TouchRecord>& records, std::vector<ContactEvent>& events);
+  void Update(const std::vector<TouchRecord>& records, std::vector<ContactEvent>& events);
   size_t pairCount() const { return pairs_.size(); }
   void Clear() { pairs_.clear(); }
 
@@ -45,6 +45,13 @@ class ContactTracker {
     uint64_t key;
     bool trigger;
   };
+  // What the sort orders the step's records by: small, so sorting moves little memory.
+  struct SortEntry {
+    uint64_t key;
+    float distance;
+    uint32_t record;
+  };
+  std::vector<SortEntry> order_;
   std::vector<Pair> pairs_;  // touching after the last step, by key
   std::vector<Pair> next_;
   std::vector<ContactEvent> enters_, collisions_;
