@@ -9,6 +9,11 @@ namespace sundae {
 World::World() = default;
 
 World::~World() {
+  // Every object leaves as at a sweep, so components get OnDisable and OnDestroy and take their
+  // handlers off class-wide events: nothing of this world is called after it is gone.
+  for (auto& o : objects_)
+    if (!o->transform_.parent()) MarkDestroyed(*o);
+  Sweep();
   for (auto& r : routines_) r->Stop();
   routines_.clear();
   // Pending timed calls hold a handle on their object; let go while the objects still exist.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "WorldFixture.h"
+#include "platform/Event.h"
 
 namespace sundae::test {
 namespace {
@@ -217,6 +218,32 @@ TEST_F(LifecycleTest, FirstCreatedSurvivorServesTheWholeRun) {
   Frames(1);
   EXPECT_EQ(world.FindObjectsOfType<Singleton>().size(), 1u);
   EXPECT_EQ(Singleton::starts, 1);  // later copies never reach their first frame
+}
+
+// A class-wide event outlives any world: a world going away must take its components'
+// handlers off it.
+class ClassWideListener : public Component {
+ public:
+  static Event<> OnPing;
+
+ protected:
+  void OnEnable() override { OnPing.Add(this, &ClassWideListener::Ping); }
+  void OnDisable() override { OnPing.Remove(this, &ClassWideListener::Ping); }
+  void Ping() {}
+};
+Event<> ClassWideListener::OnPing;
+
+TEST(WorldTeardownTest, ComponentsAreDisabledAndDestroyedWhenTheWorldGoes) {
+  g_calls.clear();
+  {
+    World w;
+    auto& parent = w.CreateObject("p").AddComponent<Recorder>("p");
+    w.CreateObject("c", &parent.transform()).AddComponent<ClassWideListener>();
+    w.Step(1.0f / 60);
+    EXPECT_EQ(ClassWideListener::OnPing.Count(), 1u);
+  }
+  EXPECT_EQ(ClassWideListener::OnPing.Count(), 0u);
+  EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "p.OnDestroy"), g_calls.end());
 }
 
 TEST_F(LifecycleTest, FindInChildrenSearchesSelfThenDepthFirstActiveOnly) {
