@@ -6,6 +6,7 @@ namespace sundae::physics_detail {
 
 namespace {
 
+// All four lanes: the fourth is zero in Bullet's vectors, and the scalar code never reads it.
 inline __m128 Load(const btVector3& v) { return _mm_loadu_ps(v.m_floats); }
 
 // x·x' + y·y' + z·z', summed left to right as the scalar code does.
