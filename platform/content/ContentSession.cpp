@@ -1,5 +1,6 @@
 #include "platform/content/ContentSession.h"
 
+#include "platform/content/JsonExcerpt.h"
 #include <algorithm>
 #include <set>
 
@@ -15,14 +16,6 @@ namespace sundae {
 
 using nlohmann::json;
 
-namespace {
-std::string Shown(const json& value) {
-  std::string text = value.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
-}
-}  // namespace
-
 bool ContentSession::Claim(const std::string& name, const std::string& file, const std::string& path,
                            const std::string& field) {
   if (!store_.Find(name)) {
@@ -37,14 +30,14 @@ bool ContentSession::Claim(const std::string& name, const std::string& file, con
 
 void ContentSession::ReadAssetFile(const json& j, const std::string& file) {
   if (!j.is_object()) {
-    report_.Add({file, "", "", "expected { \"assets\": [ ... ] }, got " + Shown(j)});
+    report_.Add({file, "", "", "expected { \"assets\": [ ... ] }, got " + JsonExcerpt(j)});
     return;
   }
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (it.key() != "assets") {
       report_.Add({file, "", it.key(), "unknown key of an asset file"});
     } else if (!it->is_array()) {
-      report_.Add({file, "", "assets", "expected a list of asset records, got " + Shown(*it)});
+      report_.Add({file, "", "assets", "expected a list of asset records, got " + JsonExcerpt(*it)});
     } else {
       for (size_t i = 0; i < it->size(); ++i) ReadAssetEntry((*it)[i], file, i);
     }
@@ -54,7 +47,7 @@ void ContentSession::ReadAssetFile(const json& j, const std::string& file) {
 void ContentSession::ReadAssetEntry(const json& e, const std::string& file, size_t index) {
   const std::string where = "assets[" + std::to_string(index) + "]";
   if (!e.is_object()) {
-    report_.Add({file, where, "", "expected an asset record { \"name\", \"kind\", ... }, got " + Shown(e)});
+    report_.Add({file, where, "", "expected an asset record { \"name\", \"kind\", ... }, got " + JsonExcerpt(e)});
     return;
   }
   auto name = e.find("name");
@@ -88,10 +81,10 @@ void ContentSession::ReadAssetEntry(const json& e, const std::string& file, size
       if (good)
         for (const json& l : *it) good = good && l.is_string();
       if (good) labels = it->get<std::vector<std::string>>();
-      else report_.Add({file, assetName, key, "expected a list of catalog labels, got " + Shown(*it)});
+      else report_.Add({file, assetName, key, "expected a list of catalog labels, got " + JsonExcerpt(*it)});
     } else if (key == "settings") {
       if (it->is_object()) settings = *it;
-      else report_.Add({file, assetName, key, "expected a settings block { ... }, got " + Shown(*it)});
+      else report_.Add({file, assetName, key, "expected a settings block { ... }, got " + JsonExcerpt(*it)});
     } else {
       report_.Add({file, assetName, key, "unknown key of an asset record"});
     }
@@ -144,7 +137,7 @@ std::vector<std::shared_ptr<const SceneNode>> ContentSession::ReadScenes(const s
   const std::string orderFile = "scenes.json";
   if (auto j = ListJsonFiles(root, "", false); std::find(j.begin(), j.end(), orderFile) != j.end()) {
     if (auto doc = ReadJsonFile(root, orderFile, report_)) {
-      if (!doc->is_object()) report_.Add({orderFile, "", "", "expected { \"buildOrder\": [ ... ] }, got " + Shown(*doc)});
+      if (!doc->is_object()) report_.Add({orderFile, "", "", "expected { \"buildOrder\": [ ... ] }, got " + JsonExcerpt(*doc)});
       else
         for (auto it = doc->begin(); it != doc->end(); ++it) {
           if (it.key() != "buildOrder") {
@@ -152,13 +145,13 @@ std::vector<std::shared_ptr<const SceneNode>> ContentSession::ReadScenes(const s
             continue;
           }
           if (!it->is_array()) {
-            report_.Add({orderFile, "", "buildOrder", "expected a list of scene names, got " + Shown(*it)});
+            report_.Add({orderFile, "", "buildOrder", "expected a list of scene names, got " + JsonExcerpt(*it)});
             continue;
           }
           for (size_t i = 0; i < it->size(); ++i) {
             const json& n = (*it)[i];
             const std::string field = "buildOrder[" + std::to_string(i) + "]";
-            if (!n.is_string()) report_.Add({orderFile, "", field, "expected a scene name, got " + Shown(n)});
+            if (!n.is_string()) report_.Add({orderFile, "", field, "expected a scene name, got " + JsonExcerpt(n)});
             else if (std::find(order.begin(), order.end(), n.get<std::string>()) != order.end())
               report_.Add({orderFile, "", field, "scene \"" + n.get<std::string>() + "\" is listed twice"});
             else order.push_back(n.get<std::string>());

@@ -1,5 +1,6 @@
 #include "platform/content/JsonFieldReader.h"
 
+#include "platform/content/JsonExcerpt.h"
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -17,11 +18,6 @@ using nlohmann::json;
 
 namespace {
 
-std::string Shown(const json& value) {
-  std::string text = value.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
-}
 
 bool ReadFloats(const json& value, float* out, int count) {
   if (!value.is_array() || value.size() != static_cast<size_t>(count)) return false;
@@ -58,7 +54,7 @@ void JsonFieldReader::Fault(const char* name, const std::string& message) const 
 }
 
 void JsonFieldReader::WrongType(const char* name, const char* expected, const json& got) const {
-  Fault(name, std::string("expected ") + expected + ", got " + Shown(got));
+  Fault(name, std::string("expected ") + expected + ", got " + JsonExcerpt(got));
 }
 
 void JsonFieldReader::ReportUnconsumed() const {

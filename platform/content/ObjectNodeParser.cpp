@@ -1,5 +1,6 @@
 #include "platform/content/ObjectNodeParser.h"
 
+#include "platform/content/JsonExcerpt.h"
 #include "platform/content/ContentReport.h"
 #include "platform/content/Registry.h"
 
@@ -9,11 +10,6 @@ using nlohmann::json;
 
 namespace {
 
-std::string Shown(const json& value) {
-  std::string text = value.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
-}
 
 struct NodeReader {
   const json& j;
@@ -21,7 +17,7 @@ struct NodeReader {
   FaultReporter& faults;
 
   void Wrong(const std::string& key, const char* expected, const json& got) const {
-    faults.Report(path, key, std::string("expected ") + expected + ", got " + Shown(got));
+    faults.Report(path, key, std::string("expected ") + expected + ", got " + JsonExcerpt(got));
   }
   bool Vec(const std::string& key, std::optional<Vec3>& out) const {
     auto it = j.find(key);
@@ -51,7 +47,7 @@ const ComponentTypeInfo* FindType(const json& j, const char* key, const std::str
 void ParseComponent(const json& c, const std::string& path, const std::string& field, FaultReporter& faults,
                     std::vector<ComponentNode>& out) {
   if (!c.is_object()) {
-    faults.Report(path, field, "expected a component { \"type\": ..., \"settings\": { ... } }, got " + Shown(c));
+    faults.Report(path, field, "expected a component { \"type\": ..., \"settings\": { ... } }, got " + JsonExcerpt(c));
     return;
   }
   ComponentNode node;
@@ -62,7 +58,7 @@ void ParseComponent(const json& c, const std::string& path, const std::string& f
     if (key == "enabled" && it->is_boolean()) node.enabled = it->get<bool>();
     else if (key == "settings" && it->is_object()) node.settings = *it;
     else if (key == "enabled" || key == "settings")
-      faults.Report(path, field + "." + key, std::string("expected ") + (key == "enabled" ? "true or false" : "a settings block { ... }") + ", got " + Shown(*it));
+      faults.Report(path, field + "." + key, std::string("expected ") + (key == "enabled" ? "true or false" : "a settings block { ... }") + ", got " + JsonExcerpt(*it));
     else
       faults.Report(path, field + "." + key, "unknown key of a component");
   }
@@ -72,7 +68,7 @@ void ParseComponent(const json& c, const std::string& path, const std::string& f
 void ParseOverride(const json& o, const std::string& path, const std::string& field, FaultReporter& faults,
                    std::vector<OverrideNode>& out) {
   if (!o.is_object()) {
-    faults.Report(path, field, "expected an override { \"path\": ..., \"component\": ..., \"settings\": { ... } }, got " + Shown(o));
+    faults.Report(path, field, "expected an override { \"path\": ..., \"component\": ..., \"settings\": { ... } }, got " + JsonExcerpt(o));
     return;
   }
   OverrideNode node;
@@ -82,16 +78,16 @@ void ParseOverride(const json& o, const std::string& path, const std::string& fi
     const std::string where = field + "." + key;
     if (key == "path") {
       if (it->is_string()) node.path = it->get<std::string>();
-      else { faults.Report(path, where, "expected an object path inside the instance, got " + Shown(*it)); usable = false; }
+      else { faults.Report(path, where, "expected an object path inside the instance, got " + JsonExcerpt(*it)); usable = false; }
     } else if (key == "component") {
       node.info = FindType(o, "component", path, where, faults, node.component);
       if (!node.info) usable = false;
     } else if (key == "settings") {
       if (it->is_object()) node.settings = *it;
-      else { faults.Report(path, where, "expected a settings block { ... }, got " + Shown(*it)); usable = false; }
+      else { faults.Report(path, where, "expected a settings block { ... }, got " + JsonExcerpt(*it)); usable = false; }
     } else if (key == "active") {
       if (it->is_boolean()) node.active = it->get<bool>();
-      else { faults.Report(path, where, "expected true or false, got " + Shown(*it)); usable = false; }
+      else { faults.Report(path, where, "expected true or false, got " + JsonExcerpt(*it)); usable = false; }
     } else {
       faults.Report(path, where, "unknown key of an override");
     }
@@ -107,18 +103,18 @@ void ParseOverride(const json& o, const std::string& path, const std::string& fi
 
 bool ParseObjectNode(const json& j, const std::string& parentPath, FaultReporter& faults, ObjectNode& out) {
   if (!j.is_object()) {
-    faults.Report(parentPath, "", "expected an object { \"name\": ... }, got " + Shown(j));
+    faults.Report(parentPath, "", "expected an object { \"name\": ... }, got " + JsonExcerpt(j));
     return false;
   }
   if (auto t = j.find("template"); t != j.end()) {
     if (t->is_string() && !t->get_ref<const std::string&>().empty()) out.templatePath = t->get<std::string>();
-    else faults.Report(parentPath, "template", "expected a template resource path, got " + Shown(*t));
+    else faults.Report(parentPath, "template", "expected a template resource path, got " + JsonExcerpt(*t));
   }
   const bool instance = !out.templatePath.empty();
   if (auto n = j.find("name"); n != j.end() && n->is_string() && !n->get_ref<const std::string&>().empty()) {
     out.name = n->get<std::string>();
   } else if (n != j.end() || !instance) {
-    faults.Report(parentPath, "name", n == j.end() ? "every object needs a name" : "expected a name, got " + Shown(*n));
+    faults.Report(parentPath, "name", n == j.end() ? "every object needs a name" : "expected a name, got " + JsonExcerpt(*n));
     if (!instance) out.name = "GameObject";
   }
   if (out.name.find('/') != std::string::npos)
@@ -172,14 +168,14 @@ bool ParseObjectNode(const json& j, const std::string& parentPath, FaultReporter
 
 bool ParseSceneNode(const json& j, FaultReporter& faults, SceneNode& out) {
   if (!j.is_object()) {
-    faults.Report("", "", "expected a scene { \"settings\": { ... }, \"objects\": [ ... ] }, got " + Shown(j));
+    faults.Report("", "", "expected a scene { \"settings\": { ... }, \"objects\": [ ... ] }, got " + JsonExcerpt(j));
     return false;
   }
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
     if (key == "settings") {
       if (!it->is_object()) {
-        faults.Report("", key, "expected a settings block { ... }, got " + Shown(*it));
+        faults.Report("", key, "expected a settings block { ... }, got " + JsonExcerpt(*it));
         continue;
       }
       for (auto s = it->begin(); s != it->end(); ++s) {
@@ -190,11 +186,11 @@ bool ParseSceneNode(const json& j, FaultReporter& faults, SceneNode& out) {
           for (const json& n : v) plain = plain && n.is_number();
         }
         if (plain) out.settings[s.key()] = v;
-        else faults.Report("", "settings." + s.key(), "scene settings take true/false, a number, text or a list of numbers, got " + Shown(v));
+        else faults.Report("", "settings." + s.key(), "scene settings take true/false, a number, text or a list of numbers, got " + JsonExcerpt(v));
       }
     } else if (key == "objects") {
       if (!it->is_array()) {
-        faults.Report("", key, "expected a list of objects, got " + Shown(*it));
+        faults.Report("", key, "expected a list of objects, got " + JsonExcerpt(*it));
         continue;
       }
       for (const json& root : *it) {
