@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of a scene object, with its parent and ordered children.
-// Local values are stored; world values are derived through the parent chain on demand.
+// Local values are stored; world values are derived through the parent chain and cached until
+// this transform or one of its ancestors changes (a change marks the subtree stale, stopping
+// at transforms that are stale already, so a stale transform's descendants are stale too).
 #include <string>
 #include <vector>
 
@@ -20,16 +22,25 @@ class Transform {
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    MarkStale();
+  }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    MarkStale();
+  }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    MarkStale();
+  }
   Vec3 localEulerAngles() const { return math::ToEuler(localRotation_); }
-  void SetLocalEulerAngles(const Vec3& e) { localRotation_ = math::Euler(e); }
+  void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(math::Euler(e)); }
 
   // World values.
-  Vec3 position() const;
-  Quat rotation() const;
-  Vec3 lossyScale() const;
+  Vec3 position() const { return Cached().position; }
+  Quat rotation() const { return Cached().rotation; }
+  Vec3 lossyScale() const { return Cached().scale; }
   Vec3 eulerAngles() const { return math::ToEuler(rotation()); }
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
@@ -39,7 +50,7 @@ class Transform {
   Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
   Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
 
-  Mat4 localToWorld() const;
+  Mat4 localToWorld() const { return Cached().matrix; }
   Mat4 worldToLocal() const;
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -67,6 +78,22 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
+  // The derived world values, valid while `stale_` is false.
+  struct WorldValues {
+    Mat4 matrix{1.0f};
+    Vec3 position{0, 0, 0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1, 1, 1};
+  };
+  const WorldValues& Cached() const {
+    if (stale_) Refresh();
+    return world_;
+  }
+  void Refresh() const;
+  void MarkStale() {
+    if (!stale_) MarkSubtreeStale();
+  }
+  void MarkSubtreeStale();
   void DetachFromParent();
 
   GameObject* owner_;
@@ -75,6 +102,8 @@ class Transform {
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  mutable WorldValues world_;
+  mutable bool stale_ = true;
 };
 
 }  // namespace sundae
