@@ -67,6 +67,12 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
   Changed();
 }
 
+void Rigidbody::SetContinuousCollision(bool on) {
+  if (on == continuousCollision_) return;
+  continuousCollision_ = on;
+  Changed();
+}
+
 Vec3 Rigidbody::velocity() const {
   if (btRigidBody* body = CurrentBody(link_, isKinematic_)) return FromBt(body->getLinearVelocity());
   return velocity_ + pendingVelocityChange_;
@@ -127,6 +133,7 @@ void Rigidbody::Reflect(FieldSink& f) {
   f.Field("drag", drag_);
   f.Field("angularDrag", angularDrag_);
   f.Field("freezeRotation", freezeRotation_);
+  f.Field("continuousCollision", continuousCollision_);
   mass_ = std::max(mass_, 1e-4f);
   drag_ = std::max(drag_, 0.0f);
   angularDrag_ = std::max(angularDrag_, 0.0f);

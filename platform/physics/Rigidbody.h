@@ -33,6 +33,12 @@ class Rigidbody : public Component {
   void SetAngularDrag(float drag);
   bool freezeRotation() const { return freezeRotation_; }
   void SetFreezeRotation(bool freeze);
+  // Continuous collision: the body sweeps its motion every step so that it cannot pass through
+  // a collider thinner than one step's travel. Off by default (contacts are found where the
+  // body ends each step), since the sweep costs far more than the step itself; turn it on for
+  // small bodies that move fast near thin colliders.
+  bool continuousCollision() const { return continuousCollision_; }
+  void SetContinuousCollision(bool on);
 
   // World velocity in units per second; angular velocity in radians per second.
   Vec3 velocity() const;
@@ -67,6 +73,7 @@ class Rigidbody : public Component {
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;
   bool freezeRotation_ = false;
+  bool continuousCollision_ = false;
   bool joined_ = false;
 
   // Kept here while the body is not in the simulation, and carried across rebuilds.

@@ -224,5 +224,26 @@ TEST_F(PhysicsBodyTest, LongFramesAreCutIntoSubSteps) {
   EXPECT_NEAR(box.transform().position().y, 0.05f, 0.01f);  // landed, not tunnelled
 }
 
+// A small fast body crosses a thin wall within one step; only a body that sweeps its motion
+// stops at it.
+TEST_F(PhysicsBodyTest, OnlyAContinuousBodyStopsAtAWallThinnerThanOneStep) {
+  GameObject& wall = Object("wall", Vec3(0, 0, 1));
+  AddBox(wall, Vec3(6, 2, 0.02f));
+  auto pellet = [&](const char* name, float x, bool continuous) -> GameObject& {
+    GameObject& p = Object(name, Vec3(x, 0, 0));
+    p.AddComponent<SphereCollider>().SetRadius(0.02f);
+    Rigidbody& rb = AddBody(p);
+    rb.SetUseGravity(false);
+    rb.SetContinuousCollision(continuous);
+    rb.SetVelocity(Vec3(0, 0, 40));  // two thirds of a unit a step
+    return p;
+  };
+  GameObject& discrete = pellet("discrete", -2, false);
+  GameObject& swept = pellet("swept", 2, true);
+  Frames(10);
+  EXPECT_GT(discrete.transform().position().z, 1.0f);
+  EXPECT_LT(swept.transform().position().z, 1.0f);
+}
+
 }  // namespace
 }  // namespace sundae::test

@@ -266,7 +266,7 @@ TEST_F(PhysicsContactTest, ColliderOfABodyWithTwoBoxesIsTheOneThatTouched) {
   EXPECT_EQ(bodyHeard.heard, body.world().FindObjectByName("floor")->GetComponent<BoxCollider>().Get());
 }
 
-TEST_F(PhysicsContactTest, ScalingAZoneUpReachesWhatItNowCovers) {
+TEST_F(PhysicsContactTest, ScalingAZoneUpReachesWhatItNowCoversAndDownLetsGo) {
   MakeRunner(Vec3(0, 0.5f, 2));
   GameObject& zone = Zone("zone", Vec3(0, 0.5f, 0), Vec3(1));
   Frames(2);
@@ -274,6 +274,12 @@ TEST_F(PhysicsContactTest, ScalingAZoneUpReachesWhatItNowCovers) {
   zone.transform().SetLocalScale(Vec3(4));
   Frames(1);
   EXPECT_EQ(Count("runner enter zone"), 1);
+  zone.transform().SetLocalScale(Vec3(3.5f));  // still covers the runner: no new contact
+  Frames(1);
+  zone.transform().SetLocalScale(Vec3(1));
+  Frames(1);
+  EXPECT_EQ(Count("runner enter zone"), 1);
+  EXPECT_EQ(Count("runner exit zone"), 1);
 }
 
 }  // namespace

@@ -66,6 +66,13 @@ void BulletScene::Place(btCollisionObject& co, const btTransform& t) {
   world_->updateSingleAabb(&co);
 }
 
+void BulletScene::Reshape(btCollisionObject& co, btCollisionShape& shape, const btTransform& t) {
+  co.setCollisionShape(&shape);
+  if (btBroadphaseProxy* proxy = co.getBroadphaseHandle())
+    world_->getPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+  Place(co, t);
+}
+
 void BulletScene::WakeAround(const btCollisionObject& co) {
   struct Waker : btBroadphaseAabbCallback {
     const btCollisionObject* self;

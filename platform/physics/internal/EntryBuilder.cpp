@@ -28,13 +28,14 @@ bool ScaleChanged(const Vec3& a, const Vec3& b) {
          d.z > 1e-6f * std::max(1.0f, std::abs(b.z));
 }
 
-// Small fast bodies sweep their motion so they do not pass through thin colliders.
+// A body that asks for it sweeps its motion each step, so that it does not pass through thin
+// colliders when it moves further than its own size in one step.
 void SetUpContinuousCollision(btRigidBody& body) {
   btVector3 lo, hi;
   body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
   const btVector3 extent = hi - lo;
   const float smallest = std::min({extent.x(), extent.y(), extent.z()});
-  if (smallest <= 0 || smallest > 0.3f) return;
+  if (smallest <= 0) return;
   body.setCcdMotionThreshold(0.5f * smallest);
   body.setCcdSweptSphereRadius(0.4f * smallest);
 }
@@ -194,7 +195,7 @@ void PhysicsWorld::Impl::Build(Entry& e) {
       body.setLinearVelocity(ToBt(rb->velocity_ + rb->pendingVelocityChange_));
       body.setAngularVelocity(rb->freezeRotation() ? btVector3(0, 0, 0) : ToBt(rb->angularVelocity_));
       rb->pendingVelocityChange_ = Vec3(0);
-      SetUpContinuousCollision(body);
+      if (rb->continuousCollision()) SetUpContinuousCollision(body);
     }
     scene.AddBody(body);
     scene.WakeAround(body);
@@ -232,6 +233,22 @@ void PhysicsWorld::Impl::Build(Entry& e) {
   e.built = true;
 }
 
+bool PhysicsWorld::Impl::Rescale(Entry& e, const Vec3& scale) {
+  // A body with solid parts has mass, inertia and maybe a compound made from them: rebuild it.
+  if (e.body && !e.bodyParts.empty()) return false;
+  e.scale = scale;
+  for (auto& p : e.parts) {
+    p->scaledCenter = p->collider->center() * scale;
+    auto shape = physics_detail::BuildShape(p->collider->LocalShape(), scale);
+    if (p->standalone) {
+      scene.Reshape(*p->standalone, *shape, PartTransform(e.pose, *p));
+      if (!p->trigger) scene.WakeAround(*p->standalone);
+    }
+    p->shape = std::move(shape);
+  }
+  return true;
+}
+
 void PhysicsWorld::Impl::ApplyStructure() {
   structureDirty = false;
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -243,8 +260,11 @@ void PhysicsWorld::Impl::ApplyStructure() {
     }
     if (!e->dirty && e->built) {
       const Transform& t = e->object->transform();
-      if (t.parent() != e->parent || e->object->layer() != e->layer || ScaleChanged(t.lossyScale(), e->scale))
+      if (t.parent() != e->parent || e->object->layer() != e->layer) {
         e->dirty = true;
+      } else if (const Vec3 scale = t.lossyScale(); ScaleChanged(scale, e->scale) && !Rescale(*e, scale)) {
+        e->dirty = true;
+      }
     }
     if (e->dirty || !e->built) Build(*e);
   }

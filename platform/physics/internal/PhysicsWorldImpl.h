@@ -44,6 +44,10 @@ struct PhysicsWorld::Impl {
   void DropIfEmpty(physics_detail::Entry& e);
   void Build(physics_detail::Entry& e);
   void Teardown(physics_detail::Entry& e);
+  // Follows a change of the object's scale alone by resizing the shapes in place, which keeps
+  // the colliders and their pairs in the broadphase (scale tweens run on many pieces at once).
+  // False when the entry must be rebuilt instead.
+  bool Rescale(physics_detail::Entry& e, const Vec3& scale);
   // Tears down absent objects and rebuilds changed ones.
   void ApplyStructure();
   void ApplyStructureIfDirty() {
