@@ -324,23 +324,34 @@ void World::RunUpdates(bool late) {
 
 void World::Step(float dt) {
   ++frame_;
-  deltaTime_ = dt * timeScale_;
+  clockHeld_ = std::any_of(serviceOrder_.begin(), serviceOrder_.end(),
+                           [](const WorldService* s) { return s->HoldsGameClock(); });
+  unscaledDeltaTime_ = dt;
+  unscaledTime_ += dt;
+  deltaTime_ = clockHeld_ ? 0.0f : dt * timeScale_;
   time_ += deltaTime_;
-  // Running average over about ten frames; equal to the step when steps are constant.
-  smoothDeltaTime_ = frame_ == 1 ? deltaTime_ : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * 0.1f;
+  if (!clockHeld_) {
+    // Running average over about ten frames; equal to the step when steps are constant.
+    // Held frames are no steps of the game and stay out of it.
+    smoothDeltaTime_ = smoothStarted_ ? smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * 0.1f : deltaTime_;
+    smoothStarted_ = true;
+  }
   detail::RoutineClock::now = time_;
   detail::RoutineClock::frame = frame_;
+  const bool gameRuns = !clockHeld_;
 
   RunServices(FramePhase::FrameBegin, deltaTime_);
-  RunStarts();
+  if (gameRuns) RunStarts();
   RunServices(FramePhase::Physics, deltaTime_);
-  RunUpdates(false);
-  RunTimedCalls();
-  RunRoutines(false);
+  if (gameRuns) {
+    RunUpdates(false);
+    RunTimedCalls();
+    RunRoutines(false);
+  }
   RunServices(FramePhase::Tweens, deltaTime_);
-  RunUpdates(true);
+  if (gameRuns) RunUpdates(true);
   RunServices(FramePhase::Draw, deltaTime_);
-  RunRoutines(true);
+  if (gameRuns) RunRoutines(true);
   Sweep();
   if (pendingSceneLoad_ >= 0) {
     const int index = pendingSceneLoad_;

@@ -3,7 +3,8 @@
 // services (physics, tweens, input, ...), stepped one frame at a time.
 //
 // Order of one frame, Step(dt):
-//   1. time advances by dt (frame count, time since start, smoothed frame time)
+//   1. time advances by dt (frame count, time since start, smoothed frame time, and the
+//      unscaled clock); see "held frames" below
 //   2. services: FrameBegin (input touches advance their phases)
 //   3. Start of every component that has not started yet and is active and enabled
 //   4. services: Physics (simulation step, then trigger and collision contacts)
@@ -18,6 +19,14 @@
 //  12. a requested scene load: the old scene's objects (except survivors) are destroyed and
 //      swept, then the new scene's objects are created and awoken
 // Every pass works on a snapshot: what a pass adds waits for the next pass.
+//
+// Held frames: while a service says it holds the game's clock (a full-screen advert covers
+// the screen, as on a phone, where the game behind it does not run), a frame still counts and
+// the unscaled clock still moves, but the game's time stands still: the frame's delta is 0
+// and only the services' phases (2, 4, 7, 9, each given a delta of 0), the sweep and a
+// requested scene load run. Starts, updates, timed calls and routines wait, so everything
+// resumes where it stopped once the service lets go. The service is asked at step 1, so a
+// frame in which an advert appears or ends runs as a whole with or without the game.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,6 +48,9 @@ class WorldService {
   virtual void OnPhase(FramePhase, float /*dt*/) {}
   // An object is leaving the world (sweep or scene unload), before its memory goes.
   virtual void OnObjectSwept(GameObject&) {}
+  // True while the game behind this service must not run (a full-screen advert covers the
+  // screen). Asked at the start of every frame; see "held frames" above.
+  virtual bool HoldsGameClock() const { return false; }
 };
 
 class World {
@@ -105,10 +117,18 @@ class World {
 
   // ---- time
   void Step(float dt);
+  // The game's clock: stands still in held frames (and follows the time scale).
   double time() const { return time_; }
   float deltaTime() const { return deltaTime_; }
-  float smoothDeltaTime() const { return smoothDeltaTime_; }
+  float smoothDeltaTime() const { return clockHeld_ ? 0.0f : smoothDeltaTime_; }
+  // Every stepped frame, held or not.
   uint64_t frameCount() const { return frame_; }
+  // The real clock: the sum of the steps, held frames and time scale notwithstanding (what
+  // runs outside the game, such as an advert's countdown, goes by it).
+  double unscaledTime() const { return unscaledTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  // Whether the current (or last) frame is held.
+  bool gameClockHeld() const { return clockHeld_; }
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float s) { timeScale_ = s; }
 
@@ -211,7 +231,11 @@ class World {
   double time_ = 0;
   float deltaTime_ = 0;
   float smoothDeltaTime_ = 0;
+  bool smoothStarted_ = false;
   float timeScale_ = 1;
+  double unscaledTime_ = 0;
+  float unscaledDeltaTime_ = 0;
+  bool clockHeld_ = false;
   std::string dataDir_ = ".";
 };
 
