@@ -56,6 +56,11 @@ class AdMediationService {
   virtual void LoadRewarded(const std::string& unitId) = 0;
   virtual bool IsRewardedReady(const std::string& unitId) const = 0;
   virtual void ShowRewarded(const std::string& unitId, const std::string& placement) = 0;
+
+  // ---- the screen
+  // True while an interstitial or a rewarded video covers the screen, from its show until it
+  // closes. The game behind it is paused meanwhile (OutsideServices holds the world's clock).
+  virtual bool IsFullScreenAdShowing() const { return false; }
 };
 
 }  // namespace sundae

@@ -12,7 +12,7 @@ struct FullScreenAd {
   std::string unitId;     // a build setting: for the provider's callbacks, never shown
   std::string placement;  // rewarded videos only
   float duration = 0;     // seconds the advert runs
-  double shownAt = 0;     // world time of the show
+  double shownAt = 0;     // the world's unscaled time of the show
   float secondsLeft = 0;  // the countdown; 0 once the advert has run to its end
   bool rewardGranted = false;
 };

@@ -132,7 +132,7 @@ void LocalAdProvider::Show(Kind kind, const std::string& unitId, const std::stri
   ad.unitId = unitId;
   ad.placement = placement;
   ad.duration = settings_.showDuration;
-  ad.shownAt = world_.time();
+  ad.shownAt = world_.unscaledTime();
   ad.secondsLeft = settings_.showDuration;
   showing_ = ad;
   showFrame_ = world_.frameCount();
@@ -175,7 +175,7 @@ void LocalAdProvider::FinishShow() {
 // ---------------------------------------------------------------- frame
 
 void LocalAdProvider::Tick() {
-  const double now = world_.time();
+  const double now = world_.unscaledTime();
   const uint64_t frame = world_.frameCount();
 
   // Callbacks that are due, in the order they were queued; what they queue waits.
@@ -199,7 +199,7 @@ void LocalAdProvider::Tick() {
 }
 
 void LocalAdProvider::Queue(float delay, std::function<void()> deliver) {
-  pending_.push_back({world_.time() + std::max(0.0f, delay), world_.frameCount(), std::move(deliver)});
+  pending_.push_back({world_.unscaledTime() + std::max(0.0f, delay), world_.frameCount(), std::move(deliver)});
 }
 
 AdInfo LocalAdProvider::InfoFor(Kind kind, const std::string& unitId, const std::string& placement) const {

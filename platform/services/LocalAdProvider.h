@@ -6,6 +6,10 @@
 // off and the player presses the panel's close button (Close); closing a rewarded video
 // before its countdown ends grants nothing.
 //
+// The provider runs outside the game, on the world's unscaled (real) clock: while its advert
+// covers the screen the game behind it is paused (IsFullScreenAdShowing, held frames in
+// World.h), but the advert's countdown, the loads and the queued callbacks go on.
+//
 // Callbacks are queued and delivered at the start of a later frame (Tick), on the main
 // thread, in the order they were queued. Randomness comes from the provider's own stream,
 // seeded from its settings and the run's seed, so that it does not shift the game's draws
@@ -49,6 +53,7 @@ class LocalAdProvider : public AdMediationService {
   void LoadRewarded(const std::string& unitId) override;
   bool IsRewardedReady(const std::string& unitId) const override;
   void ShowRewarded(const std::string& unitId, const std::string& placement) override;
+  bool IsFullScreenAdShowing() const override { return showing_.has_value(); }
 
   // ---- what the interface reads and presses
   // The advert on screen, or null.

@@ -38,7 +38,7 @@ void OutsideServices::Configure(const AdsSettings& settings) {
 }
 
 void OutsideServices::UseAds(std::unique_ptr<AdMediationService> s) {
-  localAds_ = nullptr;
+  localAds_ = dynamic_cast<LocalAdProvider*>(s.get());
   ads_ = std::move(s);
 }
 void OutsideServices::UseAttribution(std::unique_ptr<AttributionService> s) {
@@ -53,6 +53,8 @@ void OutsideServices::UseAppServicesCheck(std::unique_ptr<AppServicesCheck> s) {
   localCheck_ = nullptr;
   check_ = std::move(s);
 }
+
+bool OutsideServices::HoldsGameClock() const { return ads_ && ads_->IsFullScreenAdShowing(); }
 
 void OutsideServices::OnPhase(FramePhase phase, float) {
   if (phase != FramePhase::FrameBegin) return;

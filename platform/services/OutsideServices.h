@@ -8,6 +8,9 @@
 // Until something else is installed, the local stand-ins serve: LocalAdProvider,
 // LocalAttribution, LocalAnalytics and LocalAppServicesCheck. The hub steps the local ones at
 // the start of every frame, so their callbacks arrive on the main thread.
+//
+// While the ad service shows a full-screen advert, the hub holds the world's game clock: the
+// game behind the advert is paused, as on a phone (held frames, platform/World.h).
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,13 +53,16 @@ class OutsideServices : public WorldService {
   LocalAppServicesCheck* localAppServicesCheck() { return localCheck_; }
 
   // Other implementations (tests install recording fakes). Install before the ads manager
-  // starts: it subscribes to the service it finds then.
+  // starts: it subscribes to the service it finds then. An installed LocalAdProvider is
+  // stepped like the built-in one.
   void UseAds(std::unique_ptr<AdMediationService> s);
   void UseAttribution(std::unique_ptr<AttributionService> s);
   void UseAnalytics(std::unique_ptr<AnalyticsService> s);
   void UseAppServicesCheck(std::unique_ptr<AppServicesCheck> s);
 
   void OnPhase(FramePhase phase, float dt) override;
+  // While a full-screen advert covers the screen.
+  bool HoldsGameClock() const override;
 
  private:
   World& world_;
