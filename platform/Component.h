@@ -72,8 +72,10 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The defaults tell the world that this component has no per-frame work, so it is not
+  // visited again (most components have none).
+  virtual void Update() { noUpdate_ = true; }
+  virtual void LateUpdate() { noLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider&) {}
@@ -95,6 +97,8 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyed_ = false;
+  bool noUpdate_ = false;      // Update is the default one
+  bool noLateUpdate_ = false;  // LateUpdate is the default one
   uint64_t createOrder_ = 0;
 };
 

@@ -72,6 +72,8 @@ void World::OnComponentAttached(Component& c) {
   c.createOrder_ = nextCreateOrder_++;
   components_.push_back(&c);
   unstarted_.push_back(&c);
+  updaters_.push_back(&c);
+  lateUpdaters_.push_back(&c);
   GameObject& obj = *c.owner_;
   if (obj.awoken_ && obj.activeInHierarchy() && !obj.destroyed()) {
     c.awoken_ = true;
@@ -230,12 +232,9 @@ void World::Sweep() {
     if (p && !p->gameObject()->life_->swept) o->transform_.DetachFromParent();
   }
   if (!swept.empty() || componentsDirty_) {
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](Component* c) { return c->destroyed_; }),
-                      components_.end());
-    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
-                                    [](Component* c) { return c->destroyed_; }),
-                     unstarted_.end());
+    const auto gone = [](Component* c) { return c->destroyed_; };
+    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_})
+      list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
     componentsDirty_ = false;
   }
   if (!swept.empty()) {
@@ -314,11 +313,24 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates(bool late) {
-  auto list = components_;
+  std::vector<Component*>& updaters = late ? lateUpdaters_ : updaters_;
+  const std::vector<Component*> list = updaters;
+  bool idle = false;
   for (Component* c : list) {
     if (!c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
-    if (late) c->LateUpdate();
-    else c->Update();
+    if (late) {
+      c->LateUpdate();
+      idle |= c->noLateUpdate_;
+    } else {
+      c->Update();
+      idle |= c->noUpdate_;
+    }
+  }
+  // Drop those whose hook turned out to be the default. Components attached during the pass
+  // were appended after the snapshot and stay.
+  if (idle) {
+    const auto noHook = [late](Component* c) { return late ? c->noLateUpdate_ : c->noUpdate_; };
+    updaters.erase(std::remove_if(updaters.begin(), updaters.end(), noHook), updaters.end());
   }
 }
 

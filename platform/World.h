@@ -210,6 +210,10 @@ class World {
   std::vector<GameObject*> pendingAwake_;
   std::vector<Component*> components_;  // every attached component, attach order
   std::vector<Component*> unstarted_;
+  // Components that may have per-frame work, attach order; one leaves its list once its
+  // default hook has run (see Component) or when it is destroyed.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
   std::vector<TimedCall> timedCalls_;
   std::vector<TimedCall> runningCalls_;
   std::vector<DelayedDestroy> delayedDestroys_;

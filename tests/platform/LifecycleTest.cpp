@@ -97,6 +97,42 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoStartOrUpdateUntilEnabled) {
   EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "d.Start"), g_calls.end());
 }
 
+// Components without per-frame work are left out of later frames; those with it keep their
+// calls, in attach order, whatever is removed or attached around them.
+class Plain : public Component {};
+class LateRecorder : public Component {
+ protected:
+  void LateUpdate() override { g_calls.push_back("late"); }
+};
+
+TEST_F(LifecycleTest, PerFrameHooksKeepTheirOrderAmongComponentsWithoutThem) {
+  GameObject& o = world.CreateObject("o");
+  o.AddComponent<Plain>();
+  o.AddComponent<Recorder>("a");
+  o.AddComponent<LateRecorder>();
+  auto& doomed = o.AddComponent<Recorder>("b");
+  o.AddComponent<Plain>();
+  o.AddComponent<Recorder>("c");
+  Frames(2);
+  g_calls.clear();
+  Frames(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "late"}));
+
+  world.Destroy(&doomed);
+  o.AddComponent<Plain>();
+  auto& added = o.AddComponent<Recorder>("d");
+  Frames(2);  // d starts on the first of them
+  g_calls.clear();
+  Frames(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "c.Update", "d.Update", "late"}));
+  added.SetEnabled(false);
+  Frames(1);
+  added.SetEnabled(true);
+  g_calls.clear();
+  Frames(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "c.Update", "d.Update", "late"}));
+}
+
 TEST_F(LifecycleTest, DestructionTakesEffectAtEndOfFrameAndHandlesStayReadable) {
   auto& r = Make(world, "gone");
   Ref<Recorder> handle = r.Self<Recorder>();
