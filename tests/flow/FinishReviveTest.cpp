@@ -5,6 +5,7 @@
 
 #include "CollectionFixture.h"
 #include "platform/anim/Animator.h"
+#include "platform/services/LocalAdProvider.h"
 
 namespace sundae::test {
 namespace {
@@ -196,6 +197,80 @@ TEST_F(FinishReviveTest, AVideoThatRewardsAfterTheCountdownRanOutChangesNothing)
   EXPECT_TRUE(Shown("LosePanel"));
   EXPECT_FALSE(Controller().judgedWin());
   EXPECT_EQ(Progress().Coins(), 125) << "paid once";
+}
+
+// The game's own stand-in ad service with the shipped timings: a rewarded video runs as long
+// as the revive offer's countdown (5 s), and the game behind it is paused while it plays.
+class FinishReviveOnLocalAdsTest : public FinishReviveTest {
+ protected:
+  static constexpr float kVideoSeconds = 5.0f;
+
+  LocalAdProvider& UseLocalAds(float fillRate) {
+    services().UseAds(std::make_unique<LocalAdProvider>(world));
+    AdsSettings settings;
+    settings.build = *services().buildSettings();
+    settings.local.fillRate = fillRate;
+    settings.local.initLatency = 0.5f;
+    settings.local.loadLatency = 1.0f;
+    settings.local.showDuration = kVideoSeconds;
+    services().Configure(settings);
+    return *services().localAds();
+  }
+};
+
+TEST_F(FinishReviveOnLocalAdsTest, AReviveThroughAVideoIsGrantedOnceTheVideoHasPlayedToItsEnd) {
+  LocalAdProvider& provider = UseLocalAds(1);
+  ReviveOffer({"Vanilla", "Choco"}, {"Vanilla", "PinkVanilla"});
+  Serve();
+  Seconds(1.0f);  // the player makes up their mind: a second of the countdown goes
+  ASSERT_TRUE(Controller().ads()->IsRVAdReady());
+  const std::string countdown = TextOf("RevivePanel/Card/ReviveTimeText");
+  ASSERT_TRUE(Press("RevivePanel/Card/ReviveBtn"));
+  ASSERT_NE(provider.showing(), nullptr);
+  EXPECT_EQ(provider.showing()->placement, "revive_endlevel");
+
+  const double pressedAt = world.time();
+  int videoFrames = 0;
+  while (provider.showing() && videoFrames < 1000) {
+    Frames(1);
+    ++videoFrames;
+  }
+  EXPECT_GE(videoFrames * kStep, kVideoSeconds - 1e-3f) << "the video ran its full length";
+  EXPECT_EQ(world.time(), pressedAt) << "the game stood still behind the video";
+  EXPECT_EQ(TextOf("RevivePanel/Card/ReviveTimeText"), countdown);
+
+  // The reward came as the video ended: the offer is gone and the wrong scoop with it.
+  EXPECT_TRUE(Log::Contains("--Rewarded--revive_endlevel"));
+  EXPECT_FALSE(Shown("RevivePanel"));
+  EXPECT_EQ(StackParent().childCount(), 1u);
+  EXPECT_FALSE(Controller().judged());
+  Seconds(0.6f);
+  ASSERT_TRUE(Controller().judged());
+  EXPECT_TRUE(Controller().revived());
+  EXPECT_TRUE(Controller().judgedWin());
+  EXPECT_EQ(Names(Controller().judgedComplete()), (Strings{"Vanilla"}));
+  Seconds(5.0f);  // the countdown stopped with the panel: nothing undoes the win
+  EXPECT_TRUE(Controller().judgedWin());
+  EXPECT_FALSE(Shown("LosePanel"));
+}
+
+TEST_F(FinishReviveOnLocalAdsTest, WithNoVideoToShowTheCountdownRunsOutAndTheLevelIsLost) {
+  LocalAdProvider& provider = UseLocalAds(0);
+  ReviveOffer({"Vanilla", "Choco"}, {"Vanilla", "PinkVanilla"});
+  Serve();
+  ASSERT_FALSE(Controller().ads()->IsRVAdReady());
+  ASSERT_TRUE(Press("RevivePanel/Card/ReviveBtn"));
+  EXPECT_EQ(provider.showing(), nullptr);
+  EXPECT_EQ(journal.Count("analytics.design Ads 4"), 1) << "the request is still counted";
+  Seconds(5.0f);
+  Frames(1);
+  EXPECT_FALSE(Shown("RevivePanel"));
+  ASSERT_TRUE(Controller().judged());
+  EXPECT_FALSE(Controller().judgedWin());
+  EXPECT_FALSE(Controller().revived());
+  EXPECT_EQ(StackParent().childCount(), 2u);
+  Seconds(3.0f);
+  EXPECT_TRUE(Shown("LosePanel"));
 }
 
 TEST_F(FinishReviveTest, TheReloadButtonRestartsTheLevelWithTheSameOrderAndTrack) {
