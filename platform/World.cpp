@@ -85,6 +85,7 @@ void World::OnComponentAttached(Component& c) {
 void World::EnableComponent(Component& c) {
   if (c.enabledCalled_) return;
   c.enabledCalled_ = true;
+  if (!c.started_) startsDue_ = true;
   c.OnEnable();
 }
 
@@ -294,14 +295,14 @@ void World::RunServices(FramePhase phase, float dt) {
 }
 
 void World::RunStarts() {
+  // Only a component that has been enabled since the last pass can have become startable.
+  if (!startsDue_) return;
+  startsDue_ = false;
   auto list = unstarted_;
-  std::vector<Component*> keep;
   for (Component* c : list) {
     if (c->destroyed_ || c->started_) continue;
-    if (!c->awoken_ || !c->isActiveAndEnabled()) {
-      keep.push_back(c);
-      continue;
-    }
+    // Awoken, enabled and active means OnEnable has run: that flag is the cheap test.
+    if (!c->enabledCalled_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     c->Start();
   }

@@ -96,9 +96,20 @@ class World {
   template <class T>
   std::vector<Ref<T>> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<Ref<T>> out;
-    for (auto& o : objects_)
-      if (!o->destroyed() && (includeInactive || o->activeInHierarchy()))
-        for (auto& r : o->template GetComponents<T>()) out.push_back(r);
+    for (auto& o : objects_) {
+      if (o->destroyed()) continue;
+      bool seen = includeInactive;  // whether the object's activity is settled
+      for (auto& c : o->components_) {
+        if (c->destroyed_) continue;
+        T* t = dynamic_cast<T*>(c.get());
+        if (!t) continue;
+        if (!seen) {  // asked only of objects that have a match: it walks the ancestors
+          if (!o->activeInHierarchy()) break;
+          seen = true;
+        }
+        out.emplace_back(t, o->life_);
+      }
+    }
     return out;
   }
   GameObject* FindObjectByName(const std::string& name) const;
@@ -210,6 +221,7 @@ class World {
   std::vector<GameObject*> pendingAwake_;
   std::vector<Component*> components_;  // every attached component, attach order
   std::vector<Component*> unstarted_;
+  bool startsDue_ = false;  // a component not yet started has been enabled since the last pass
   // Components that may have per-frame work, attach order; one leaves its list once its
   // default hook has run (see Component) or when it is destroyed.
   std::vector<Component*> updaters_;

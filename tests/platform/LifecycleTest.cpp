@@ -86,6 +86,28 @@ TEST_F(LifecycleTest, ObjectCreatedInactiveAwakesOnFirstActivation) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
 }
 
+// Start comes on the first frame a component is active and enabled, however late that is.
+TEST_F(LifecycleTest, StartWaitsForTheFirstFrameTheComponentIsActiveAndEnabled) {
+  GameObject& parent = world.CreateObject("parent");
+  parent.SetActive(false);
+  auto& asleep = Make(world, "asleep", &parent.transform());
+  auto& blinks = Make(world, "blinks");
+  blinks.SetEnabled(false);
+  Frames(3);
+  blinks.SetEnabled(true);
+  blinks.SetEnabled(false);  // on and off between two frames: not started
+  Frames(2);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "blinks.Start"), 0);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "asleep.Start"), 0);
+  parent.SetActive(true);
+  blinks.SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "asleep.Start"), 1);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "blinks.Start"), 1);
+  EXPECT_EQ(asleep.updates, 1);
+  EXPECT_EQ(blinks.updates, 1);
+}
+
 TEST_F(LifecycleTest, DisabledComponentGetsNoStartOrUpdateUntilEnabled) {
   auto& r = Make(world, "d");
   r.SetEnabled(false);
