@@ -71,6 +71,7 @@ void World::Awaken(GameObject& obj) {
 void World::OnComponentAttached(Component& c) {
   c.createOrder_ = nextCreateOrder_++;
   components_.push_back(&c);
+  byClass_[&typeid(c)].push_back(&c);
   unstarted_.push_back(&c);
   updaters_.push_back(&c);
   lateUpdaters_.push_back(&c);
@@ -172,6 +173,23 @@ void World::DontDestroyOnLoad(GameObject* obj) {
   }
 }
 
+std::vector<Component*> World::ComponentsOf(bool (*converts)(Component*), bool includeInactive) const {
+  std::vector<Component*> found;
+  for (const auto& [cls, list] : byClass_) {
+    if (list.empty() || !converts(list.front())) continue;
+    for (Component* c : list)
+      if (!c->destroyed_ && !c->owner_->destroyed() && (includeInactive || c->owner_->activeInHierarchy()))
+        found.push_back(c);
+  }
+  std::sort(found.begin(), found.end(), [](const Component* a, const Component* b) {
+    if (a->owner_ != b->owner_) return a->owner_->createOrder_ < b->owner_->createOrder_;
+    return a->createOrder_ < b->createOrder_;
+  });
+  return found;
+}
+
+ObjectLife* World::LifeOf(const Component& c) { return c.owner_->life_; }
+
 GameObject* World::FindObjectByName(const std::string& name) const {
   for (auto& o : objects_)
     if (!o->destroyed() && o->activeInHierarchy() && o->name() == name) return o.get();
@@ -236,6 +254,7 @@ void World::Sweep() {
     const auto gone = [](Component* c) { return c->destroyed_; };
     for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_})
       list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+    for (auto& [cls, list] : byClass_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
     componentsDirty_ = false;
   }
   if (!swept.empty()) {

@@ -32,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -88,28 +89,15 @@ class World {
   // Earliest created active, not-destroyed component of type T in any loaded scene.
   template <class T>
   Ref<T> FindObjectOfType() const {
-    for (auto& o : objects_)
-      if (!o->destroyed() && o->activeInHierarchy())
-        if (auto r = o->template GetComponent<T>(); r) return r;
-    return {};
+    const std::vector<Component*> found = ComponentsOf(&Converts<T>, false);
+    if (found.empty()) return {};
+    return Ref<T>(dynamic_cast<T*>(found.front()), LifeOf(*found.front()));
   }
+  // Every such component, in the order of their objects' creation, then attach order.
   template <class T>
   std::vector<Ref<T>> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<Ref<T>> out;
-    for (auto& o : objects_) {
-      if (o->destroyed()) continue;
-      bool seen = includeInactive;  // whether the object's activity is settled
-      for (auto& c : o->components_) {
-        if (c->destroyed_) continue;
-        T* t = dynamic_cast<T*>(c.get());
-        if (!t) continue;
-        if (!seen) {  // asked only of objects that have a match: it walks the ancestors
-          if (!o->activeInHierarchy()) break;
-          seen = true;
-        }
-        out.emplace_back(t, o->life_);
-      }
-    }
+    for (Component* c : ComponentsOf(&Converts<T>, includeInactive)) out.emplace_back(dynamic_cast<T*>(c), LifeOf(*c));
     return out;
   }
   GameObject* FindObjectByName(const std::string& name) const;
@@ -204,6 +192,15 @@ class World {
   void PruneRoutines();
   void NoteFreeable() { freePending_ = true; }
 
+  template <class T>
+  static bool Converts(Component* c) {
+    return dynamic_cast<T*>(c) != nullptr;
+  }
+  // The live components of every class for which `converts` holds, on active objects unless
+  // `includeInactive`, ordered by object creation, then attach order.
+  std::vector<Component*> ComponentsOf(bool (*converts)(Component*), bool includeInactive) const;
+  static ObjectLife* LifeOf(const Component& c);
+
   void RunStarts();
   void RunUpdates(bool late);
   void RunTimedCalls();
@@ -220,6 +217,9 @@ class World {
   std::vector<Component*> componentDestroyQueue_;
   std::vector<GameObject*> pendingAwake_;
   std::vector<Component*> components_;  // every attached component, attach order
+  // The same, by exact class: all components of one class convert to a given type alike, so a
+  // search by type asks once per class.
+  std::unordered_map<const std::type_info*, std::vector<Component*>> byClass_;
   std::vector<Component*> unstarted_;
   bool startsDue_ = false;  // a component not yet started has been enabled since the last pass
   // Components that may have per-frame work, attach order; one leaves its list once its

@@ -319,5 +319,35 @@ TEST_F(LifecycleTest, FindInChildrenSearchesSelfThenDepthFirstActiveOnly) {
   EXPECT_EQ(root.transform().Find("a/a1"), &a1.transform());
 }
 
+// Found by type: every class that is or derives from the type, in the order the objects were
+// created and then the order the components were attached, whatever the order of attaching.
+class Tagged : public Recorder {
+ public:
+  using Recorder::Recorder;
+};
+
+TEST_F(LifecycleTest, FindingByTypeKeepsCreationOrderAcrossClassesAndSkipsTheInactive) {
+  GameObject& first = world.CreateObject("first");
+  GameObject& second = world.CreateObject("second");
+  GameObject& hidden = world.CreateObject("hidden", &second.transform());
+  second.AddComponent<Tagged>("s1");
+  first.AddComponent<Recorder>("f1");
+  hidden.AddComponent<Recorder>("h1");
+  first.AddComponent<Tagged>("f2");
+  second.AddComponent<Recorder>("s2");
+  auto& gone = first.AddComponent<Recorder>("f3");
+  world.Destroy(&gone);
+  hidden.SetActive(false);
+  auto tags = [](const std::vector<Ref<Recorder>>& found) {
+    std::vector<std::string> out;
+    for (const auto& r : found) out.push_back(r->tag);
+    return out;
+  };
+  EXPECT_EQ(tags(world.FindObjectsOfType<Recorder>()), (std::vector<std::string>{"f1", "f2", "s1", "s2"}));
+  EXPECT_EQ(tags(world.FindObjectsOfType<Recorder>(true)), (std::vector<std::string>{"f1", "f2", "s1", "s2", "h1"}));
+  EXPECT_EQ(world.FindObjectOfType<Tagged>()->tag, "f2");
+  EXPECT_EQ(world.FindObjectsOfType<Tagged>().size(), 2u);
+}
+
 }  // namespace
 }  // namespace sundae::test
