@@ -200,7 +200,8 @@ void GameController::OnReviveBtnClicked() {
     m_dataManager->SetLevelFinishedCount(0);
     Revive();
   } else if (m_ads) {
-    // The countdown keeps running while the video plays.
+    // The panel and its countdown stay; the game, countdown included, stands still while the
+    // video covers the screen, and the reward then revives.
     m_ads->ShowReviveRewardedAd();
   }
 }
