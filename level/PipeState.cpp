@@ -1,11 +1,18 @@
 #include "level/PipeState.h"
 
+#include <algorithm>
+
 namespace sundae {
 
 void PipeState::Retarget(int axis, float delta) {
   if (!m_pipe) return;
+  const float now = m_pipe->transform().localPosition()[axis];
+  if (!m_restKnown) {
+    m_restValue = now;
+    m_restKnown = true;
+  }
   Vec3 target(0, 0, 0);
-  target[axis] = m_pipe->transform().localPosition()[axis] + delta;
+  target[axis] = std::max(m_restValue, now + delta);
   m_targetHeightPos = target;
   m_canIncreaseHeight = true;
 }

@@ -53,9 +53,9 @@ class StationPipeTest : public LevelTest {
   }
 };
 
-// Pipe at 1 on its axis: one scoop settles it within 0.1 of 1 + up; a crash with 3 pieces
-// then aims at where it is minus 3 down-steps.
-TEST_F(StationPipeTest, ClimbsPerScoopAndDropsPerLostPiece) {
+// Pipe at 1 on its axis: one scoop settles it within 0.1 of 1 + up; a crash with n pieces then
+// aims at where it is minus n down-steps, but never below where it rested.
+TEST_F(StationPipeTest, ClimbsPerScoopAndDropsPerLostPieceDownToItsRest) {
   for (const PipeCase& c : Cases()) {
     SCOPED_TRACE(c.station);
     PipeState& pipe = Station(c, OnAxis(c.axis, 1.0f));
@@ -64,14 +64,25 @@ TEST_F(StationPipeTest, ClimbsPerScoopAndDropsPerLostPiece) {
 
     StackEvents::OnGetIceCream.Raise();
     EXPECT_EQ(pipe.m_targetHeightPos, OnAxis(c.axis, 1.0f + c.up));
-    Seconds(3);
-    EXPECT_LE(glm::distance(Local(pipe), OnAxis(c.axis, 1.0f + c.up)), 0.1f);
+    for (int scoop = 0; scoop < 3; ++scoop) {
+      if (scoop > 0) StackEvents::OnGetIceCream.Raise();
+      Seconds(3);
+    }
+    EXPECT_LE(glm::distance(Local(pipe), pipe.m_targetHeightPos), 0.1f);
 
     const float settled = Local(pipe)[c.axis];
-    StackEvents::OnLooseIceCream.Raise(3);
-    EXPECT_NEAR(pipe.m_targetHeightPos[c.axis], settled - 3 * c.down, 1e-5f);
+    StackEvents::OnLooseIceCream.Raise(1);
+    EXPECT_NEAR(pipe.m_targetHeightPos[c.axis], settled - c.down, 1e-5f);
     Seconds(3);
     EXPECT_LE(glm::distance(Local(pipe), pipe.m_targetHeightPos), 0.1f);
+
+    // Three steps up were counted short of three full steps; losing all three from here
+    // would take the pipe under its rest.
+    ASSERT_LT(Local(pipe)[c.axis] - 2 * c.down, 1.0f);
+    StackEvents::OnLooseIceCream.Raise(2);
+    EXPECT_EQ(pipe.m_targetHeightPos, OnAxis(c.axis, 1.0f));
+    for (int crash = 0; crash < 5; ++crash) StackEvents::OnLooseIceCream.Raise(4);
+    EXPECT_EQ(pipe.m_targetHeightPos, OnAxis(c.axis, 1.0f));
   }
 }
 
