@@ -66,10 +66,13 @@ void BulletScene::Place(btCollisionObject& co, const btTransform& t) {
   world_->updateSingleAabb(&co);
 }
 
-void BulletScene::Reshape(btCollisionObject& co, btCollisionShape& shape, const btTransform& t) {
-  co.setCollisionShape(&shape);
-  if (btBroadphaseProxy* proxy = co.getBroadphaseHandle())
-    world_->getPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+void BulletScene::Reshape(btCollisionObject& co, const btTransform& t) {
+  // The pairs stay; only the contact points they hold go (there are fewer of those to look
+  // through than pairs).
+  for (int i = 0, n = dispatcher_->getNumManifolds(); i < n; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    if (m->getBody0() == &co || m->getBody1() == &co) m->clearManifold();
+  }
   Place(co, t);
 }
 

@@ -239,12 +239,15 @@ bool PhysicsWorld::Impl::Rescale(Entry& e, const Vec3& scale) {
   e.scale = scale;
   for (auto& p : e.parts) {
     p->scaledCenter = p->collider->center() * scale;
-    auto shape = physics_detail::BuildShape(p->collider->LocalShape(), scale);
+    if (!p->shape || !physics_detail::RescaleShape(*p->shape, scale)) {
+      auto shape = physics_detail::BuildShape(p->collider->LocalShape(), scale);
+      if (p->standalone) p->standalone->setCollisionShape(shape.get());
+      p->shape = std::move(shape);
+    }
     if (p->standalone) {
-      scene.Reshape(*p->standalone, *shape, PartTransform(e.pose, *p));
+      scene.Reshape(*p->standalone, PartTransform(e.pose, *p));
       if (!p->trigger) scene.WakeAround(*p->standalone);
     }
-    p->shape = std::move(shape);
   }
   return true;
 }

@@ -11,6 +11,7 @@ namespace {
 
 constexpr float kMinSize = 1e-3f;
 constexpr float kDefaultMargin = 0.04f;
+constexpr int kScaledByShape = 1;  // shape user index: a hull whose points are unscaled
 
 float AtLeast(float v) { return std::max(std::abs(v), kMinSize); }
 
@@ -26,7 +27,36 @@ float RadialScale(const Vec3& s, int axis) {
   return std::max(std::abs(s[a]), std::abs(s[b]));
 }
 
+// Hull corners keep their sharpness: a margin of at most a centimetre, less on thin hulls.
+void FitHullMargin(btConvexHullShape& hull) {
+  const btVector3 scaling = hull.getLocalScaling();
+  btVector3 lo = hull.getUnscaledPoints()[0] * scaling, hi = lo;
+  for (int i = 1; i < hull.getNumPoints(); ++i) {
+    const btVector3 p = hull.getUnscaledPoints()[i] * scaling;
+    lo.setMin(p);
+    hi.setMax(p);
+  }
+  const btVector3 extent = hi - lo;
+  const float smallest = std::max(std::min({extent.x(), extent.y(), extent.z()}) * 0.5f, kMinSize);
+  hull.setMargin(std::min(0.01f, 0.2f * smallest));
+}
+
+void ScaleHull(btConvexHullShape& hull, const Vec3& lossyScale) {
+  hull.setLocalScaling(ToBt(lossyScale));  // also refreshes the hull's bounds
+  FitHullMargin(hull);
+  hull.recalcLocalAabb();  // with the fitted margin
+}
+
 }  // namespace
+
+bool RescaleShape(btCollisionShape& shape, const Vec3& lossyScale) {
+  if (shape.getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE) return false;
+  if (lossyScale.x < 0 || lossyScale.y < 0 || lossyScale.z < 0) return false;
+  if (shape.getUserIndex() != kScaledByShape) return false;  // a mirrored hull with baked points
+  auto& hull = static_cast<btConvexHullShape&>(shape);
+  ScaleHull(hull, lossyScale);
+  return true;
+}
 
 std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape, const Vec3& lossyScale) {
   const Vec3 scale = glm::abs(lossyScale);
@@ -75,18 +105,19 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape, const V
     }
     case ColliderShape::Kind::ConvexHull: {
       auto hull = std::make_unique<btConvexHullShape>();
-      Vec3 lo(0), hi(0);
-      for (size_t i = 0; i < shape.points.size(); ++i) {
-        const Vec3 p = shape.points[i] * lossyScale;
-        lo = i == 0 ? p : glm::min(lo, p);
-        hi = i == 0 ? p : glm::max(hi, p);
-        hull->addPoint(ToBt(p), false);
-      }
+      // Points are kept unscaled and the scale applied by the shape, so that a change of scale
+      // alone resizes it in place (RescaleShape). A mirroring scale is baked into the points,
+      // since the shape's own scaling takes magnitudes only.
+      const bool mirrored = lossyScale.x < 0 || lossyScale.y < 0 || lossyScale.z < 0;
+      for (const Vec3& p : shape.points) hull->addPoint(ToBt(mirrored ? p * lossyScale : p), false);
       if (shape.points.empty()) hull->addPoint(btVector3(0, 0, 0), false);
-      hull->recalcLocalAabb();
-      const Vec3 extent = hi - lo;
-      const float smallest = std::max(std::min({extent.x, extent.y, extent.z}) * 0.5f, kMinSize);
-      hull->setMargin(std::min(0.01f, 0.2f * smallest));
+      if (mirrored) {
+        hull->recalcLocalAabb();
+        FitHullMargin(*hull);
+      } else {
+        ScaleHull(*hull, lossyScale);
+        hull->setUserIndex(kScaledByShape);
+      }
       return hull;
     }
   }
