@@ -14,15 +14,12 @@ static Mat4 Trs(const Vec3& p, const Quat& q, const Vec3& s) {
 }
 
 void Transform::Refresh() const {
-  const Mat4 local = Trs(localPosition_, localRotation_, localScale_);
   if (parent_) {
     const WorldValues& up = parent_->Cached();
-    world_.matrix = up.matrix * local;
-    world_.position = Vec3(up.matrix * Vec4(localPosition_, 1.0f));
+    world_.position = Vec3(parent_->CachedMatrix() * Vec4(localPosition_, 1.0f));
     world_.rotation = glm::normalize(up.rotation * localRotation_);
     world_.scale = up.scale * localScale_;
   } else {
-    world_.matrix = local;
     world_.position = localPosition_;
     world_.rotation = localRotation_;
     world_.scale = localScale_;
@@ -30,10 +27,15 @@ void Transform::Refresh() const {
   stale_ = false;
 }
 
+void Transform::RefreshMatrix() const {
+  const Mat4 local = Trs(localPosition_, localRotation_, localScale_);
+  world_.matrix = parent_ ? parent_->CachedMatrix() * local : local;
+  matrixStale_ = false;
+}
+
 void Transform::MarkSubtreeStale() {
-  stale_ = true;
-  for (Transform* c : children_)
-    if (!c->stale_) c->MarkSubtreeStale();
+  matrixStale_ = true;
+  for (Transform* c : children_) c->MarkStale();
 }
 
 Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }

@@ -1,8 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object, with its parent and ordered children.
 // Local values are stored; world values are derived through the parent chain and cached until
-// this transform or one of its ancestors changes (a change marks the subtree stale, stopping
-// at transforms that are stale already, so a stale transform's descendants are stale too).
+// this transform or one of its ancestors changes (a change marks the subtree stale).
 #include <string>
 #include <vector>
 
@@ -50,7 +49,7 @@ class Transform {
   Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
   Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
 
-  Mat4 localToWorld() const { return Cached().matrix; }
+  Mat4 localToWorld() const { return CachedMatrix(); }
   Mat4 worldToLocal() const;
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -78,7 +77,9 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
-  // The derived world values, valid while `stale_` is false.
+  // The derived world values: position, rotation and scale, valid while `stale_` is false,
+  // and the matrix, valid while `matrixStale_` is false (kept apart because most reads want
+  // the values only, and a root's values are its local ones).
   struct WorldValues {
     Mat4 matrix{1.0f};
     Vec3 position{0, 0, 0};
@@ -89,9 +90,18 @@ class Transform {
     if (stale_) Refresh();
     return world_;
   }
+  const Mat4& CachedMatrix() const {
+    if (matrixStale_) RefreshMatrix();
+    return world_.matrix;
+  }
   void Refresh() const;
+  void RefreshMatrix() const;
+  // This transform's world values changed (its own local values, its parent or an ancestor).
+  // A transform whose matrix is stale has had nothing below it read since it was marked, so
+  // everything below is marked already.
   void MarkStale() {
-    if (!stale_) MarkSubtreeStale();
+    stale_ = true;
+    if (!matrixStale_) MarkSubtreeStale();
   }
   void MarkSubtreeStale();
   void DetachFromParent();
@@ -104,6 +114,7 @@ class Transform {
   Vec3 localScale_{1, 1, 1};
   mutable WorldValues world_;
   mutable bool stale_ = true;
+  mutable bool matrixStale_ = true;
 };
 
 }  // namespace sundae
