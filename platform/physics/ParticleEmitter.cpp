@@ -92,23 +92,36 @@ void ParticleEmitter::Simulate(float dt, PhysicsWorld& physics) {
   const Vec3 gravity = physics.gravity() * m_gravityModifier;
   const uint32_t mask = m_collision ? CollisionMask() : 0;
   hits_.clear();
+  // Every particle's step first, so that all of them are cast in one batch.
+  stepFrom_.clear();
+  stepTo_.clear();
+  for (Particle& p : particles_) {
+    p.age += dt;
+    stepFrom_.push_back(p.position);
+    if (p.age < p.lifetime) p.velocity += gravity * dt;
+    stepTo_.push_back(p.position + p.velocity * dt);
+    if (p.age >= p.lifetime) stepTo_.back() = p.position;  // dead of age: no step, no cast
+  }
+  stepHits_.assign(particles_.size(), nullptr);
+  if (mask != 0) physics.ParticleCasts(stepFrom_, stepTo_, mask, gameObject(), stepHits_);
   for (size_t i = 0; i < particles_.size();) {
     Particle& p = particles_[i];
-    p.age += dt;
     bool dies = p.age >= p.lifetime;
     if (!dies) {
-      p.velocity += gravity * dt;
-      const Vec3 to = p.position + p.velocity * dt;
-      if (mask != 0)
-        if (GameObject* hit = physics.ParticleCast(p.position, to, mask, gameObject())) {
-          hits_.push_back(hit->Self());
-          dies = true;
-        }
-      p.position = to;
+      if (GameObject* hit = stepHits_[i]) {
+        hits_.push_back(hit->Self());
+        dies = true;
+      }
+      p.position = stepTo_[i];
     }
     if (dies) {
-      particles_[i] = particles_.back();  // order does not matter; the back one is checked next
+      // Order does not matter; the back one is checked next, with its own step.
+      particles_[i] = particles_.back();
+      stepTo_[i] = stepTo_.back();
+      stepHits_[i] = stepHits_.back();
       particles_.pop_back();
+      stepTo_.pop_back();
+      stepHits_.pop_back();
     } else {
       ++i;
     }

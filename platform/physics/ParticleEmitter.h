@@ -112,6 +112,8 @@ class ParticleEmitter : public Component {
   float rateCarry_ = 0;      // fraction of a particle owed by the rate
   uint64_t random_ = 0;
   std::vector<Ref<GameObject>> hits_;  // reused between steps
+  std::vector<Vec3> stepFrom_, stepTo_;  // this step's segment of each particle
+  std::vector<GameObject*> stepHits_;
 };
 
 }  // namespace sundae

@@ -187,15 +187,21 @@ std::optional<RaycastHit> PhysicsWorld::Linecast(const Vec3& from, const Vec3& t
   return out;
 }
 
-GameObject* PhysicsWorld::ParticleCast(const Vec3& from, const Vec3& to, uint32_t layerMask, const GameObject* skip) {
+void PhysicsWorld::ParticleCasts(const std::vector<Vec3>& from, const std::vector<Vec3>& to, uint32_t layerMask,
+                                 const GameObject* skip, std::vector<GameObject*>& hits) {
   // Each step's segment starts where the last one ended; starting a hair earlier keeps a
   // segment that ended exactly on a surface from slipping in unseen on the next step.
-  const Vec3 d = to - from;
-  const float len = glm::length(d);
-  if (!(len > 0)) return nullptr;
-  const Vec3 start = from - d * (kParticleBackStep / len);
-  const physics_detail::RayHitPart hit = impl_->scene.Cast(start, to, layerMask, false, skip);
-  return hit.part ? hit.part->entry->object : nullptr;
+  std::vector<Vec3>& starts = impl_->castStarts;
+  starts.resize(from.size());
+  for (size_t i = 0; i < from.size(); ++i) {
+    const Vec3 d = to[i] - from[i];
+    const float len = glm::length(d);
+    starts[i] = len > 0 ? from[i] - d * (kParticleBackStep / len) : to[i];
+  }
+  std::vector<Part*>& parts = impl_->castHits;
+  impl_->scene.CastMany(starts, to, layerMask, skip, parts);
+  hits.resize(parts.size());
+  for (size_t i = 0; i < parts.size(); ++i) hits[i] = parts[i] ? parts[i]->entry->object : nullptr;
 }
 
 // ---------------------------------------------------------------- the frame

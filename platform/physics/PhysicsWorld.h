@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/World.h"
@@ -94,9 +95,10 @@ class PhysicsWorld : public WorldService {
   void Changed(Rigidbody& r);
   void Join(ParticleEmitter& e);
   void Leave(ParticleEmitter& e);
-  // The object of the first solid collider on the segment whose layer is in the mask,
-  // ignoring `skip`'s colliders; null when there is none.
-  GameObject* ParticleCast(const Vec3& from, const Vec3& to, uint32_t layerMask, const GameObject* skip);
+  // For each particle step from[i] → to[i]: the object of the first solid collider on it whose
+  // layer is in the mask, ignoring `skip`'s colliders; null when there is none.
+  void ParticleCasts(const std::vector<Vec3>& from, const std::vector<Vec3>& to, uint32_t layerMask,
+                     const GameObject* skip, std::vector<GameObject*>& hits);
 
   World& world_;
   float maxSubStep_ = 1.0f / 60.0f;

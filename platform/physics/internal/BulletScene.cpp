@@ -157,6 +157,18 @@ void BulletScene::CollectTouches(std::vector<TouchRecord>& out) const {
 
 namespace {
 
+// Whether a segment cast looks at a collider at all.
+bool CastSees(const btCollisionObject* co, uint32_t layerMask, bool hitTriggers, const GameObject* skip) {
+  const Entry* e = EntryOf(co);
+  if (!e || e->Absent() || e->object == skip) return false;
+  if (!LayerMatrix::InMask(layerMask, e->layer)) return false;
+  if (!hitTriggers) {
+    const Part* p = PartOf(co, -1);
+    if (co->getUserIndex() >= 0 && p && p->trigger) return false;
+  }
+  return true;
+}
+
 struct SegmentCallback : btCollisionWorld::RayResultCallback {
   uint32_t layerMask = 0;
   bool hitTriggers = false;
@@ -165,15 +177,7 @@ struct SegmentCallback : btCollisionWorld::RayResultCallback {
   RayHitPart best;
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const Entry* e = EntryOf(co);
-    if (!e || e->Absent() || e->object == skip) return false;
-    if (!LayerMatrix::InMask(layerMask, e->layer)) return false;
-    if (!hitTriggers) {
-      const Part* p = PartOf(co, -1);
-      if (co->getUserIndex() >= 0 && p && p->trigger) return false;
-    }
-    return true;
+    return CastSees(static_cast<const btCollisionObject*>(proxy->m_clientObject), layerMask, hitTriggers, skip);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -208,6 +212,52 @@ RayHitPart BulletScene::Cast(const Vec3& from, const Vec3& to, uint32_t layerMas
   if (from == to) return {};
   world_->rayTest(cb.from, cb.to, cb);
   return cb.best;
+}
+
+void BulletScene::CastMany(const std::vector<Vec3>& from, const std::vector<Vec3>& to, uint32_t layerMask,
+                           const GameObject* skip, std::vector<Part*>& hits) const {
+  hits.assign(from.size(), nullptr);
+  if (from.empty()) return;
+  btVector3 lo = ToBt(from[0]), hi = lo;
+  for (size_t i = 0; i < from.size(); ++i) {
+    lo.setMin(ToBt(from[i]));
+    lo.setMin(ToBt(to[i]));
+    hi.setMax(ToBt(from[i]));
+    hi.setMax(ToBt(to[i]));
+  }
+  struct Gather : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*> near;
+    uint32_t layerMask;
+    const GameObject* skip;
+    bool process(const btBroadphaseProxy* proxy) override {
+      const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (CastSees(co, layerMask, false, skip)) near.push_back(co);
+      return true;
+    }
+  } gather;
+  gather.layerMask = layerMask;
+  gather.skip = skip;
+  broadphase_->aabbTest(lo, hi, gather);
+  if (gather.near.empty()) return;
+
+  for (size_t i = 0; i < from.size(); ++i) {
+    if (from[i] == to[i]) continue;
+    SegmentCallback cb;
+    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // as in Cast
+    cb.from = ToBt(from[i]);
+    cb.to = ToBt(to[i]);
+    btVector3 segLo = cb.from, segHi = cb.from;
+    segLo.setMin(cb.to);
+    segHi.setMax(cb.to);
+    const btTransform start(btQuaternion::getIdentity(), cb.from), end(btQuaternion::getIdentity(), cb.to);
+    for (const btCollisionObject* co : gather.near) {
+      const btBroadphaseProxy* proxy = co->getBroadphaseHandle();
+      if (!TestAabbAgainstAabb2(segLo, segHi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+      btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(co), co->getCollisionShape(),
+                                      co->getWorldTransform(), cb);
+    }
+    hits[i] = cb.best.part;
+  }
 }
 
 }  // namespace sundae::physics_detail
