@@ -251,10 +251,7 @@ void World::Sweep() {
     if (p && !p->gameObject()->life_->swept) o->transform_.DetachFromParent();
   }
   if (!swept.empty() || componentsDirty_) {
-    const auto gone = [](Component* c) { return c->destroyed_; };
-    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_})
-      list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
-    for (auto& [cls, list] : byClass_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+    DropDestroyedComponents();
     componentsDirty_ = false;
   }
   if (!swept.empty()) {
@@ -264,6 +261,30 @@ void World::Sweep() {
     objects_.erase(it, objects_.end());
   }
   FreeUnreferenced(false, -1);
+}
+
+// Takes destroyed components out of the world's lists. Only the lists that can hold them are
+// walked: objects come and go every frame (powder grains), mostly without per-frame hooks.
+void World::DropDestroyedComponents() {
+  const auto gone = [](Component* c) { return c->destroyed_; };
+  bool unstarted = false, updating = false, lateUpdating = false;
+  std::vector<const std::type_info*> classes;
+  for (Component* c : components_) {
+    if (!c->destroyed_) continue;
+    unstarted |= !c->started_;
+    updating |= !c->noUpdate_;
+    lateUpdating |= !c->noLateUpdate_;
+    const std::type_info* cls = &typeid(*c);
+    if (std::find(classes.begin(), classes.end(), cls) == classes.end()) classes.push_back(cls);
+  }
+  components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+  auto drop = [&gone](std::vector<Component*>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+  };
+  if (unstarted) drop(unstarted_);
+  if (updating) drop(updaters_);
+  if (lateUpdating) drop(lateUpdaters_);
+  for (const std::type_info* cls : classes) drop(byClass_[cls]);
 }
 
 // Frees swept objects that no handle reaches any more. With `force`, frees every swept object

@@ -207,6 +207,7 @@ class World {
   void RunRoutines(bool endOfFrame);
   void RunServices(FramePhase phase, float dt);
   void Sweep();
+  void DropDestroyedComponents();
   void FreeUnreferenced(bool force, int sceneId);
   void DoSceneLoad(int index);
   void MarkDestroyed(GameObject& obj);
