@@ -1,6 +1,7 @@
 // The physics world steps with its own dynamics world (LeanDynamicsWorld) and solver rows
 // (PackedRowSolver), which skip work and pack arithmetic but must not change a single bit of
-// what Bullet computes. Two bare Bullet worlds, one as Bullet ships and one as ours, run the
+// what Bullet computes (with the broadphase bounds exactly Bullet's: stretched ahead, pairs are
+// found in another order). Two bare Bullet worlds, one as Bullet ships and one as ours, run the
 // same scene: a pile that falls asleep and is woken, friction and contact rows, and a fast
 // small ball whose sweep keeps it from passing through a thin plate.
 #include <gtest/gtest.h>
@@ -23,7 +24,9 @@ class BulletRig {
   explicit BulletRig(bool ours) : dispatcher_(&config_) {
     if (ours) {
       solver_ = std::make_unique<PackedRowSolver>();
-      world_ = std::make_unique<LeanDynamicsWorld>(&dispatcher_, &broadphase_, solver_.get(), &config_);
+      auto lean = std::make_unique<LeanDynamicsWorld>(&dispatcher_, &broadphase_, solver_.get(), &config_);
+      lean->SetBoundsAhead(false);
+      world_ = std::move(lean);
     } else {
       solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
       world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, solver_.get(), &config_);

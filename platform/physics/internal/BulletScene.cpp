@@ -61,9 +61,10 @@ void BulletScene::Remove(btCollisionObject& co) {
 }
 
 void BulletScene::Place(btCollisionObject& co, const btTransform& t) {
+  const btVector3 motion = t.getOrigin() - co.getWorldTransform().getOrigin();
   co.setWorldTransform(t);
   co.setInterpolationWorldTransform(t);
-  world_->updateSingleAabb(&co);
+  world_->UpdateBounds(co, motion);
 }
 
 void BulletScene::Reshape(btCollisionObject& co, const btTransform& t) {

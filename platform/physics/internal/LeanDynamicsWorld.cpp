@@ -2,6 +2,65 @@
 
 namespace sundae::physics_detail {
 
+namespace {
+// How many steps of its motion a collider's new bounds reach ahead.
+constexpr btScalar kStepsAhead = 4;
+}  // namespace
+
+void LeanDynamicsWorld::updateAabbs() {
+  if (!boundsAhead_) {
+    btDiscreteDynamicsWorld::updateAabbs();
+    return;
+  }
+  const btScalar dt = getDispatchInfo().m_timeStep;
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* co = m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !co->isActive()) continue;
+    const btRigidBody* body = btRigidBody::upcast(co);
+    UpdateBounds(*co, body ? body->getLinearVelocity() * dt : btVector3(0, 0, 0));
+  }
+}
+
+void LeanDynamicsWorld::UpdateBounds(btCollisionObject& co, const btVector3& motion) {
+  if (!boundsAhead_) {
+    updateSingleAabb(&co);
+    return;
+  }
+  btBroadphaseProxy* proxy = co.getBroadphaseHandle();
+  if (!proxy) return;
+  // The exact bounds as Bullet takes them: the shape at its pose, widened by the contact
+  // distance, and for a moving dynamic body also at the pose it is heading for.
+  btVector3 lo, hi;
+  const btCollisionShape* shape = co.getCollisionShape();
+  shape->getAabb(co.getWorldTransform(), lo, hi);
+  const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  lo -= reach;
+  hi += reach;
+  if (getDispatchInfo().m_useContinuous && co.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+      !co.isStaticOrKinematicObject()) {
+    btVector3 lo2, hi2;
+    shape->getAabb(co.getInterpolationWorldTransform(), lo2, hi2);
+    lo.setMin(lo2 - reach);
+    hi.setMax(hi2 + reach);
+  }
+  const btVector3& haveLo = proxy->m_aabbMin;
+  const btVector3& haveHi = proxy->m_aabbMax;
+  const bool inside = haveLo.x() <= lo.x() && haveLo.y() <= lo.y() && haveLo.z() <= lo.z() &&
+                      hi.x() <= haveHi.x() && hi.y() <= haveHi.y() && hi.z() <= haveHi.z();
+  if (inside) {
+    // Unchanged bounds still count as an update for the broadphase's bookkeeping of what moves.
+    const btVector3 keepLo = haveLo, keepHi = haveHi;
+    getBroadphase()->setAabb(proxy, keepLo, keepHi, m_dispatcher1);
+    return;
+  }
+  for (int axis = 0; axis < 3; ++axis) {
+    const btScalar ahead = motion[axis] * kStepsAhead;
+    if (ahead < 0) lo[axis] += ahead;
+    else hi[axis] += ahead;
+  }
+  getBroadphase()->setAabb(proxy, lo, hi, m_dispatcher1);
+}
+
 void LeanDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];

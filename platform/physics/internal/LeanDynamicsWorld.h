@@ -8,6 +8,13 @@
 //     to learn whether it moves further than its sweep threshold: the linear motion alone
 //     decides that (the same sum Bullet computes), so only bodies past the threshold get the
 //     full prediction and the sweep.
+// And one pass is done differently: the bounds each collider gives the broadphase. Bullet
+// gives a moving collider's exact bounds every step, so a body that moves further than the
+// broadphase's small slack in one step (a falling grain, a piece on the running stack) has its
+// tree leaf moved and its pairs looked for every step. Here a collider that leaves its bounds
+// gets new ones stretched ahead along its motion by a few steps, and keeps them until it
+// leaves them again: pairs are found a little early, never late, and the tree is touched a
+// few times less often. Contacts themselves are found on the exact shapes as before.
 // Everything else, and the result of every step, is Bullet's own. Internal to platform/physics.
 #include <btBulletDynamicsCommon.h>
 
@@ -17,12 +24,22 @@ class LeanDynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+  // Bounds stretched ahead (on by default); off, the bounds are exactly Bullet's, and so is
+  // every bit of every step.
+  void SetBoundsAhead(bool on) { boundsAhead_ = on; }
+
+  // Refreshes the bounds of every awake collider (Bullet calls it in each step).
+  void updateAabbs() override;
+  // Refreshes one collider's bounds after it moved by `motion` in a step.
+  void UpdateBounds(btCollisionObject& co, const btVector3& motion);
+
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
   void createPredictiveContacts(btScalar timeStep) override;
 
  private:
   btAlignedObjectArray<btRigidBody*> sweeping_;  // reused: the bodies that need a sweep this step
+  bool boundsAhead_ = true;
 };
 
 }  // namespace sundae::physics_detail
