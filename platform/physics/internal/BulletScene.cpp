@@ -1,5 +1,7 @@
 #include "platform/physics/internal/BulletScene.h"
 
+#include <algorithm>
+
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 namespace sundae::physics_detail {
@@ -67,14 +69,17 @@ void BulletScene::Place(btCollisionObject& co, const btTransform& t) {
   world_->UpdateBounds(co, motion);
 }
 
-void BulletScene::Reshape(btCollisionObject& co, const btTransform& t) {
+void BulletScene::ForgetContacts(const std::vector<const btCollisionObject*>& colliders) {
+  if (colliders.empty()) return;
   // The pairs stay; only the contact points they hold go (there are fewer of those to look
-  // through than pairs).
+  // through than pairs), in one pass for all the colliders.
+  auto listed = [&colliders](const btCollisionObject* co) {
+    return std::find(colliders.begin(), colliders.end(), co) != colliders.end();
+  };
   for (int i = 0, n = dispatcher_->getNumManifolds(); i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    if (m->getBody0() == &co || m->getBody1() == &co) m->clearManifold();
+    if (m->getNumContacts() > 0 && (listed(m->getBody0()) || listed(m->getBody1()))) m->clearManifold();
   }
-  Place(co, t);
 }
 
 void BulletScene::WakeAround(const btCollisionObject& co) {

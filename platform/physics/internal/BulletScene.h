@@ -39,10 +39,10 @@ class BulletScene {
   void Remove(btCollisionObject& co);
   // Moves a collider that has no dynamic body to a new pose.
   void Place(btCollisionObject& co, const btTransform& t);
-  // After a collider's shape was resized (or swapped for one of the same kind): places it at
-  // a pose, keeping it in the broadphase. Its pairs forget their contact points, which were
-  // found with the old size and would otherwise linger until the bodies moved apart.
-  void Reshape(btCollisionObject& co, const btTransform& t);
+  // After colliders' shapes were resized in place: their pairs forget their contact points,
+  // which were found with the old sizes and would otherwise linger until the bodies moved
+  // apart.
+  void ForgetContacts(const std::vector<const btCollisionObject*>& colliders);
   // Wakes the dynamic bodies whose bounds touch the object's.
   void WakeAround(const btCollisionObject& co);
 

@@ -245,7 +245,8 @@ bool PhysicsWorld::Impl::Rescale(Entry& e, const Vec3& scale) {
       p->shape = std::move(shape);
     }
     if (p->standalone) {
-      scene.Reshape(*p->standalone, PartTransform(e.pose, *p));
+      scene.Place(*p->standalone, PartTransform(e.pose, *p));
+      resized.push_back(p->standalone.get());
       if (!p->trigger) scene.WakeAround(*p->standalone);
     }
   }
@@ -254,6 +255,7 @@ bool PhysicsWorld::Impl::Rescale(Entry& e, const Vec3& scale) {
 
 void PhysicsWorld::Impl::ApplyStructure() {
   structureDirty = false;
+  resized.clear();
   for (size_t i = 0; i < entries.size(); ++i) {
     Entry* e = entries[i].get();
     if (!e) continue;
@@ -271,6 +273,7 @@ void PhysicsWorld::Impl::ApplyStructure() {
     }
     if (e->dirty || !e->built) Build(*e);
   }
+  scene.ForgetContacts(resized);
 }
 
 }  // namespace sundae

@@ -27,24 +27,30 @@ float RadialScale(const Vec3& s, int axis) {
   return std::max(std::abs(s[a]), std::abs(s[b]));
 }
 
+// A hull whose points are kept unscaled (the shape applies the scale), with their extent.
+class ScalableHull : public btConvexHullShape {
+ public:
+  btVector3 unscaledExtent{0, 0, 0};
+};
+
 // Hull corners keep their sharpness: a margin of at most a centimetre, less on thin hulls.
-void FitHullMargin(btConvexHullShape& hull) {
-  const btVector3 scaling = hull.getLocalScaling();
-  btVector3 lo = hull.getUnscaledPoints()[0] * scaling, hi = lo;
-  for (int i = 1; i < hull.getNumPoints(); ++i) {
-    const btVector3 p = hull.getUnscaledPoints()[i] * scaling;
-    lo.setMin(p);
-    hi.setMax(p);
-  }
-  const btVector3 extent = hi - lo;
+float HullMargin(const btVector3& extent) {
   const float smallest = std::max(std::min({extent.x(), extent.y(), extent.z()}) * 0.5f, kMinSize);
-  hull.setMargin(std::min(0.01f, 0.2f * smallest));
+  return std::min(0.01f, 0.2f * smallest);
 }
 
-void ScaleHull(btConvexHullShape& hull, const Vec3& lossyScale) {
-  hull.setLocalScaling(ToBt(lossyScale));  // also refreshes the hull's bounds
-  FitHullMargin(hull);
-  hull.recalcLocalAabb();  // with the fitted margin
+btVector3 PointsExtent(const btConvexHullShape& hull) {
+  btVector3 lo = hull.getUnscaledPoints()[0], hi = lo;
+  for (int i = 1; i < hull.getNumPoints(); ++i) {
+    lo.setMin(hull.getUnscaledPoints()[i]);
+    hi.setMax(hull.getUnscaledPoints()[i]);
+  }
+  return hi - lo;
+}
+
+void ScaleHull(ScalableHull& hull, const Vec3& lossyScale) {
+  hull.setMargin(HullMargin(hull.unscaledExtent * ToBt(lossyScale)));
+  hull.setLocalScaling(ToBt(lossyScale));  // also refreshes the hull's bounds, with the margin
 }
 
 }  // namespace
@@ -53,8 +59,7 @@ bool RescaleShape(btCollisionShape& shape, const Vec3& lossyScale) {
   if (shape.getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE) return false;
   if (lossyScale.x < 0 || lossyScale.y < 0 || lossyScale.z < 0) return false;
   if (shape.getUserIndex() != kScaledByShape) return false;  // a mirrored hull with baked points
-  auto& hull = static_cast<btConvexHullShape&>(shape);
-  ScaleHull(hull, lossyScale);
+  ScaleHull(static_cast<ScalableHull&>(shape), lossyScale);
   return true;
 }
 
@@ -104,16 +109,17 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape, const V
       return cone;
     }
     case ColliderShape::Kind::ConvexHull: {
-      auto hull = std::make_unique<btConvexHullShape>();
+      auto hull = std::make_unique<ScalableHull>();
       // Points are kept unscaled and the scale applied by the shape, so that a change of scale
       // alone resizes it in place (RescaleShape). A mirroring scale is baked into the points,
       // since the shape's own scaling takes magnitudes only.
       const bool mirrored = lossyScale.x < 0 || lossyScale.y < 0 || lossyScale.z < 0;
       for (const Vec3& p : shape.points) hull->addPoint(ToBt(mirrored ? p * lossyScale : p), false);
       if (shape.points.empty()) hull->addPoint(btVector3(0, 0, 0), false);
+      hull->unscaledExtent = PointsExtent(*hull);
       if (mirrored) {
+        hull->setMargin(HullMargin(hull->unscaledExtent));
         hull->recalcLocalAabb();
-        FitHullMargin(*hull);
       } else {
         ScaleHull(*hull, lossyScale);
         hull->setUserIndex(kScaledByShape);
