@@ -217,6 +217,7 @@ void World::Sweep() {
       CancelTimedCalls(*c, nullptr);
       DisableComponent(*c);
       if (c->awoken_) c->OnDestroy();
+      removedComponents_.push_back(c);
     }
     componentsDirty_ = true;
   }
@@ -251,7 +252,10 @@ void World::Sweep() {
     if (p && !p->gameObject()->life_->swept) o->transform_.DetachFromParent();
   }
   if (!swept.empty() || componentsDirty_) {
-    DropDestroyedComponents();
+    for (GameObject* o : swept)
+      for (auto& c : o->components_) removedComponents_.push_back(c.get());
+    DropDestroyedComponents(removedComponents_);
+    removedComponents_.clear();
     componentsDirty_ = false;
   }
   if (!swept.empty()) {
@@ -265,12 +269,11 @@ void World::Sweep() {
 
 // Takes destroyed components out of the world's lists. Only the lists that can hold them are
 // walked: objects come and go every frame (powder grains), mostly without per-frame hooks.
-void World::DropDestroyedComponents() {
+void World::DropDestroyedComponents(const std::vector<Component*>& removed) {
   const auto gone = [](Component* c) { return c->destroyed_; };
   bool unstarted = false, updating = false, lateUpdating = false;
   std::vector<const std::type_info*> classes;
-  for (Component* c : components_) {
-    if (!c->destroyed_) continue;
+  for (Component* c : removed) {
     unstarted |= !c->started_;
     updating |= !c->noUpdate_;
     lateUpdating |= !c->noLateUpdate_;

@@ -207,7 +207,8 @@ class World {
   void RunRoutines(bool endOfFrame);
   void RunServices(FramePhase phase, float dt);
   void Sweep();
-  void DropDestroyedComponents();
+  // `removed`: every component this sweep destroyed (single ones and those of swept objects).
+  void DropDestroyedComponents(const std::vector<Component*>& removed);
   void FreeUnreferenced(bool force, int sceneId);
   void DoSceneLoad(int index);
   void MarkDestroyed(GameObject& obj);
@@ -216,6 +217,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> graveyard_;  // swept, memory kept for handles
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
+  std::vector<Component*> removedComponents_;  // reused: what the current sweep destroyed
   std::vector<GameObject*> pendingAwake_;
   std::vector<Component*> components_;  // every attached component, attach order
   // The same, by exact class: all components of one class convert to a given type alike, so a
