@@ -12,8 +12,15 @@ constexpr float kSecondsToSleep = 0.5f;
 }  // namespace
 
 bool BulletScene::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-  const Entry* a = EntryOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-  const Entry* b = EntryOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+  const auto* c0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+  const auto* c1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+  // A body without solid colliders (its triggers ride along as colliders of their own) touches
+  // nothing itself.
+  if (c0->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE ||
+      c1->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE)
+    return false;
+  const Entry* a = EntryOf(c0);
+  const Entry* b = EntryOf(c1);
   if (!a || !b || a == b) return false;
   if (!a->bodied && !b->bodied) return false;  // static–static pairs are never tested
   if (a->bodyGroup != 0 && a->bodyGroup == b->bodyGroup) return false;  // parts of one body

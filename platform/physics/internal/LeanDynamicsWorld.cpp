@@ -65,9 +65,22 @@ void LeanDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
-    body->applyDamping(timeStep);
+    ApplyDamping(*body, timeStep);
     body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
   }
+}
+
+// Bullet's damping, with the two powers it takes per body kept for the next body with the same
+// damping and step (powder grains all share theirs). Bodies here never use Bullet's additional
+// damping.
+void LeanDynamicsWorld::ApplyDamping(btRigidBody& body, btScalar timeStep) {
+  const btScalar linear = body.getLinearDamping(), angular = body.getAngularDamping();
+  if (linear != damping_.linear || angular != damping_.angular || timeStep != damping_.step) {
+    damping_ = {linear, angular, timeStep, btPow(btScalar(1) - linear, timeStep),
+                btPow(btScalar(1) - angular, timeStep)};
+  }
+  body.setLinearVelocity(body.getLinearVelocity() * damping_.linearFactor);
+  body.setAngularVelocity(body.getAngularVelocity() * damping_.angularFactor);
 }
 
 void LeanDynamicsWorld::createPredictiveContacts(btScalar timeStep) {

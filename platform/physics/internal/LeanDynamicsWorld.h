@@ -3,7 +3,8 @@
 // look at every dynamic body each step:
 //   - the unconstrained prediction, which Bullet also runs for sleeping bodies: their velocity
 //     is zero and the predicted pose is overwritten before anything reads it, so they are
-//     skipped;
+//     skipped (and the damping factors, two powers per body, are reused between bodies that
+//     share their damping);
 //   - the predictive (speculative) contacts, which integrate every awake body's rotation just
 //     to learn whether it moves further than its sweep threshold: the linear motion alone
 //     decides that (the same sum Bullet computes), so only bodies past the threshold get the
@@ -38,7 +39,13 @@ class LeanDynamicsWorld : public btDiscreteDynamicsWorld {
   void createPredictiveContacts(btScalar timeStep) override;
 
  private:
+  void ApplyDamping(btRigidBody& body, btScalar timeStep);
+
   btAlignedObjectArray<btRigidBody*> sweeping_;  // reused: the bodies that need a sweep this step
+  struct Damping {
+    btScalar linear = -1, angular = -1, step = -1;  // what the factors were taken for
+    btScalar linearFactor = 1, angularFactor = 1;
+  } damping_;
   bool boundsAhead_ = true;
 };
 
