@@ -2,6 +2,7 @@
 // which camera is the main one.
 #include <cmath>
 
+#include "VecExpect.h"
 #include "WorldFixture.h"
 #include "platform/GameObject.h"
 #include "platform/camera/Camera.h"
@@ -12,11 +13,7 @@ namespace {
 
 constexpr float kEps = 1e-3f;
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = kEps) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = kEps) { test::ExpectNear(a, b, eps); }
 
 class CameraTest : public WorldTest {
  protected:

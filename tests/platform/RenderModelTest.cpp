@@ -1,5 +1,6 @@
 // Render-facing model: materials and meshes from content, renderer material slots and their
 // own copies, and the scene's fog and ambient light.
+#include "VecExpect.h"
 #include "WorldFixture.h"
 #include "platform/Log.h"
 #include "platform/content/AssetStore.h"
@@ -14,12 +15,6 @@
 
 namespace sundae::test {
 namespace {
-
-void ExpectVec(const Vec3& got, const Vec3& want) {
-  EXPECT_NEAR(got.x, want.x, 1e-4);
-  EXPECT_NEAR(got.y, want.y, 1e-4);
-  EXPECT_NEAR(got.z, want.z, 1e-4);
-}
 
 class RenderModelTest : public WorldTest {
  protected:
@@ -78,10 +73,10 @@ TEST_F(RenderModelTest, CompositeMeshReadsItsPartsAndBoundsHoldThem) {
   EXPECT_EQ(cone.parts[0].shape, MeshShape::Cone);
   EXPECT_EQ(cone.parts[1].shape, MeshShape::Sphere);
   EXPECT_EQ(cone.parts[1].material, 1);
-  ExpectVec(cone.parts[0].rotation * Vec3(0, 1, 0), Vec3(0, -1, 0));  // tip down
+  ExpectNear(cone.parts[0].rotation * Vec3(0, 1, 0), Vec3(0, -1, 0));  // tip down
   const Mesh::Bounds b = cone.bounds();
-  ExpectVec(b.min, Vec3(-0.3f, -0.4f, -0.3f));
-  ExpectVec(b.max, Vec3(0.3f, 0.85f, 0.3f));
+  ExpectNear(b.min, Vec3(-0.3f, -0.4f, -0.3f));
+  ExpectNear(b.max, Vec3(0.3f, 0.85f, 0.3f));
 }
 
 TEST_F(RenderModelTest, BoundsOfSingleParts) {
@@ -102,10 +97,10 @@ TEST_F(RenderModelTest, BoundsOfSingleParts) {
     SCOPED_TRACE(c.what);
     Mesh m;
     m.parts = {c.part};
-    ExpectVec(m.bounds().min, c.min);
-    ExpectVec(m.bounds().max, c.max);
+    ExpectNear(m.bounds().min, c.min);
+    ExpectNear(m.bounds().max, c.max);
   }
-  ExpectVec(Mesh().bounds().max, Vec3(0));
+  ExpectNear(Mesh().bounds().max, Vec3(0));
 }
 
 TEST_F(RenderModelTest, RendererSwapsMaterialsWithoutTouchingTheAssets) {
@@ -176,7 +171,7 @@ TEST_F(RenderModelTest, PartsPickTheirMaterialByIndexOrTheLast) {
 TEST_F(RenderModelTest, LightShinesAlongItsForwardAxis) {
   auto& l = Build<Light>("Light", R"({"color": "#FFEEDD", "intensity": 1.5, "shadows": false})");
   l.transform().SetEulerAngles(Vec3(90, 0, 0));
-  ExpectVec(l.direction(), Vec3(0, -1, 0));
+  ExpectNear(l.direction(), Vec3(0, -1, 0));
   EXPECT_FLOAT_EQ(l.intensity, 1.5f);
   EXPECT_FALSE(l.shadows);
 }

@@ -6,18 +6,14 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "tests/platform/VecExpect.h"
 #include "tests/platform/WorldFixture.h"
 
 namespace sundae {
 namespace {
 
+using test::ExpectNear;
 using test::WorldTest;
-
-void ExpectNear(const Vec3& a, const Vec3& b) {
-  EXPECT_NEAR(a.x, b.x, 1e-5f);
-  EXPECT_NEAR(a.y, b.y, 1e-5f);
-  EXPECT_NEAR(a.z, b.z, 1e-5f);
-}
 
 class TransformTest : public WorldTest {
  protected:
