@@ -131,23 +131,7 @@ class StackFlowTest : public FlowTest {
     AddTemplate("UI/LevelUI", ContentFile("templates/UI/LevelUI.json"));
     for (const char* kind : {"Icecream", "Powder", "Sauce", "Item"})
       AddTemplate(std::string("Holders/") + kind, ContentFile(std::string("templates/Holders/") + kind + ".json"));
-    for (int i = 1; i <= 10; ++i) AddTemplate("HolderChunks/Icecreams/" + std::to_string(i), R"({ "name": "Chunk" })");
-    for (const char* kind : {"Sauces", "Powders", "Items"})
-      for (int i = 1; i <= 2; ++i)
-        AddTemplate(std::string("HolderChunks/") + kind + "/" + std::to_string(i), R"({ "name": "Chunk" })");
-    const Template& data = AddTemplate("Test/DataManager", R"({ "name": "DataManager", "components": [
-      { "type": "DataManager", "settings": { "m_playerData": "Progress", "m_unlockChart": [] } } ] })");
-    const Template& ads = AddTemplate("Test/Ads", R"({ "name": "Ads", "components": [ { "type": "AdsManager" } ] })");
-    const Template& music =
-        AddTemplate("Test/Music", R"({ "name": "Music", "components": [ { "type": "MusicManager" } ] })");
-    const Template& level = AddTemplate("Test/Level", StackLevelJson());
-    UseFakeAdServices();
-    world.RegisterScene("Level", [&data, &ads, &music, &level](World& w) {
-      Instantiate(w, data);
-      Instantiate(w, ads);
-      Instantiate(w, music);
-      Instantiate(w, level);
-    });
+    BuildLevelScene(StackLevelJson());
   }
 
   template <class T = IData>

@@ -172,6 +172,12 @@ class FlowTest : public WorldTest {
     ContentReport report;
     ContentLoader::AddAssets(store(), kFlowRecords, report);
     for (const ContentFault& f : report.faults()) ADD_FAILURE() << f.ToString();
+    BuildLevelScene(FlowLevelJson());
+  }
+
+  // The sixteen (empty) track chunks, the managers' templates, the level's template from
+  // `levelJson`, the recording ad services and the scene "Level" that builds them.
+  void BuildLevelScene(const std::string& levelJson) {
     for (int i = 1; i <= 10; ++i) AddTemplate("HolderChunks/Icecreams/" + std::to_string(i), R"({ "name": "Chunk" })");
     for (const char* kind : {"Sauces", "Powders", "Items"})
       for (int i = 1; i <= 2; ++i)
@@ -181,7 +187,7 @@ class FlowTest : public WorldTest {
     const Template& ads = AddTemplate("Test/Ads", R"({ "name": "Ads", "components": [ { "type": "AdsManager" } ] })");
     const Template& music =
         AddTemplate("Test/Music", R"({ "name": "Music", "components": [ { "type": "MusicManager" } ] })");
-    const Template& level = AddTemplate("Test/Level", FlowLevelJson());
+    const Template& level = AddTemplate("Test/Level", levelJson);
 
     UseFakeAdServices();
 
