@@ -173,6 +173,11 @@ void World::DontDestroyOnLoad(GameObject* obj) {
   }
 }
 
+bool World::CreatedEarlier(const Component* a, const Component* b) {
+  if (a->owner_ != b->owner_) return a->owner_->createOrder_ < b->owner_->createOrder_;
+  return a->createOrder_ < b->createOrder_;
+}
+
 std::vector<Component*> World::ComponentsOf(bool (*converts)(Component*), bool includeInactive) const {
   std::vector<Component*> found;
   for (const auto& [cls, list] : byClass_) {
@@ -181,11 +186,20 @@ std::vector<Component*> World::ComponentsOf(bool (*converts)(Component*), bool i
       if (!c->destroyed_ && !c->owner_->destroyed() && (includeInactive || c->owner_->activeInHierarchy()))
         found.push_back(c);
   }
-  std::sort(found.begin(), found.end(), [](const Component* a, const Component* b) {
-    if (a->owner_ != b->owner_) return a->owner_->createOrder_ < b->owner_->createOrder_;
-    return a->createOrder_ < b->createOrder_;
-  });
+  std::sort(found.begin(), found.end(), CreatedEarlier);
   return found;
+}
+
+Component* World::FirstComponentOf(bool (*converts)(Component*)) const {
+  Component* first = nullptr;
+  for (const auto& [cls, list] : byClass_) {
+    if (list.empty() || !converts(list.front())) continue;
+    for (Component* c : list)
+      if (!c->destroyed_ && !c->owner_->destroyed() && (!first || CreatedEarlier(c, first)) &&
+          c->owner_->activeInHierarchy())
+        first = c;
+  }
+  return first;
 }
 
 ObjectLife* World::LifeOf(const Component& c) { return c.owner_->life_; }

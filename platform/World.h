@@ -89,9 +89,9 @@ class World {
   // Earliest created active, not-destroyed component of type T in any loaded scene.
   template <class T>
   Ref<T> FindObjectOfType() const {
-    const std::vector<Component*> found = ComponentsOf(&Converts<T>, false);
-    if (found.empty()) return {};
-    return Ref<T>(dynamic_cast<T*>(found.front()), LifeOf(*found.front()));
+    Component* first = FirstComponentOf(&Converts<T>);
+    if (!first) return {};
+    return Ref<T>(dynamic_cast<T*>(first), LifeOf(*first));
   }
   // Every such component, in the order of their objects' creation, then attach order.
   template <class T>
@@ -199,7 +199,11 @@ class World {
   // The live components of every class for which `converts` holds, on active objects unless
   // `includeInactive`, ordered by object creation, then attach order.
   std::vector<Component*> ComponentsOf(bool (*converts)(Component*), bool includeInactive) const;
+  // The earliest of those on active objects, or null.
+  Component* FirstComponentOf(bool (*converts)(Component*)) const;
   static ObjectLife* LifeOf(const Component& c);
+  // Object creation order, then attach order: the order of a walk over the objects.
+  static bool CreatedEarlier(const Component* a, const Component* b);
 
   void RunStarts();
   void RunUpdates(bool late);
