@@ -114,8 +114,10 @@ void AdsManager::OnAdServiceReady() {
 
 void AdsManager::Subscribe(AdMediationService& ads, bool add) {
   auto link = [this, add](auto& event, auto method) {
-    if (add) event.Add(this, method);
-    else event.Remove(this, method);
+    if (add)
+      event.Add(this, method);
+    else
+      event.Remove(this, method);
   };
   link(ads.OnInterstitialLoaded, &AdsManager::OnInterstitialLoaded);
   link(ads.OnInterstitialLoadFailed, &AdsManager::OnInterstitialLoadFailed);
@@ -137,8 +139,10 @@ void AdsManager::Subscribe(AdMediationService& ads, bool add) {
 // ---------------------------------------------------------------- banner and interstitial
 
 void AdsManager::ShowBanner(bool status) {
-  if (status) Ads()->ShowBanner(bannerAdUnitId);
-  else Ads()->HideBanner(bannerAdUnitId);
+  if (status)
+    Ads()->ShowBanner(bannerAdUnitId);
+  else
+    Ads()->HideBanner(bannerAdUnitId);
 }
 
 void AdsManager::ShowIntertial() {

@@ -105,7 +105,7 @@ class AdsManager : public Component {
   std::string m_rvUnitId;
   int32_t m_retryRVAttempt = 0;
 
-  bool m_isCopy = false;                      // an earlier instance serves the run
+  bool m_isCopy = false;                         // an earlier instance serves the run
   AdMediationService* m_subscribedTo = nullptr;  // the service whose callbacks we hold
 };
 

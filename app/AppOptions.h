@@ -7,8 +7,8 @@
 namespace sundae {
 
 struct AppOptions {
-  std::string dataDir;     // persistent data folder; empty: the default (GameSetup::DefaultDataDir)
-  std::string contentDir;  // the designers' content folder
+  std::string dataDir;           // persistent data folder; empty: the default (GameSetup::DefaultDataDir)
+  std::string contentDir;        // the designers' content folder
   std::optional<uint64_t> seed;  // the run's random seed; none: drawn at start-up
 };
 

@@ -3,7 +3,9 @@
 #include <iosfwd>
 #include <string>
 
-namespace CLI { class App; }
+namespace CLI {
+class App;
+}
 
 namespace sundae {
 

@@ -36,7 +36,8 @@ bool GameSetup::Prepare(World& world, const AppOptions& options, std::string& er
   }
   world.SetDataDir(dataDir);
 
-  const uint64_t seed = options.seed ? *options.seed : (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+  const uint64_t seed =
+      options.seed ? *options.seed : (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
   Random::Seed(seed);
 
   ContentReport report = ContentLoader::Load(world, options.contentDir);

@@ -38,15 +38,15 @@ int RunPlay(const AppOptions& app, const WindowOptions& options) {
   }
   if (SdlWindow::DisplayNamed()) return RunWindow(app, options);
   std::cerr << "sundae: no display ($DISPLAY and $WAYLAND_DISPLAY are not set), so no window: "
-               "the bot plays " << kHeadlessLevels << " levels headless instead"
-            << kHeadlessHint << '\n';
+               "the bot plays "
+            << kHeadlessLevels << " levels headless instead" << kHeadlessHint << '\n';
 #else
   if (!options.screenshot.empty()) {
     std::cerr << "sundae: this build has no window (configured with SUNDAE_WINDOW=OFF), so no --screenshot\n";
     return 1;
   }
-  std::cerr << "sundae: this build has no window (configured with SUNDAE_WINDOW=OFF): the bot plays "
-            << kHeadlessLevels << " levels headless" << kHeadlessHint << '\n';
+  std::cerr << "sundae: this build has no window (configured with SUNDAE_WINDOW=OFF): the bot plays " << kHeadlessLevels
+            << " levels headless" << kHeadlessHint << '\n';
 #endif
   return RunHeadlessPlay(app);
 }

@@ -18,8 +18,8 @@ int RunWindow(const AppOptions& app, const WindowOptions& options) {
       std::cerr << "sundae: " << error << '\n';
       return 1;
     }
-    std::cerr << "sundae: " << error << ", so no window: the bot plays " << kHeadlessLevels << " levels headless instead"
-              << kHeadlessHint << '\n';
+    std::cerr << "sundae: " << error << ", so no window: the bot plays " << kHeadlessLevels
+              << " levels headless instead" << kHeadlessHint << '\n';
     return RunHeadlessPlay(app);
   }
   if (!game.StartGame(error)) {

@@ -4,7 +4,6 @@
 // second of play).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-
 #include <time.h>
 
 #include <filesystem>

@@ -64,8 +64,10 @@ struct Scene {
       b.transform().SetPosition(platformAt(i % kPlatforms) + jitter + Vec3(0, 2.0f + 0.5f * k, 0));
       b.transform().SetEulerAngles(Vec3(13.0f * i, 29.0f * i, 0));
       const bool ball = i % 4 == 3;
-      if (ball) b.AddComponent<SphereCollider>().SetRadius(0.15f);
-      else b.AddComponent<BoxCollider>().SetSize(Vec3(0.3f));
+      if (ball)
+        b.AddComponent<SphereCollider>().SetRadius(0.15f);
+      else
+        b.AddComponent<BoxCollider>().SetSize(Vec3(0.3f));
       b.AddComponent<Rigidbody>().SetAngularDrag(ball ? 2.0f : 0.05f);  // balls stop rolling
     }
     GameObject* parent = nullptr;

@@ -27,8 +27,10 @@ std::vector<const T*> OfKind(const std::vector<const Asset*>& records, const std
   std::vector<const T*> out;
   out.reserve(records.size());
   for (const Asset* a : records) {
-    if (auto* t = dynamic_cast<const T*>(a)) out.push_back(t);
-    else if (a) Log::Warning("Catalog label " + label + " holds " + a->assetName() + " of another kind; it is skipped");
+    if (auto* t = dynamic_cast<const T*>(a))
+      out.push_back(t);
+    else if (a)
+      Log::Warning("Catalog label " + label + " holds " + a->assetName() + " of another kind; it is skipped");
   }
   return out;
 }
@@ -52,7 +54,8 @@ bool HoldsName(const std::vector<const T*>& list, const std::string& name) {
 
 // The catalog records not in `unlocked` (by reference), each once, in catalog order.
 template <class T>
-void Candidates(const std::vector<const T*>& catalog, const std::vector<const T*>& unlocked, std::vector<const T*>& out) {
+void Candidates(const std::vector<const T*>& catalog, const std::vector<const T*>& unlocked,
+                std::vector<const T*>& out) {
   out.clear();
   for (const T* r : catalog)
     if (!Holds(unlocked, r) && !Holds(out, r)) out.push_back(r);
@@ -116,46 +119,46 @@ void DataManager::GetAllData() {
   };
 
   loader.LoadByLabel("Icecreams", handle([full](DataManager& m, bool ok, const std::vector<const Asset*>& records) {
-    if (!ok) return;
-    m.m_icecreamsData = OfKind<IcecreamData>(records, "Icecreams");
-    if (full && m.m_playerData)
-      for (auto* r : m.m_icecreamsData) m.m_playerData->AddIcecreamData(r);
-  }));
+                       if (!ok) return;
+                       m.m_icecreamsData = OfKind<IcecreamData>(records, "Icecreams");
+                       if (full && m.m_playerData)
+                         for (auto* r : m.m_icecreamsData) m.m_playerData->AddIcecreamData(r);
+                     }));
   loader.LoadByLabel("Sauces", handle([full](DataManager& m, bool ok, const std::vector<const Asset*>& records) {
-    if (ok) m.m_saucesData = OfKind<SauceData>(records, "Sauces");
-    if (full && m.m_playerData)
-      for (auto* r : m.m_saucesData) m.m_playerData->AddSauceData(r);
-  }));
+                       if (ok) m.m_saucesData = OfKind<SauceData>(records, "Sauces");
+                       if (full && m.m_playerData)
+                         for (auto* r : m.m_saucesData) m.m_playerData->AddSauceData(r);
+                     }));
   loader.LoadByLabel("Powders", handle([full](DataManager& m, bool ok, const std::vector<const Asset*>& records) {
-    if (ok) m.m_powdersData = OfKind<PowderData>(records, "Powders");
-    if (full && m.m_playerData)
-      for (auto* r : m.m_powdersData) m.m_playerData->AddPowderData(r);
-  }));
+                       if (ok) m.m_powdersData = OfKind<PowderData>(records, "Powders");
+                       if (full && m.m_playerData)
+                         for (auto* r : m.m_powdersData) m.m_playerData->AddPowderData(r);
+                     }));
   loader.LoadByLabel("Items", handle([full](DataManager& m, bool ok, const std::vector<const Asset*>& records) {
-    if (ok) m.m_itemsData = OfKind<ItemData>(records, "Items");
-    if (full && m.m_playerData)
-      for (auto* r : m.m_itemsData) m.m_playerData->AddItemData(r);
-  }));
+                       if (ok) m.m_itemsData = OfKind<ItemData>(records, "Items");
+                       if (full && m.m_playerData)
+                         for (auto* r : m.m_itemsData) m.m_playerData->AddItemData(r);
+                     }));
   loader.LoadByLabel("Bad", handle([](DataManager& m, bool ok, const std::vector<const Asset*>& records) {
-    if (ok) m.m_badDatas = AsData(records);
-  }));
+                       if (ok) m.m_badDatas = AsData(records);
+                     }));
   loader.LoadByLabel("Shop", handle([full](DataManager& m, bool ok, const std::vector<const Asset*>& records) {
-    if (ok) m.m_shopDatas = AsData(records);
-    if (!full || !m.m_playerData) return;
-    sundae::PlayerData& p = *m.m_playerData;
-    for (const IData* r : m.m_shopDatas) {
-      if (!r) continue;
-      if (auto* i = dynamic_cast<const IcecreamData*>(r)) {
-        if (!Holds(p.IcecreamsData(), i)) p.AddIcecreamData(i);
-      } else if (auto* s = dynamic_cast<const SauceData*>(r)) {
-        if (!Holds(p.SaucesData(), s)) p.AddSauceData(s);
-      } else if (auto* it = dynamic_cast<const ItemData*>(r)) {
-        if (!Holds(p.ItemsData(), it)) p.AddItemData(it);
-      } else if (auto* pw = dynamic_cast<const PowderData*>(r)) {
-        if (!Holds(p.PowdersData(), pw)) p.AddPowderData(pw);
-      }
-    }
-  }));
+                       if (ok) m.m_shopDatas = AsData(records);
+                       if (!full || !m.m_playerData) return;
+                       sundae::PlayerData& p = *m.m_playerData;
+                       for (const IData* r : m.m_shopDatas) {
+                         if (!r) continue;
+                         if (auto* i = dynamic_cast<const IcecreamData*>(r)) {
+                           if (!Holds(p.IcecreamsData(), i)) p.AddIcecreamData(i);
+                         } else if (auto* s = dynamic_cast<const SauceData*>(r)) {
+                           if (!Holds(p.SaucesData(), s)) p.AddSauceData(s);
+                         } else if (auto* it = dynamic_cast<const ItemData*>(r)) {
+                           if (!Holds(p.ItemsData(), it)) p.AddItemData(it);
+                         } else if (auto* pw = dynamic_cast<const PowderData*>(r)) {
+                           if (!Holds(p.PowdersData(), pw)) p.AddPowderData(pw);
+                         }
+                       }
+                     }));
 }
 
 DataList DataManager::AllData() const {
@@ -180,10 +183,14 @@ const IData* DataManager::GetRandomData() {
     if (!data) return nullptr;
     const std::string& name = data->assetName();
     bool unlocked = false;
-    if (dynamic_cast<const IcecreamData*>(data)) unlocked = HoldsName(record->IcecreamsData(), name);
-    else if (dynamic_cast<const PowderData*>(data)) unlocked = HoldsName(record->PowdersData(), name);
-    else if (dynamic_cast<const SauceData*>(data)) unlocked = HoldsName(record->SaucesData(), name);
-    else if (dynamic_cast<const ItemData*>(data)) unlocked = HoldsName(record->ItemsData(), name);
+    if (dynamic_cast<const IcecreamData*>(data))
+      unlocked = HoldsName(record->IcecreamsData(), name);
+    else if (dynamic_cast<const PowderData*>(data))
+      unlocked = HoldsName(record->PowdersData(), name);
+    else if (dynamic_cast<const SauceData*>(data))
+      unlocked = HoldsName(record->SaucesData(), name);
+    else if (dynamic_cast<const ItemData*>(data))
+      unlocked = HoldsName(record->ItemsData(), name);
     return unlocked ? nullptr : data;
   }
 

@@ -113,8 +113,10 @@ void PlayerData::SyncNames() {
   AddMissingNames(m_unlockedPowders, m_unlockedPowdersName);
   // While the first load is still re-linking, a missing record only means it has not been
   // found yet: its saved name stays, or a pause during loading would forget the unlock.
-  if (m_toUnlockData) m_toUnlockDataName = m_toUnlockData->assetName();
-  else if (!relinking_) m_toUnlockDataName.clear();
+  if (m_toUnlockData)
+    m_toUnlockDataName = m_toUnlockData->assetName();
+  else if (!relinking_)
+    m_toUnlockDataName.clear();
 }
 
 ProgressFields PlayerData::StoredFields() const {
@@ -193,7 +195,8 @@ void PlayerData::ReadProgressFile() {
     case SafeFile::ReadResult::Missing:
       return;  // the normal first run
     case SafeFile::ReadResult::Failed:
-      Log::Error("Could not read the progress file " + path + ": " + error + "; the progress record keeps its starting values");
+      Log::Error("Could not read the progress file " + path + ": " + error +
+                 "; the progress record keeps its starting values");
       return;
     case SafeFile::ReadResult::Read:
       break;
@@ -225,10 +228,11 @@ void PlayerData::LoadNextLabel(std::shared_ptr<RelinkChain> chain) {
     return;
   }
   const std::string label = kRelinkLabels[chain->next++];
-  world_->Service<CatalogLoader>().LoadByLabel(label, [this, chain, label](bool ok, const std::vector<const Asset*>& records) {
-    if (ok) Relink(label, records);
-    LoadNextLabel(chain);
-  });
+  world_->Service<CatalogLoader>().LoadByLabel(label,
+                                               [this, chain, label](bool ok, const std::vector<const Asset*>& records) {
+                                                 if (ok) Relink(label, records);
+                                                 LoadNextLabel(chain);
+                                               });
 }
 
 void PlayerData::Relink(const std::string& label, const std::vector<const Asset*>& records) {
@@ -238,11 +242,16 @@ void PlayerData::Relink(const std::string& label, const std::vector<const Asset*
   KindRelinker<ItemData> items(m_unlockedItemsName, m_unlockedItems);
   for (const Asset* record : records) {
     if (!record) continue;
-    if (label == "Icecreams") icecreams.Offer(record);
-    else if (label == "Powders") powders.Offer(record);
-    else if (label == "Sauces") sauces.Offer(record);
-    else if (label == "Items") items.Offer(record);
-    else items.Offer(record) || sauces.Offer(record) || icecreams.Offer(record) || powders.Offer(record);  // "Shop"
+    if (label == "Icecreams")
+      icecreams.Offer(record);
+    else if (label == "Powders")
+      powders.Offer(record);
+    else if (label == "Sauces")
+      sauces.Offer(record);
+    else if (label == "Items")
+      items.Offer(record);
+    else
+      items.Offer(record) || sauces.Offer(record) || icecreams.Offer(record) || powders.Offer(record);  // "Shop"
     if (!m_toUnlockDataName.empty() && record->assetName() == m_toUnlockDataName)
       if (auto* data = dynamic_cast<const IData*>(record)) m_toUnlockData = data;
   }

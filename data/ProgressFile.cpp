@@ -34,7 +34,8 @@ class Reader {
   explicit Reader(std::string_view bytes) : bytes_(bytes) {}
 
   bool Byte(uint8_t expected, const char* what) {
-    if (pos_ >= bytes_.size()) return Fail("the file ends here; expected " + std::string(what) + " (" + Hex(expected) + ")");
+    if (pos_ >= bytes_.size())
+      return Fail("the file ends here; expected " + std::string(what) + " (" + Hex(expected) + ")");
     const auto b = static_cast<uint8_t>(bytes_[pos_]);
     if (b != expected) return Fail("expected " + std::string(what) + " (" + Hex(expected) + "), found " + Hex(b));
     ++pos_;

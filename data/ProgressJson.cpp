@@ -18,7 +18,10 @@ std::string Dump(const Json& j) {
 // Builds the compact object key by key; the JSON library escapes each text.
 class ObjectWriter {
  public:
-  ObjectWriter() { out_.reserve(4096); out_ += '{'; }
+  ObjectWriter() {
+    out_.reserve(4096);
+    out_ += '{';
+  }
   void References(const char* key, const std::vector<int32_t>& ids) {
     Key(key);
     out_ += '[';
@@ -144,8 +147,10 @@ bool NestedTooDeep(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {

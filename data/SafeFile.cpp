@@ -77,8 +77,10 @@ bool SafeFile::WriteAtomically(const std::string& path, std::string_view bytes, 
   }
   ::fchmod(fd, 0644);
   const char* step = nullptr;
-  if (!WriteFully(fd, bytes)) step = "cannot write";
-  else if (::fsync(fd) != 0) step = "cannot flush";
+  if (!WriteFully(fd, bytes))
+    step = "cannot write";
+  else if (::fsync(fd) != 0)
+    step = "cannot flush";
   if (step) {
     error = std::string(step) + " " + temp + " (" + Reason() + ")";
     ::close(fd);

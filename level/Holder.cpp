@@ -22,7 +22,9 @@ SUNDAE_REGISTER_COMPONENT(Holder)
 
 namespace {
 
-bool Contains(const DataList& list, const IData* item) { return std::find(list.begin(), list.end(), item) != list.end(); }
+bool Contains(const DataList& list, const IData* item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
 
 const IData* DrawFrom(const DataList& source) {
   return source[static_cast<size_t>(Random::Range(0, static_cast<int>(source.size())))];
@@ -46,10 +48,14 @@ void Holder::InitData(DataManager& dataManager, std::shared_ptr<DataList> orders
 
 bool Holder::IsOfKind(const IData* item) const {
   switch (m_holderType) {
-    case TYPE::Icecream: return dynamic_cast<const IcecreamData*>(item) != nullptr;
-    case TYPE::Sauce: return dynamic_cast<const SauceData*>(item) != nullptr;
-    case TYPE::Powder: return dynamic_cast<const PowderData*>(item) != nullptr;
-    case TYPE::Item: return dynamic_cast<const ItemData*>(item) != nullptr;
+    case TYPE::Icecream:
+      return dynamic_cast<const IcecreamData*>(item) != nullptr;
+    case TYPE::Sauce:
+      return dynamic_cast<const SauceData*>(item) != nullptr;
+    case TYPE::Powder:
+      return dynamic_cast<const PowderData*>(item) != nullptr;
+    case TYPE::Item:
+      return dynamic_cast<const ItemData*>(item) != nullptr;
   }
   return false;  // a type number outside the four kinds presents nothing
 }

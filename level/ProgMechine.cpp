@@ -51,8 +51,7 @@ void ProgMechine::MoveDown() {
   Ref<GameObject> topRef = top->Self();
   Ref<ProgMechine> self = Self<ProgMechine>();
   world().Service<Tweens>().MoveY(*m_holder, height, kLowerTime).OnComplete([self, topRef] {
-    if (self && topRef && self->m_holdedObject)
-      self->m_holdedObject->transform().SetParent(&topRef->transform(), true);
+    if (self && topRef && self->m_holdedObject) self->m_holdedObject->transform().SetParent(&topRef->transform(), true);
   });
 }
 

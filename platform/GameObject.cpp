@@ -86,8 +86,10 @@ void Component::SetEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
   if (!awoken_ || !owner_->activeInHierarchy() || owner_->destroyed()) return;
-  if (on) world().EnableComponent(*this);
-  else world().DisableComponent(*this);
+  if (on)
+    world().EnableComponent(*this);
+  else
+    world().DisableComponent(*this);
 }
 
 void Component::Invoke(const std::string& name, float seconds, std::function<void()> fn) {

@@ -21,8 +21,8 @@ class Component;
 struct ObjectLife {
   GameObject* object = nullptr;  // null once the memory was reclaimed
   uint32_t handles = 0;
-  bool destroyed = false;        // asked to be destroyed (takes effect at end of frame) or swept
-  bool swept = false;            // the sweep has run: no longer part of the world
+  bool destroyed = false;  // asked to be destroyed (takes effect at end of frame) or swept
+  bool swept = false;      // the sweep has run: no longer part of the world
   bool queuedForFree = false;
 
   void Retain() { ++handles; }
@@ -46,19 +46,37 @@ class Ref {
   Ref(const Ref<U>& other) : Ref(other.Raw(), other.Life()) {}
 
   Ref(const Ref& o) : Ref(o.ptr_, o.life_) {}
-  Ref(Ref&& o) noexcept : ptr_(o.ptr_), life_(o.life_) { o.ptr_ = nullptr; o.life_ = nullptr; }
+  Ref(Ref&& o) noexcept : ptr_(o.ptr_), life_(o.life_) {
+    o.ptr_ = nullptr;
+    o.life_ = nullptr;
+  }
   Ref& operator=(const Ref& o) {
-    if (this != &o) { Ref tmp(o); swap(tmp); }
+    if (this != &o) {
+      Ref tmp(o);
+      swap(tmp);
+    }
     return *this;
   }
   Ref& operator=(Ref&& o) noexcept {
-    if (this != &o) { Ref tmp(std::move(o)); swap(tmp); }
+    if (this != &o) {
+      Ref tmp(std::move(o));
+      swap(tmp);
+    }
     return *this;
   }
-  Ref& operator=(std::nullptr_t) { Ref tmp; swap(tmp); return *this; }
-  ~Ref() { if (life_) life_->Release(); }
+  Ref& operator=(std::nullptr_t) {
+    Ref tmp;
+    swap(tmp);
+    return *this;
+  }
+  ~Ref() {
+    if (life_) life_->Release();
+  }
 
-  void swap(Ref& o) noexcept { std::swap(ptr_, o.ptr_); std::swap(life_, o.life_); }
+  void swap(Ref& o) noexcept {
+    std::swap(ptr_, o.ptr_);
+    std::swap(life_, o.life_);
+  }
 
   // True while the object exists and has not been asked to be destroyed.
   bool Alive() const;
@@ -74,7 +92,9 @@ class Ref {
 
   // Identity: two handles are equal when they name the same object or component.
   template <class U>
-  bool operator==(const Ref<U>& o) const { return static_cast<const void*>(ptr_) == static_cast<const void*>(o.Raw()); }
+  bool operator==(const Ref<U>& o) const {
+    return static_cast<const void*>(ptr_) == static_cast<const void*>(o.Raw());
+  }
   bool operator==(std::nullptr_t) const { return !Alive(); }
 
  private:

@@ -1,7 +1,7 @@
 #include "platform/Math.h"
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -103,7 +103,8 @@ bool ParseHtmlColor(const char* text, Color& out) {
     for (int k = 0; k < 2; ++k) {
       const char c = text[1 + i * 2 + k];
       if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-      byte = byte * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
+      byte = byte * 16 +
+             static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
     }
     v[i] = byte;
   }

@@ -40,21 +40,13 @@ void Transform::MarkSubtreeStale() {
 
 Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
-void Transform::SetPosition(const Vec3& p) {
-  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(const Vec3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
-void Transform::SetRotation(const Quat& q) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-}
+void Transform::SetRotation(const Quat& q) { SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const {
-  return Vec3(localToWorld() * Vec4(local, 1.0f));
-}
+Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
 
-Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-  return Vec3(worldToLocal() * Vec4(world, 1.0f));
-}
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocal() * Vec4(world, 1.0f)); }
 
 void Transform::LookAt(const Vec3& target) {
   const Vec3 dir = target - position();
@@ -109,7 +101,10 @@ Transform* Transform::Find(const std::string& path) const {
     const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
     for (Transform* c : cur->children_)
-      if (c->owner_->name() == part) { next = c; break; }
+      if (c->owner_->name() == part) {
+        next = c;
+        break;
+      }
     cur = next;
     if (slash == std::string::npos) break;
     start = slash + 1;

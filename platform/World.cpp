@@ -21,7 +21,8 @@ World::~World() {
   timedCalls_.clear();
   delayedDestroys_.clear();
   for (auto& o : objects_) o->life_->destroyed = true;
-  for (auto& o : objects_) for (WorldService* s : serviceOrder_) s->OnObjectSwept(*o);
+  for (auto& o : objects_)
+    for (WorldService* s : serviceOrder_) s->OnObjectSwept(*o);
   // Services may hold handles into objects; they go before the objects' memory.
   serviceOrder_.clear();
   services_.clear();
@@ -42,8 +43,10 @@ GameObject& World::CreateObject(const std::string& name, Transform* parent) {
     parent->children_.push_back(&ref.transform_);
     ref.sceneId_ = parent->gameObject()->sceneId_;
   }
-  if (buildDepth_ > 0) pendingAwake_.push_back(&ref);
-  else Awaken(ref);
+  if (buildDepth_ > 0)
+    pendingAwake_.push_back(&ref);
+  else
+    Awaken(ref);
   return ref;
 }
 
@@ -456,9 +459,12 @@ void World::RunTimedCalls() {
   // next pass, and a call cancelled by an earlier one of this pass does not run.
   std::vector<TimedCall> keep;
   for (TimedCall& t : timedCalls_) {
-    if (t.target && t.due <= time_ + 1e-9) runningCalls_.push_back(std::move(t));
-    else if (t.target) keep.push_back(std::move(t));
-    else t.life->Release();
+    if (t.target && t.due <= time_ + 1e-9)
+      runningCalls_.push_back(std::move(t));
+    else if (t.target)
+      keep.push_back(std::move(t));
+    else
+      t.life->Release();
   }
   timedCalls_ = std::move(keep);
   for (size_t i = 0; i < runningCalls_.size(); ++i) {

@@ -81,7 +81,8 @@ class World {
   // Every live object, in creation order.
   template <class F>
   void ForEachObject(F&& f) const {
-    for (auto& o : objects_) if (!o->destroyed()) f(*o);
+    for (auto& o : objects_)
+      if (!o->destroyed()) f(*o);
   }
   size_t ObjectCount() const { return objects_.size(); }
   size_t KeptDestroyedCount() const { return graveyard_.size(); }

@@ -63,8 +63,8 @@ void Icecream::ChangeColor(const std::vector<const Material*>& materials) {
   if (!m_icecreamData) return;
   const int c = static_cast<int>(m_icecreamData->Color());
   if (c < 0 || c >= static_cast<int>(materials.size())) {
-    Log::Error("Icecream \"" + gameObject()->name() + "\": no material for colour number " + std::to_string(c) +
-               " (" + std::to_string(materials.size()) + " given)");
+    Log::Error("Icecream \"" + gameObject()->name() + "\": no material for colour number " + std::to_string(c) + " (" +
+               std::to_string(materials.size()) + " given)");
     return;
   }
   // Also before the first frame (a piece painted as it is created).

@@ -23,8 +23,7 @@ void Animator::Bind() const {
   // Values set so far survive for names the new controller declares; the rest stay loose.
   std::vector<LooseParameter> previous = std::move(loose_);
   if (graph_)
-    for (size_t i = 0; i < values_.size(); ++i)
-      previous.push_back({graph_->parameters()[i].name, values_[i]});
+    for (size_t i = 0; i < values_.size(); ++i) previous.push_back({graph_->parameters()[i].name, values_[i]});
   loose_.clear();
   values_.clear();
   bound_ = controller_;
@@ -33,8 +32,10 @@ void Animator::Bind() const {
     for (const AnimatorParameter& p : graph_->parameters()) values_.push_back(p.trigger ? 0 : char(p.defaultValue));
   for (LooseParameter& p : previous) {
     const int i = graph_ ? graph_->FindParameter(p.name) : -1;
-    if (i >= 0) values_[static_cast<size_t>(i)] = p.value;
-    else loose_.push_back(std::move(p));
+    if (i >= 0)
+      values_[static_cast<size_t>(i)] = p.value;
+    else
+      loose_.push_back(std::move(p));
   }
   Enter(graph_ ? graph_->defaultState() : -1, 0);
 }
@@ -157,9 +158,8 @@ void Animator::ApplyMotions() {
   for (size_t i = 0; i < s.motions.size(); ++i) {
     if (!targets_[i]) continue;
     const AnimatorMotion& m = s.motions[i];
-    auto it = std::find_if(applied_.begin(), applied_.end(), [&](const AppliedOffset& a) {
-      return a.target == targets_[i] && a.property == m.property;
-    });
+    auto it = std::find_if(applied_.begin(), applied_.end(),
+                           [&](const AppliedOffset& a) { return a.target == targets_[i] && a.property == m.property; });
     if (it == applied_.end()) it = applied_.insert(applied_.end(), {targets_[i], m.property, Vec3(0), Vec3(0)});
     it->wanted += m.Sample(t);
   }
@@ -169,8 +169,12 @@ void Animator::ApplyMotions() {
     if (!a.target || a.wanted == a.offset) continue;
     Transform& tr = a.target->transform();
     switch (a.property) {
-      case MotionProperty::Position: tr.SetLocalPosition(tr.localPosition() + a.wanted - a.offset); break;
-      case MotionProperty::Scale: tr.SetLocalScale(tr.localScale() + a.wanted - a.offset); break;
+      case MotionProperty::Position:
+        tr.SetLocalPosition(tr.localPosition() + a.wanted - a.offset);
+        break;
+      case MotionProperty::Scale:
+        tr.SetLocalScale(tr.localScale() + a.wanted - a.offset);
+        break;
       case MotionProperty::Rotation:
         tr.SetLocalRotation(tr.localRotation() * glm::inverse(math::Euler(a.offset)) * math::Euler(a.wanted));
         break;

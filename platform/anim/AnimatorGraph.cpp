@@ -67,8 +67,10 @@ void AnimatorGraph::AddTransition(const AnimatorTransition& t, size_t index) {
     out.conditions.push_back({p, c.value});
   }
   if (!ok) return;
-  if (fromAny) fromAny_.push_back(std::move(out));
-  else fromState_[static_cast<size_t>(from)].push_back(std::move(out));
+  if (fromAny)
+    fromAny_.push_back(std::move(out));
+  else
+    fromState_[static_cast<size_t>(from)].push_back(std::move(out));
 }
 
 int AnimatorGraph::FindState(std::string_view name) const {

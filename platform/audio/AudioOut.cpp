@@ -50,4 +50,3 @@ void AudioOut::OnObjectSwept(GameObject& obj) {
 }
 
 }  // namespace sundae
-

@@ -9,8 +9,10 @@ void CatalogLoader::LoadByLabel(const std::string& label, Done done) {
 }
 
 void CatalogLoader::SetLabelFails(const std::string& label, bool fails) {
-  if (fails) failing_.insert(label);
-  else failing_.erase(label);
+  if (fails)
+    failing_.insert(label);
+  else
+    failing_.erase(label);
 }
 
 void CatalogLoader::OnPhase(FramePhase phase, float) {

@@ -1,10 +1,9 @@
 #pragma once
 // Reading the files of a content folder.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace sundae {
 

@@ -78,9 +78,11 @@ void ContentLoader::CheckRequirements(World& world, ContentReport& report) {
   for (const auto& r : ContentRequirements::All()) {
     if (r.kind == ContentRequirements::Requirement::Kind::Template) {
       if (!store.Find<Template>(r.name))
-        report.Add({"templates/" + r.name + ".json", "", "", "missing: " + r.requiredBy + " loads the template \"" + r.name + "\""});
+        report.Add({"templates/" + r.name + ".json", "", "",
+                    "missing: " + r.requiredBy + " loads the template \"" + r.name + "\""});
     } else if (!world.HasScene(r.name)) {
-      report.Add({"scenes/" + r.name + ".json", "", "", "missing: " + r.requiredBy + " loads the scene \"" + r.name + "\""});
+      report.Add(
+          {"scenes/" + r.name + ".json", "", "", "missing: " + r.requiredBy + " loads the scene \"" + r.name + "\""});
     }
   }
 }

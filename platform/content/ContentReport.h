@@ -8,9 +8,9 @@
 namespace sundae {
 
 struct ContentFault {
-  std::string file;     // relative to the content folder, e.g. "templates/Pieces/Vanilla.json"
-  std::string path;     // object path in the file's tree, or the asset name; may be empty
-  std::string field;    // "Holder.m_speed", "m_rows[2].levelNumber", "position"; may be empty
+  std::string file;   // relative to the content folder, e.g. "templates/Pieces/Vanilla.json"
+  std::string path;   // object path in the file's tree, or the asset name; may be empty
+  std::string field;  // "Holder.m_speed", "m_rows[2].levelNumber", "position"; may be empty
   std::string message;
 
   // "file: path: field: message", leaving out the empty parts.

@@ -4,7 +4,8 @@
 // reports each one the content lacks.
 //
 //   // in LevelGenerator.cpp
-//   [[maybe_unused]] static const bool kChunks = ContentRequirements::RequireTemplate("HolderChunks/Sauces/1", "LevelGenerator");
+//   [[maybe_unused]] static const bool kChunks = ContentRequirements::RequireTemplate("HolderChunks/Sauces/1",
+//   "LevelGenerator");
 #include <string>
 #include <vector>
 

@@ -1,12 +1,12 @@
 #include "platform/content/ContentSession.h"
 
-#include "platform/content/JsonExcerpt.h"
 #include <algorithm>
 #include <set>
 
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentFiles.h"
 #include "platform/content/ContentReport.h"
+#include "platform/content/JsonExcerpt.h"
 #include "platform/content/JsonFieldReader.h"
 #include "platform/content/ObjectNodeParser.h"
 #include "platform/content/Registry.h"
@@ -80,11 +80,15 @@ void ContentSession::ReadAssetEntry(const json& e, const std::string& file, size
       bool good = it->is_array();
       if (good)
         for (const json& l : *it) good = good && l.is_string();
-      if (good) labels = it->get<std::vector<std::string>>();
-      else report_.Add({file, assetName, key, "expected a list of catalog labels, got " + JsonExcerpt(*it)});
+      if (good)
+        labels = it->get<std::vector<std::string>>();
+      else
+        report_.Add({file, assetName, key, "expected a list of catalog labels, got " + JsonExcerpt(*it)});
     } else if (key == "settings") {
-      if (it->is_object()) settings = *it;
-      else report_.Add({file, assetName, key, "expected a settings block { ... }, got " + JsonExcerpt(*it)});
+      if (it->is_object())
+        settings = *it;
+      else
+        report_.Add({file, assetName, key, "expected a settings block { ... }, got " + JsonExcerpt(*it)});
     } else {
       report_.Add({file, assetName, key, "unknown key of an asset record"});
     }
@@ -137,7 +141,8 @@ std::vector<std::shared_ptr<const SceneNode>> ContentSession::ReadScenes(const s
   const std::string orderFile = "scenes.json";
   if (auto j = ListJsonFiles(root, "", false); std::find(j.begin(), j.end(), orderFile) != j.end()) {
     if (auto doc = ReadJsonFile(root, orderFile, report_)) {
-      if (!doc->is_object()) report_.Add({orderFile, "", "", "expected { \"buildOrder\": [ ... ] }, got " + JsonExcerpt(*doc)});
+      if (!doc->is_object())
+        report_.Add({orderFile, "", "", "expected { \"buildOrder\": [ ... ] }, got " + JsonExcerpt(*doc)});
       else
         for (auto it = doc->begin(); it != doc->end(); ++it) {
           if (it.key() != "buildOrder") {
@@ -151,10 +156,12 @@ std::vector<std::shared_ptr<const SceneNode>> ContentSession::ReadScenes(const s
           for (size_t i = 0; i < it->size(); ++i) {
             const json& n = (*it)[i];
             const std::string field = "buildOrder[" + std::to_string(i) + "]";
-            if (!n.is_string()) report_.Add({orderFile, "", field, "expected a scene name, got " + JsonExcerpt(n)});
+            if (!n.is_string())
+              report_.Add({orderFile, "", field, "expected a scene name, got " + JsonExcerpt(n)});
             else if (std::find(order.begin(), order.end(), n.get<std::string>()) != order.end())
               report_.Add({orderFile, "", field, "scene \"" + n.get<std::string>() + "\" is listed twice"});
-            else order.push_back(n.get<std::string>());
+            else
+              order.push_back(n.get<std::string>());
           }
         }
     }
@@ -178,7 +185,8 @@ std::vector<std::shared_ptr<const SceneNode>> ContentSession::ReadScenes(const s
     out.push_back(std::move(scene));
   }
   for (const std::string& name : unlisted)
-    report_.Add({"scenes/" + name + ".json", "", "", "scene \"" + name + "\" is not in the build order of scenes.json"});
+    report_.Add(
+        {"scenes/" + name + ".json", "", "", "scene \"" + name + "\" is not in the build order of scenes.json"});
   return out;
 }
 

@@ -3,10 +3,9 @@
 // (so every name is known), then the records' settings, which may name any asset.
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/content/ObjectNode.h"
 

@@ -12,8 +12,8 @@
 // types: bool, int, float, std::string, Vec2, Vec3, Vec4, Quat (written as Euler degrees),
 // Color ("#RRGGBB[AA]" or [r,g,b,a]), any enum (its number), Ref<GameObject>, Ref<T> of a
 // component type (an object path whose object carries a T), `const T*` of an asset kind (an
-// asset name; `T*` for assets that change at run time), plain records with a `void Reflect(FieldSink&)` member, and std::vector of any
-// of these.
+// asset name; `T*` for assets that change at run time), plain records with a `void Reflect(FieldSink&)` member, and
+// std::vector of any of these.
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -62,7 +62,10 @@ class FieldSink {
   template <class T, std::enable_if_t<std::is_base_of_v<Asset, T>, int> = 0>
   void Field(const char* name, const T*& v) {
     AssetRef(name, typeid(T).name(), [&v](const Asset* a) -> bool {
-      if (!a) { v = nullptr; return true; }
+      if (!a) {
+        v = nullptr;
+        return true;
+      }
       auto* t = dynamic_cast<const T*>(a);
       if (!t) return false;
       v = t;
@@ -79,15 +82,18 @@ class FieldSink {
     v = const_cast<T*>(c);
   }
 
-  template <class R, std::enable_if_t<!std::is_enum_v<R> && !std::is_base_of_v<Component, R> && !std::is_base_of_v<Asset, R>, int> = 0>
+  template <
+      class R,
+      std::enable_if_t<!std::is_enum_v<R> && !std::is_base_of_v<Component, R> && !std::is_base_of_v<Asset, R>, int> = 0>
   auto Field(const char* name, R& record) -> decltype(record.Reflect(*this), void()) {
     Record(name, [&record](FieldSink& inner) { record.Reflect(inner); });
   }
 
   template <class T>
   void Field(const char* name, std::vector<T>& list) {
-    List(name, [&list]() { return list.size(); }, [&list](size_t n) { list.resize(n); },
-         [&list](FieldSink& inner, size_t i) { inner.Field("", list[i]); });
+    List(
+        name, [&list]() { return list.size(); }, [&list](size_t n) { list.resize(n); },
+        [&list](FieldSink& inner, size_t i) { inner.Field("", list[i]); });
   }
 
  protected:

@@ -1,14 +1,13 @@
 #include "platform/content/JsonFieldReader.h"
 
-#include "platform/content/JsonExcerpt.h"
 #include <cmath>
 #include <cstring>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentReport.h"
+#include "platform/content/JsonExcerpt.h"
 #include "platform/content/Template.h"
 #include "platform/content/TypeNames.h"
 
@@ -17,7 +16,6 @@ namespace sundae {
 using nlohmann::json;
 
 namespace {
-
 
 bool ReadFloats(const json& value, float* out, int count) {
   if (!value.is_array() || value.size() != static_cast<size_t>(count)) return false;
@@ -68,8 +66,10 @@ void JsonFieldReader::ReportUnconsumed() const {
 void JsonFieldReader::Bool(const char* name, bool& v) {
   const json* j = Take(name);
   if (!j) return;
-  if (j->is_boolean()) v = j->get<bool>();
-  else WrongType(name, "true or false", *j);
+  if (j->is_boolean())
+    v = j->get<bool>();
+  else
+    WrongType(name, "true or false", *j);
 }
 
 void JsonFieldReader::Int(const char* name, int& v) {
@@ -89,31 +89,39 @@ void JsonFieldReader::Int(const char* name, int& v) {
 void JsonFieldReader::Float(const char* name, float& v) {
   const json* j = Take(name);
   if (!j) return;
-  if (j->is_number()) v = j->get<float>();
-  else WrongType(name, "a number", *j);
+  if (j->is_number())
+    v = j->get<float>();
+  else
+    WrongType(name, "a number", *j);
 }
 
 void JsonFieldReader::String(const char* name, std::string& v) {
   const json* j = Take(name);
   if (!j) return;
-  if (j->is_string()) v = j->get<std::string>();
-  else WrongType(name, "text", *j);
+  if (j->is_string())
+    v = j->get<std::string>();
+  else
+    WrongType(name, "text", *j);
 }
 
 void JsonFieldReader::Floats(const char* name, float* v, int count) {
   const json* j = Take(name);
   if (!j) return;
   float tmp[4];
-  if (ReadFloats(*j, tmp, count)) std::memcpy(v, tmp, sizeof(float) * static_cast<size_t>(count));
-  else WrongType(name, (std::string("a list of ") + std::to_string(count) + " numbers").c_str(), *j);
+  if (ReadFloats(*j, tmp, count))
+    std::memcpy(v, tmp, sizeof(float) * static_cast<size_t>(count));
+  else
+    WrongType(name, (std::string("a list of ") + std::to_string(count) + " numbers").c_str(), *j);
 }
 
 void JsonFieldReader::Rotation(const char* name, Quat& v) {
   const json* j = Take(name);
   if (!j) return;
   Vec3 e;
-  if (ReadFloats(*j, &e.x, 3)) v = math::Euler(e);
-  else WrongType(name, "Euler angles [x, y, z] in degrees", *j);
+  if (ReadFloats(*j, &e.x, 3))
+    v = math::Euler(e);
+  else
+    WrongType(name, "Euler angles [x, y, z] in degrees", *j);
 }
 
 void JsonFieldReader::ColorValue(const char* name, Color& v) {
@@ -162,8 +170,7 @@ void JsonFieldReader::ComponentRef(const char* name, const char* typeName,
   const json* j = Take(name);
   if (!j || j->is_null()) return;  // null: no reference, which a fresh component already has
   GameObject* obj = FindObject(name, *j);
-  if (obj && !assign(*obj))
-    Fault(name, "object \"" + j->get<std::string>() + "\" has no " + DisplayTypeName(typeName));
+  if (obj && !assign(*obj)) Fault(name, "object \"" + j->get<std::string>() + "\" has no " + DisplayTypeName(typeName));
 }
 
 void JsonFieldReader::AssetRef(const char* name, const char* typeName,

@@ -4,10 +4,9 @@
 // path or asset name that leads nowhere, an asset of the wrong kind, and, after the visit,
 // every key that no field consumed.
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/content/FieldSink.h"
 

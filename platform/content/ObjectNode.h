@@ -2,11 +2,10 @@
 // The parsed form of an object tree from a template or scene file. Only the content system
 // includes this header (it carries JSON values); game code sees templates as `Template`.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/Math.h"
 
@@ -23,8 +22,8 @@ struct ComponentNode {
 
 // A change made by a template instance to an object inside the instance.
 struct OverrideNode {
-  std::string path = ".";                   // inside the instance; "." is the instance root
-  std::string component;                    // empty when only `active` changes
+  std::string path = ".";  // inside the instance; "." is the instance root
+  std::string component;   // empty when only `active` changes
   const ComponentTypeInfo* info = nullptr;
   nlohmann::json settings = nlohmann::json::object();
   std::optional<bool> active;

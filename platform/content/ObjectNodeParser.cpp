@@ -1,7 +1,7 @@
 #include "platform/content/ObjectNodeParser.h"
 
-#include "platform/content/JsonExcerpt.h"
 #include "platform/content/ContentReport.h"
+#include "platform/content/JsonExcerpt.h"
 #include "platform/content/Registry.h"
 
 namespace sundae {
@@ -9,7 +9,6 @@ namespace sundae {
 using nlohmann::json;
 
 namespace {
-
 
 struct NodeReader {
   const json& j;
@@ -55,10 +54,14 @@ void ParseComponent(const json& c, const std::string& path, const std::string& f
   for (auto it = c.begin(); it != c.end(); ++it) {
     const std::string& key = it.key();
     if (key == "type") continue;
-    if (key == "enabled" && it->is_boolean()) node.enabled = it->get<bool>();
-    else if (key == "settings" && it->is_object()) node.settings = *it;
+    if (key == "enabled" && it->is_boolean())
+      node.enabled = it->get<bool>();
+    else if (key == "settings" && it->is_object())
+      node.settings = *it;
     else if (key == "enabled" || key == "settings")
-      faults.Report(path, field + "." + key, std::string("expected ") + (key == "enabled" ? "true or false" : "a settings block { ... }") + ", got " + JsonExcerpt(*it));
+      faults.Report(path, field + "." + key,
+                    std::string("expected ") + (key == "enabled" ? "true or false" : "a settings block { ... }") +
+                        ", got " + JsonExcerpt(*it));
     else
       faults.Report(path, field + "." + key, "unknown key of a component");
   }
@@ -68,7 +71,9 @@ void ParseComponent(const json& c, const std::string& path, const std::string& f
 void ParseOverride(const json& o, const std::string& path, const std::string& field, FaultReporter& faults,
                    std::vector<OverrideNode>& out) {
   if (!o.is_object()) {
-    faults.Report(path, field, "expected an override { \"path\": ..., \"component\": ..., \"settings\": { ... } }, got " + JsonExcerpt(o));
+    faults.Report(
+        path, field,
+        "expected an override { \"path\": ..., \"component\": ..., \"settings\": { ... } }, got " + JsonExcerpt(o));
     return;
   }
   OverrideNode node;
@@ -77,17 +82,29 @@ void ParseOverride(const json& o, const std::string& path, const std::string& fi
     const std::string& key = it.key();
     const std::string where = field + "." + key;
     if (key == "path") {
-      if (it->is_string()) node.path = it->get<std::string>();
-      else { faults.Report(path, where, "expected an object path inside the instance, got " + JsonExcerpt(*it)); usable = false; }
+      if (it->is_string())
+        node.path = it->get<std::string>();
+      else {
+        faults.Report(path, where, "expected an object path inside the instance, got " + JsonExcerpt(*it));
+        usable = false;
+      }
     } else if (key == "component") {
       node.info = FindType(o, "component", path, where, faults, node.component);
       if (!node.info) usable = false;
     } else if (key == "settings") {
-      if (it->is_object()) node.settings = *it;
-      else { faults.Report(path, where, "expected a settings block { ... }, got " + JsonExcerpt(*it)); usable = false; }
+      if (it->is_object())
+        node.settings = *it;
+      else {
+        faults.Report(path, where, "expected a settings block { ... }, got " + JsonExcerpt(*it));
+        usable = false;
+      }
     } else if (key == "active") {
-      if (it->is_boolean()) node.active = it->get<bool>();
-      else { faults.Report(path, where, "expected true or false, got " + JsonExcerpt(*it)); usable = false; }
+      if (it->is_boolean())
+        node.active = it->get<bool>();
+      else {
+        faults.Report(path, where, "expected true or false, got " + JsonExcerpt(*it));
+        usable = false;
+      }
     } else {
       faults.Report(path, where, "unknown key of an override");
     }
@@ -107,14 +124,17 @@ bool ParseObjectNode(const json& j, const std::string& parentPath, FaultReporter
     return false;
   }
   if (auto t = j.find("template"); t != j.end()) {
-    if (t->is_string() && !t->get_ref<const std::string&>().empty()) out.templatePath = t->get<std::string>();
-    else faults.Report(parentPath, "template", "expected a template resource path, got " + JsonExcerpt(*t));
+    if (t->is_string() && !t->get_ref<const std::string&>().empty())
+      out.templatePath = t->get<std::string>();
+    else
+      faults.Report(parentPath, "template", "expected a template resource path, got " + JsonExcerpt(*t));
   }
   const bool instance = !out.templatePath.empty();
   if (auto n = j.find("name"); n != j.end() && n->is_string() && !n->get_ref<const std::string&>().empty()) {
     out.name = n->get<std::string>();
   } else if (n != j.end() || !instance) {
-    faults.Report(parentPath, "name", n == j.end() ? "every object needs a name" : "expected a name, got " + JsonExcerpt(*n));
+    faults.Report(parentPath, "name",
+                  n == j.end() ? "every object needs a name" : "expected a name, got " + JsonExcerpt(*n));
     if (!instance) out.name = "GameObject";
   }
   if (out.name.find('/') != std::string::npos)
@@ -129,14 +149,20 @@ bool ParseObjectNode(const json& j, const std::string& parentPath, FaultReporter
     const json& v = *it;
     if (key == "name" || key == "template") continue;
     if (key == "layer") {
-      if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < 32) out.layer = v.get<int>();
-      else r.Wrong(key, "a layer number from 0 to 31", v);
+      if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < 32)
+        out.layer = v.get<int>();
+      else
+        r.Wrong(key, "a layer number from 0 to 31", v);
     } else if (key == "active") {
-      if (v.is_boolean()) out.active = v.get<bool>();
-      else r.Wrong(key, "true or false", v);
+      if (v.is_boolean())
+        out.active = v.get<bool>();
+      else
+        r.Wrong(key, "true or false", v);
     } else if (key == "tag") {
-      if (v.is_string()) out.tag = v.get<std::string>();
-      else r.Wrong(key, "text", v);
+      if (v.is_string())
+        out.tag = v.get<std::string>();
+      else
+        r.Wrong(key, "text", v);
     } else if (key == "position") {
       r.Vec(key, out.position);
     } else if (key == "rotation") {
@@ -144,17 +170,26 @@ bool ParseObjectNode(const json& j, const std::string& parentPath, FaultReporter
     } else if (key == "scale") {
       r.Vec(key, out.scale);
     } else if (key == "components") {
-      if (!v.is_array()) { r.Wrong(key, "a list of components", v); continue; }
+      if (!v.is_array()) {
+        r.Wrong(key, "a list of components", v);
+        continue;
+      }
       for (size_t i = 0; i < v.size(); ++i)
         ParseComponent(v[i], path, "components[" + std::to_string(i) + "]", faults, out.components);
     } else if (key == "children") {
-      if (!v.is_array()) { r.Wrong(key, "a list of objects", v); continue; }
+      if (!v.is_array()) {
+        r.Wrong(key, "a list of objects", v);
+        continue;
+      }
       for (const json& child : v) {
         ObjectNode node;
         if (ParseObjectNode(child, path, faults, node)) out.children.push_back(std::move(node));
       }
     } else if (key == "overrides" && instance) {
-      if (!v.is_array()) { r.Wrong(key, "a list of overrides", v); continue; }
+      if (!v.is_array()) {
+        r.Wrong(key, "a list of overrides", v);
+        continue;
+      }
       for (size_t i = 0; i < v.size(); ++i)
         ParseOverride(v[i], path, "overrides[" + std::to_string(i) + "]", faults, out.overrides);
     } else if (key == "overrides") {
@@ -185,8 +220,11 @@ bool ParseSceneNode(const json& j, FaultReporter& faults, SceneNode& out) {
           plain = true;
           for (const json& n : v) plain = plain && n.is_number();
         }
-        if (plain) out.settings[s.key()] = v;
-        else faults.Report("", "settings." + s.key(), "scene settings take true/false, a number, text or a list of numbers, got " + JsonExcerpt(v));
+        if (plain)
+          out.settings[s.key()] = v;
+        else
+          faults.Report("", "settings." + s.key(),
+                        "scene settings take true/false, a number, text or a list of numbers, got " + JsonExcerpt(v));
       }
     } else if (key == "objects") {
       if (!it->is_array()) {

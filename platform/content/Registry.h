@@ -39,10 +39,10 @@ class Registry {
 
 }  // namespace sundae
 
-#define SUNDAE_REGISTER_COMPONENT(Type)                                                     \
+#define SUNDAE_REGISTER_COMPONENT(Type)                                                              \
   [[maybe_unused]] static const bool kRegisteredComponent_##Type = ::sundae::Registry::AddComponent( \
       {#Type, []() -> std::unique_ptr<::sundae::Component> { return std::make_unique<Type>(); }, &typeid(Type)});
 
-#define SUNDAE_REGISTER_ASSET(Type)                                                     \
+#define SUNDAE_REGISTER_ASSET(Type)                                                          \
   [[maybe_unused]] static const bool kRegisteredAsset_##Type = ::sundae::Registry::AddAsset( \
       {#Type, []() -> std::unique_ptr<::sundae::Asset> { return std::make_unique<Type>(); }, &typeid(Type)});

@@ -68,7 +68,9 @@ GameObject& Instantiate(const Template& tmpl, Transform* parent, const Vec3& pos
   return Instantiate(WorldFor(tmpl, parent), tmpl, parent, position, rotation);
 }
 
-GameObject& Instantiate(const Template& tmpl, Transform* parent) { return Instantiate(WorldFor(tmpl, parent), tmpl, parent); }
+GameObject& Instantiate(const Template& tmpl, Transform* parent) {
+  return Instantiate(WorldFor(tmpl, parent), tmpl, parent);
+}
 
 const Template* LoadTemplate(World& world, const std::string& resourcePath) {
   const Template* t = world.Service<AssetStore>().Find<Template>(resourcePath);

@@ -47,7 +47,8 @@ GameObject& Instantiate(const Template& tmpl, Transform* parent, const Vec3& pos
 // and scale.
 GameObject& Instantiate(const Template& tmpl, Transform* parent = nullptr);
 // The same in a given world (a parentless instance otherwise goes to the template's home).
-GameObject& Instantiate(World& world, const Template& tmpl, Transform* parent, const Vec3& position, const Quat& rotation);
+GameObject& Instantiate(World& world, const Template& tmpl, Transform* parent, const Vec3& position,
+                        const Quat& rotation);
 GameObject& Instantiate(World& world, const Template& tmpl, Transform* parent = nullptr);
 
 // The template at `resourcePath` in the world's asset store, or null (logged) when there is none.

@@ -68,8 +68,8 @@ GameObject& TreeBuilder::BuildInstance(const ObjectNode& node, Transform* parent
     FaultReporter nested = NestedReporter(faults_, faults_.collecting(), tmpl->file());
     TreeBuilder inner(world_, assets_, nested, open_);
     inner.outerFaults_ = outerFaults_;
-    inner.outerPath_ = outerPath_.empty() ? JoinPath(parentPath, node.name.empty() ? tmpl->root()->name : node.name)
-                                          : outerPath_;
+    inner.outerPath_ =
+        outerPath_.empty() ? JoinPath(parentPath, node.name.empty() ? tmpl->root()->name : node.name) : outerPath_;
     obj = &inner.BuildRoot(*tmpl->root(), parent);
     inner.Finish(false);
     open_.pop_back();
@@ -80,8 +80,9 @@ GameObject& TreeBuilder::BuildInstance(const ObjectNode& node, Transform* parent
       std::string chain;
       for (const Template* t : open_) chain += t->resourcePath() + " > ";
       const std::string path = outerPath_.empty() ? JoinPath(parentPath, name) : outerPath_;
-      outerFaults_->Report(path, "template", "template \"" + node.templatePath + "\" contains itself (" + chain +
-                                                 node.templatePath + ")");
+      outerFaults_->Report(
+          path, "template",
+          "template \"" + node.templatePath + "\" contains itself (" + chain + node.templatePath + ")");
     } else {
       faults_.Report(JoinPath(parentPath, name), "template",
                      "no template at resource path \"" + node.templatePath + "\"");

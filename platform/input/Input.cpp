@@ -74,7 +74,8 @@ void Input::OnPhase(FramePhase phase, float) {
 
 void Input::Advance() {
   // Touches that ended last frame are gone now.
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
 
   // Stationary stands for "carried over, not yet decided" until the writes are applied.
   std::vector<Vec2> previous;

@@ -12,10 +12,10 @@ struct ColliderShape {
   enum class Kind { Box, Sphere, Capsule, Cylinder, Cone, ConvexHull };
 
   Kind kind = Kind::Box;
-  Vec3 size{1, 1, 1};  // Box: full edge lengths
-  float radius = 0.5f;  // Sphere, Capsule, Cylinder, Cone
-  float height = 2.0f;  // Capsule (end to end, caps included), Cylinder, Cone
-  int axis = 1;         // Capsule, Cylinder, Cone: 0 = x, 1 = y, 2 = z
+  Vec3 size{1, 1, 1};        // Box: full edge lengths
+  float radius = 0.5f;       // Sphere, Capsule, Cylinder, Cone
+  float height = 2.0f;       // Capsule (end to end, caps included), Cylinder, Cone
+  int axis = 1;              // Capsule, Cylinder, Cone: 0 = x, 1 = y, 2 = z
   std::vector<Vec3> points;  // ConvexHull: the hull's points
 };
 

@@ -159,8 +159,10 @@ void ParticleEmitter::Simulate(float dt, PhysicsWorld& physics) {
     count += burstsIn(cycleTime_, std::min(end, m_duration));
     while (end >= m_duration && playing_) {
       end -= m_duration;
-      if (m_looping) count += burstsIn(0, std::min(end, m_duration));
-      else playing_ = false;
+      if (m_looping)
+        count += burstsIn(0, std::min(end, m_duration));
+      else
+        playing_ = false;
     }
   }
   cycleTime_ = end;
@@ -187,7 +189,8 @@ void ParticleEmitter::Reflect(FieldSink& f) {
   m_collisionLayers.erase(std::remove_if(m_collisionLayers.begin(), m_collisionLayers.end(),
                                          [](int l) { return l < 0 || l >= PhysicsWorld::kLayerCount; }),
                           m_collisionLayers.end());
-  if (m_collisionLayers.size() != before) Log::Error("ParticleEmitter collisionLayers: layers are 0 to 31; others dropped");
+  if (m_collisionLayers.size() != before)
+    Log::Error("ParticleEmitter collisionLayers: layers are 0 to 31; others dropped");
   m_rateOverTime = std::max(m_rateOverTime, 0.0f);
   m_maxParticles = std::max(m_maxParticles, 0);
 }

@@ -108,10 +108,10 @@ class ParticleEmitter : public Component {
   std::vector<Particle> particles_;
   bool playing_ = false;
   bool joined_ = false;
-  float cycleTime_ = 0;      // seconds into the current emission cycle
-  float rateCarry_ = 0;      // fraction of a particle owed by the rate
+  float cycleTime_ = 0;  // seconds into the current emission cycle
+  float rateCarry_ = 0;  // fraction of a particle owed by the rate
   uint64_t random_ = 0;
-  std::vector<Ref<GameObject>> hits_;  // reused between steps
+  std::vector<Ref<GameObject>> hits_;    // reused between steps
   std::vector<Vec3> stepFrom_, stepTo_;  // this step's segment of each particle
   std::vector<GameObject*> stepHits_;
 };

@@ -160,8 +160,7 @@ void PhysicsWorld::OnObjectSwept(GameObject& obj) {
     impl_->DropIfEmpty(*e);
   }
   auto& em = impl_->emitters;
-  em.erase(std::remove_if(em.begin(), em.end(), [&](ParticleEmitter* p) { return p->gameObject() == &obj; }),
-           em.end());
+  em.erase(std::remove_if(em.begin(), em.end(), [&](ParticleEmitter* p) { return p->gameObject() == &obj; }), em.end());
 }
 
 // ---------------------------------------------------------------- queries

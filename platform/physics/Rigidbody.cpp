@@ -104,15 +104,25 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (isKinematic_) return;
   Vec3 velocityChange(0);
   switch (mode) {
-    case ForceMode::Force: pendingForce_ += force; break;
-    case ForceMode::Acceleration: pendingForce_ += force * mass_; break;
-    case ForceMode::Impulse: velocityChange = force / mass_; break;
-    case ForceMode::VelocityChange: velocityChange = force; break;
+    case ForceMode::Force:
+      pendingForce_ += force;
+      break;
+    case ForceMode::Acceleration:
+      pendingForce_ += force * mass_;
+      break;
+    case ForceMode::Impulse:
+      velocityChange = force / mass_;
+      break;
+    case ForceMode::VelocityChange:
+      velocityChange = force;
+      break;
   }
   btRigidBody* body = DynamicBody(link_, isKinematic_);
   if (velocityChange != Vec3(0)) {
-    if (body) body->setLinearVelocity(body->getLinearVelocity() + ToBt(velocityChange));
-    else pendingVelocityChange_ += velocityChange;
+    if (body)
+      body->setLinearVelocity(body->getLinearVelocity() + ToBt(velocityChange));
+    else
+      pendingVelocityChange_ += velocityChange;
   }
   if (body) body->activate(true);
 }

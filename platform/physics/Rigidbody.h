@@ -79,8 +79,8 @@ class Rigidbody : public Component {
   // Kept here while the body is not in the simulation, and carried across rebuilds.
   Vec3 velocity_{0, 0, 0};
   Vec3 angularVelocity_{0, 0, 0};
-  Vec3 pendingForce_{0, 0, 0};         // force + acceleration·mass, for the next step
-  Vec3 pendingVelocityChange_{0, 0, 0};  // impulses not yet given to the simulation
+  Vec3 pendingForce_{0, 0, 0};                // force + acceleration·mass, for the next step
+  Vec3 pendingVelocityChange_{0, 0, 0};       // impulses not yet given to the simulation
   physics_detail::BodyLink* link_ = nullptr;  // set by the physics world while simulated
 };
 

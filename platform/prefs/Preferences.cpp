@@ -86,7 +86,8 @@ void Preferences::Load() {
 
   std::map<std::string, int> read;
   for (auto& [key, value] : doc.items()) {
-    const bool whole = value.is_number_integer() && value.get<long long>() >= INT_MIN && value.get<long long>() <= INT_MAX;
+    const bool whole =
+        value.is_number_integer() && value.get<long long>() >= INT_MIN && value.get<long long>() <= INT_MAX;
     if (!whole) return KeepDamagedAside(path, "the value of \"" + key + "\" is not a whole number");
     read[key] = static_cast<int>(value.get<long long>());
   }

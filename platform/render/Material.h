@@ -11,10 +11,10 @@ namespace sundae {
 
 class Material : public Asset {
  public:
-  Color color;                     // base colour, multiplied with the texture
-  std::string texture;             // texture name; empty: none
-  Color emission{0, 0, 0, 1};      // added light, independent of the scene's lights
-  float shininess = 0.0f;          // 0 matte to 1 glossy
+  Color color;                 // base colour, multiplied with the texture
+  std::string texture;         // texture name; empty: none
+  Color emission{0, 0, 0, 1};  // added light, independent of the scene's lights
+  float shininess = 0.0f;      // 0 matte to 1 glossy
 
   void Reflect(FieldSink& f) override;
 };

@@ -21,8 +21,10 @@ void MeshRenderer::Reflect(FieldSink& f) {
 }
 
 void MeshRenderer::SetMaterial(const Material* material) {
-  if (materials_.empty()) materials_.push_back(material);
-  else materials_.front() = material;
+  if (materials_.empty())
+    materials_.push_back(material);
+  else
+    materials_.front() = material;
 }
 
 Material& MeshRenderer::materialInstance(size_t index) {

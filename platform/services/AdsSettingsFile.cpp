@@ -105,7 +105,8 @@ std::string AdsSettingsFile::Parse(const std::string& text, const std::string& s
     if (it == root.end()) return SettingError(source, rule.name, "is missing");
     if (!it->is_string()) return SettingError(source, rule.name, std::string("must be a text of ") + rule.shape);
     const std::string value = it->get<std::string>();
-    if (!AllOf(value, rule.length, rule.ok)) return SettingError(source, rule.name, std::string("must be ") + rule.shape);
+    if (!AllOf(value, rule.length, rule.ok))
+      return SettingError(source, rule.name, std::string("must be ") + rule.shape);
     next.build.*(rule.field) = value;
   }
   if (auto it = root.find("localProvider"); it != root.end())

@@ -82,8 +82,10 @@ void LocalAdProvider::Load(Kind kind, const std::string& unitId) {
   if (!initialized_) {
     Queue(0, [this, inter, unitId] {
       const AdError error{AdError::kInternal, "the ad service is not initialised"};
-      if (inter) OnInterstitialLoadFailed.Raise(unitId, error);
-      else OnRewardedLoadFailed.Raise(unitId, error);
+      if (inter)
+        OnInterstitialLoadFailed.Raise(unitId, error);
+      else
+        OnRewardedLoadFailed.Raise(unitId, error);
     });
     return;
   }
@@ -94,12 +96,16 @@ void LocalAdProvider::Load(Kind kind, const std::string& unitId) {
     u.loading = false;
     u.ready = fills;
     if (fills) {
-      if (inter) OnInterstitialLoaded.Raise(unitId, info);
-      else OnRewardedLoaded.Raise(unitId, info);
+      if (inter)
+        OnInterstitialLoaded.Raise(unitId, info);
+      else
+        OnRewardedLoaded.Raise(unitId, info);
     } else {
       const AdError error{AdError::kNoFill, "no fill"};
-      if (inter) OnInterstitialLoadFailed.Raise(unitId, error);
-      else OnRewardedLoadFailed.Raise(unitId, error);
+      if (inter)
+        OnInterstitialLoadFailed.Raise(unitId, error);
+      else
+        OnRewardedLoadFailed.Raise(unitId, error);
     }
   });
 }
@@ -117,8 +123,10 @@ void LocalAdProvider::Show(Kind kind, const std::string& unitId, const std::stri
   const AdInfo info = InfoFor(kind, unitId, placement);
   auto fail = [this, inter, unitId, info](AdError error) {
     Queue(0, [this, inter, unitId, info, error] {
-      if (inter) OnInterstitialDisplayFailed.Raise(unitId, error, info);
-      else OnRewardedDisplayFailed.Raise(unitId, error, info);
+      if (inter)
+        OnInterstitialDisplayFailed.Raise(unitId, error, info);
+      else
+        OnRewardedDisplayFailed.Raise(unitId, error, info);
     });
   };
   if (showing_) return fail({AdError::kDisplayFailed, "another advert is on screen"});
@@ -156,8 +164,10 @@ void LocalAdProvider::Click() {
   const std::string unitId = showing_->unitId;
   const AdInfo info = InfoFor(inter ? Kind::Interstitial : Kind::Rewarded, unitId, showing_->placement);
   Queue(0, [this, inter, unitId, info] {
-    if (inter) OnInterstitialClicked.Raise(unitId, info);
-    else OnRewardedClicked.Raise(unitId, info);
+    if (inter)
+      OnInterstitialClicked.Raise(unitId, info);
+    else
+      OnRewardedClicked.Raise(unitId, info);
   });
 }
 
@@ -167,8 +177,10 @@ void LocalAdProvider::FinishShow() {
   const AdInfo info = InfoFor(inter ? Kind::Interstitial : Kind::Rewarded, unitId, showing_->placement);
   showing_.reset();
   Queue(0, [this, inter, unitId, info] {
-    if (inter) OnInterstitialClosed.Raise(unitId, info);
-    else OnRewardedClosed.Raise(unitId, info);
+    if (inter)
+      OnInterstitialClosed.Raise(unitId, info);
+    else
+      OnRewardedClosed.Raise(unitId, info);
   });
 }
 

@@ -13,7 +13,7 @@ struct LocalAdProviderSettings {
   float displayFailRate = 0.0f;  // chance that showing a ready advert fails, 0..1
   uint64_t seed = 1;             // with the run's seed, starts the provider's own random stream
 
-  static bool ValidChance(float v) { return v >= 0.0f && v <= 1.0f; }   // false for NaN too
+  static bool ValidChance(float v) { return v >= 0.0f && v <= 1.0f; }  // false for NaN too
   static bool ValidSeconds(float v) { return v >= 0.0f && v <= 3600.0f; }
 };
 

@@ -9,9 +9,7 @@
 
 namespace sundae {
 
-std::string LocalAnalytics::path() const {
-  return (std::filesystem::path(world_.dataDir()) / kFileName).string();
-}
+std::string LocalAnalytics::path() const { return (std::filesystem::path(world_.dataDir()) / kFileName).string(); }
 
 void LocalAnalytics::Initialize() {
   if (initialized_) return;
@@ -22,10 +20,11 @@ void LocalAnalytics::Initialize() {
 }
 
 void LocalAnalytics::DesignEvent(const std::string& eventName, float value) {
-  nlohmann::ordered_json line = {
-      {"type", "design"}, {"event", eventName}, {"value", value}, {"time", world_.time()}};
-  if (initialized_) Write(line.dump());
-  else waiting_.push_back(line.dump());
+  nlohmann::ordered_json line = {{"type", "design"}, {"event", eventName}, {"value", value}, {"time", world_.time()}};
+  if (initialized_)
+    Write(line.dump());
+  else
+    waiting_.push_back(line.dump());
 }
 
 void LocalAnalytics::Write(const std::string& line) {

@@ -2,8 +2,7 @@
 
 namespace sundae {
 
-RotationTween::RotationTween(Ref<GameObject> target, const Vec3& endEuler, float duration, RotateMode mode,
-                             bool local)
+RotationTween::RotationTween(Ref<GameObject> target, const Vec3& endEuler, float duration, RotateMode mode, bool local)
     : endEuler_(endEuler),
       endRotation_(glm::normalize(math::Euler(endEuler))),
       duration_(duration > 0 ? duration : 0),
@@ -19,8 +18,10 @@ Quat RotationTween::Read() const {
 
 void RotationTween::Write(const Quat& q) const {
   Transform& t = target()->transform();
-  if (local_) t.SetLocalRotation(q);
-  else t.SetRotation(q);
+  if (local_)
+    t.SetLocalRotation(q);
+  else
+    t.SetRotation(q);
 }
 
 void RotationTween::Begin() {

@@ -29,8 +29,10 @@ Tween& Tween::SetTarget(GameObject& target) {
 
 void Tween::Kill(bool complete) {
   if (!IsActive()) return;
-  if (complete) core_->Complete();
-  else core_->Kill();
+  if (complete)
+    core_->Complete();
+  else
+    core_->Kill();
 }
 
 }  // namespace sundae

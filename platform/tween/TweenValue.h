@@ -9,9 +9,8 @@
 namespace sundae {
 
 template <class T>
-inline constexpr bool kTweenable =
-    std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
-    std::is_same_v<T, Vec4> || std::is_same_v<T, Color>;
+inline constexpr bool kTweenable = std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
+                                   std::is_same_v<T, Vec4> || std::is_same_v<T, Color>;
 
 template <class T>
 T BlendTweenValue(const T& from, const T& to, float k) {
@@ -19,8 +18,8 @@ T BlendTweenValue(const T& from, const T& to, float k) {
   if (k == 0) return from;
   if (k == 1) return to;
   if constexpr (std::is_same_v<T, Color>) {
-    return Color{from.r + (to.r - from.r) * k, from.g + (to.g - from.g) * k,
-                 from.b + (to.b - from.b) * k, from.a + (to.a - from.a) * k};
+    return Color{from.r + (to.r - from.r) * k, from.g + (to.g - from.g) * k, from.b + (to.b - from.b) * k,
+                 from.a + (to.a - from.a) * k};
   } else {
     return from + (to - from) * k;
   }

@@ -30,17 +30,16 @@ Tween Tweens::Add(std::shared_ptr<TweenCore> core, GameObject& target) {
 Tween Tweens::Move(GameObject& target, const Vec3& to, float duration) {
   Ref<GameObject> r = target.Self();
   return Add(std::make_shared<PropertyTween<Vec3>>([r] { return r->transform().position(); },
-                                                   [r](const Vec3& v) { r->transform().SetPosition(v); }, to,
-                                                   duration),
+                                                   [r](const Vec3& v) { r->transform().SetPosition(v); }, to, duration),
              target);
 }
 
 Tween Tweens::LocalMove(GameObject& target, const Vec3& to, float duration) {
   Ref<GameObject> r = target.Self();
-  return Add(std::make_shared<PropertyTween<Vec3>>([r] { return r->transform().localPosition(); },
-                                                   [r](const Vec3& v) { r->transform().SetLocalPosition(v); },
-                                                   to, duration),
-             target);
+  return Add(
+      std::make_shared<PropertyTween<Vec3>>([r] { return r->transform().localPosition(); },
+                                            [r](const Vec3& v) { r->transform().SetLocalPosition(v); }, to, duration),
+      target);
 }
 
 // One axis only: the other two are read afresh at every step, so whatever else moves them
@@ -55,8 +54,10 @@ Tween Tweens::MoveAxis(GameObject& target, int axis, float to, float duration, b
     Transform& t = r->transform();
     Vec3 p = local ? t.localPosition() : t.position();
     p[axis] = v;
-    if (local) t.SetLocalPosition(p);
-    else t.SetPosition(p);
+    if (local)
+      t.SetLocalPosition(p);
+    else
+      t.SetPosition(p);
   };
   return Add(std::make_shared<PropertyTween<float>>(get, set, to, duration), target);
 }
@@ -64,9 +65,15 @@ Tween Tweens::MoveAxis(GameObject& target, int axis, float to, float duration, b
 Tween Tweens::MoveX(GameObject& target, float to, float duration) { return MoveAxis(target, 0, to, duration, false); }
 Tween Tweens::MoveY(GameObject& target, float to, float duration) { return MoveAxis(target, 1, to, duration, false); }
 Tween Tweens::MoveZ(GameObject& target, float to, float duration) { return MoveAxis(target, 2, to, duration, false); }
-Tween Tweens::LocalMoveX(GameObject& target, float to, float duration) { return MoveAxis(target, 0, to, duration, true); }
-Tween Tweens::LocalMoveY(GameObject& target, float to, float duration) { return MoveAxis(target, 1, to, duration, true); }
-Tween Tweens::LocalMoveZ(GameObject& target, float to, float duration) { return MoveAxis(target, 2, to, duration, true); }
+Tween Tweens::LocalMoveX(GameObject& target, float to, float duration) {
+  return MoveAxis(target, 0, to, duration, true);
+}
+Tween Tweens::LocalMoveY(GameObject& target, float to, float duration) {
+  return MoveAxis(target, 1, to, duration, true);
+}
+Tween Tweens::LocalMoveZ(GameObject& target, float to, float duration) {
+  return MoveAxis(target, 2, to, duration, true);
+}
 
 // ---------------------------------------------------------------- rotation and scale
 
@@ -80,10 +87,10 @@ Tween Tweens::LocalRotate(GameObject& target, const Vec3& euler, float duration,
 
 Tween Tweens::Scale(GameObject& target, const Vec3& to, float duration) {
   Ref<GameObject> r = target.Self();
-  return Add(std::make_shared<PropertyTween<Vec3>>([r] { return r->transform().localScale(); },
-                                                   [r](const Vec3& v) { r->transform().SetLocalScale(v); }, to,
-                                                   duration),
-             target);
+  return Add(
+      std::make_shared<PropertyTween<Vec3>>([r] { return r->transform().localScale(); },
+                                            [r](const Vec3& v) { r->transform().SetLocalScale(v); }, to, duration),
+      target);
 }
 
 Tween Tweens::Scale(GameObject& target, float uniform, float duration) {
@@ -128,8 +135,8 @@ Tween Tweens::ShakePosition(GameObject& target, float duration, float strength, 
   return ShakePosition(target, duration, Vec3(strength), vibrato, randomness, snapping, fadeOut);
 }
 
-Tween Tweens::ShakePosition(GameObject& target, float duration, const Vec3& strength, int vibrato,
-                            float randomness, bool snapping, bool fadeOut) {
+Tween Tweens::ShakePosition(GameObject& target, float duration, const Vec3& strength, int vibrato, float randomness,
+                            bool snapping, bool fadeOut) {
   return Shake(target, ShakeSettings{duration, strength, vibrato, randomness, snapping, fadeOut}, false);
 }
 
@@ -145,8 +152,7 @@ Tween Tweens::ShakeScale(GameObject& target, float duration, const Vec3& strengt
 
 // ---------------------------------------------------------------- generic values
 
-Tween Tweens::ToAlpha(std::function<Color()> get, std::function<void(const Color&)> set, float alpha,
-                      float duration) {
+Tween Tweens::ToAlpha(std::function<Color()> get, std::function<void(const Color&)> set, float alpha, float duration) {
   auto getAlpha = [get] { return get().a; };
   auto setAlpha = [get, set](const float& a) {
     Color c = get();
@@ -178,9 +184,8 @@ int Tweens::Kill(const GameObject& target, bool complete) {
 }
 
 size_t Tweens::ActiveCount() const {
-  return static_cast<size_t>(std::count_if(running_.begin(), running_.end(), [](const auto& t) {
-    return !t->nested() && t->active();
-  }));
+  return static_cast<size_t>(
+      std::count_if(running_.begin(), running_.end(), [](const auto& t) { return !t->nested() && t->active(); }));
 }
 
 void Tweens::OnPhase(FramePhase phase, float dt) {

@@ -56,14 +56,14 @@ class Tweens : public WorldService {
   Tween ScaleZ(GameObject& target, float to, float duration);
 
   // ---- shakes of the local position or the local scale (see ShakeTween.h)
-  Tween ShakePosition(GameObject& target, float duration, float strength, int vibrato = 10,
-                      float randomness = 90, bool snapping = false, bool fadeOut = true);
-  Tween ShakePosition(GameObject& target, float duration, const Vec3& strength, int vibrato = 10,
-                      float randomness = 90, bool snapping = false, bool fadeOut = true);
-  Tween ShakeScale(GameObject& target, float duration, float strength, int vibrato = 10,
-                   float randomness = 90, bool fadeOut = true);
-  Tween ShakeScale(GameObject& target, float duration, const Vec3& strength, int vibrato = 10,
-                   float randomness = 90, bool fadeOut = true);
+  Tween ShakePosition(GameObject& target, float duration, float strength, int vibrato = 10, float randomness = 90,
+                      bool snapping = false, bool fadeOut = true);
+  Tween ShakePosition(GameObject& target, float duration, const Vec3& strength, int vibrato = 10, float randomness = 90,
+                      bool snapping = false, bool fadeOut = true);
+  Tween ShakeScale(GameObject& target, float duration, float strength, int vibrato = 10, float randomness = 90,
+                   bool fadeOut = true);
+  Tween ShakeScale(GameObject& target, float duration, const Vec3& strength, int vibrato = 10, float randomness = 90,
+                   bool fadeOut = true);
 
   // ---- any value through a getter and a setter: float, Vec2, Vec3, Vec4 or Color.
   //   tweens.To([&] { return cam.fieldOfView(); }, [&](float v) { cam.SetFieldOfView(v); }, 40.f, 1.f)
@@ -72,9 +72,9 @@ class Tweens : public WorldService {
   template <class T, class Get, class Set>
   Tween To(Get&& get, Set&& set, const T& to, float duration) {
     static_assert(kTweenable<T>, "To drives float, Vec2, Vec3, Vec4 or Color values; write 255.f, not 255");
-    return Add(std::make_shared<PropertyTween<T>>(
-        typename PropertyTween<T>::Getter(std::forward<Get>(get)),
-        typename PropertyTween<T>::Setter(std::forward<Set>(set)), to, duration));
+    return Add(std::make_shared<PropertyTween<T>>(typename PropertyTween<T>::Getter(std::forward<Get>(get)),
+                                                  typename PropertyTween<T>::Setter(std::forward<Set>(set)), to,
+                                                  duration));
   }
   // The alpha of a colour property; the other channels are left as they are at every step.
   // The end value is not clamped: what is shown is clamped where it is drawn.

@@ -23,9 +23,15 @@ int Image::fillOrigin() const {
   int count = 1;
   switch (fillMethod_) {
     case FillMethod::Horizontal:
-    case FillMethod::Vertical: count = 2; break;
-    case FillMethod::Radial360: count = 4; break;
-    case FillMethod::None: count = 1; break;
+    case FillMethod::Vertical:
+      count = 2;
+      break;
+    case FillMethod::Radial360:
+      count = 4;
+      break;
+    case FillMethod::None:
+      count = 1;
+      break;
   }
   return std::clamp(fillOrigin_, 0, count - 1);
 }

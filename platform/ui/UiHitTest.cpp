@@ -29,7 +29,8 @@ Ref<GameObject> UiHitTest::TopmostAt(World& world, Vec2 screenPoint) {
     if (!canvas->ScreenToCanvas(screenPoint, canvasPoint)) continue;
     UiLayout::ForEachInDrawOrder(*canvas, [&](GameObject& obj, const UiFrame& frame) {
       Vec2 local;
-      if (CatchesPresses(obj) && UiLayout::CanvasToLocal(frame, canvasPoint, local) && frame.Contains(local)) top = &obj;
+      if (CatchesPresses(obj) && UiLayout::CanvasToLocal(frame, canvasPoint, local) && frame.Contains(local))
+        top = &obj;
     });
   }
   return top ? top->Self() : Ref<GameObject>();

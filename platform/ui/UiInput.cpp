@@ -39,7 +39,8 @@ void UiInput::Process() {
         break;
       }
       case TouchPhase::Moved:
-      case TouchPhase::Stationary: break;
+      case TouchPhase::Stationary:
+        break;
     }
   }
   // Listeners may change the screen (or load a scene): run them after the touches are read.

@@ -1,9 +1,8 @@
 #include "platform/ui/UiLayout.h"
 
 #include <cmath>
-#include <vector>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -52,7 +51,7 @@ std::vector<const GameObject*> ChainTo(const GameObject& obj, const Canvas*& roo
     }
   }
   if (root) chain.resize(rootIndex);  // drop everything above the outermost canvas
-  return chain;                         // obj first, root last
+  return chain;                       // obj first, root last
 }
 
 }  // namespace

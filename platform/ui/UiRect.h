@@ -28,7 +28,10 @@ class UiRect : public Component {
   const Vec2& sizeDelta() const { return sizeDelta_; }
   void SetAnchorMin(Vec2 a) { anchorMin_ = a; }
   void SetAnchorMax(Vec2 a) { anchorMax_ = a; }
-  void SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min; anchorMax_ = max; }
+  void SetAnchors(Vec2 min, Vec2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+  }
   void SetPivot(Vec2 p) { pivot_ = p; }
   void SetSizeDelta(Vec2 s) { sizeDelta_ = s; }
 

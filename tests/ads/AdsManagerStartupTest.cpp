@@ -14,9 +14,9 @@ TEST_F(AdsTest, FirstFrameStartsTheServicesInOrder) {
   EXPECT_TRUE(journal.Calls().empty());  // nothing at creation
 
   Frames(1);
-  EXPECT_THAT(journal.Calls(), ElementsAre("ads.key (ready handler subscribed)", "ads.initialize",
-                                           "attribution.init appId=''", "attribution.start", "check.start",
-                                           "analytics.initialize"));
+  EXPECT_THAT(journal.Calls(),
+              ElementsAre("ads.key (ready handler subscribed)", "ads.initialize", "attribution.init appId=''",
+                          "attribution.start", "check.start", "analytics.initialize"));
   EXPECT_EQ(fakeAds().serviceKey, TestSettings().build.serviceKey);
   EXPECT_EQ(static_cast<FakeAttribution&>(services().attribution()).developerKey, TestSettings().build.developerKey);
 

@@ -16,13 +16,17 @@ class AdsRetry : public AdsTest, public ::testing::WithParamInterface<Format> {
   std::string unit() const { return inter() ? "aaaaaaaaaaaaaaa1" : "ccccccccccccccc1"; }
   void FailLoad() {
     const AdError error{AdError::kNoFill, "no fill"};
-    if (inter()) fakeAds().OnInterstitialLoadFailed.Raise(unit(), error);
-    else fakeAds().OnRewardedLoadFailed.Raise(unit(), error);
+    if (inter())
+      fakeAds().OnInterstitialLoadFailed.Raise(unit(), error);
+    else
+      fakeAds().OnRewardedLoadFailed.Raise(unit(), error);
   }
   void SucceedLoad() {
     const AdInfo info{unit(), inter() ? "INTER" : "REWARDED", "Fake", "", 0};
-    if (inter()) fakeAds().OnInterstitialLoaded.Raise(unit(), info);
-    else fakeAds().OnRewardedLoaded.Raise(unit(), info);
+    if (inter())
+      fakeAds().OnInterstitialLoaded.Raise(unit(), info);
+    else
+      fakeAds().OnRewardedLoaded.Raise(unit(), info);
   }
   // Fails the current load and returns the seconds until the manager asks for the next one.
   double FailAndTimeTheRetry() {
@@ -58,7 +62,9 @@ TEST_P(AdsRetry, ARetryWaitsTheWholeDelay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, AdsRetry, ::testing::Values(Format::Interstitial, Format::Rewarded),
-                         [](const auto& info) { return info.param == Format::Interstitial ? "Interstitial" : "Rewarded"; });
+                         [](const auto& info) {
+                           return info.param == Format::Interstitial ? "Interstitial" : "Rewarded";
+                         });
 
 TEST_F(AdsTest, EveryRewardedFailureAndCloseIsReportedWithTheUnit) {
   AdsManager& ads = ReadyManagerOnFakes();

@@ -65,7 +65,8 @@ TEST_P(AdsRewardedRequest, SendsItsDesignEventAndRewardsItsPlacement) {
 INSTANTIATE_TEST_SUITE_P(
     Placements, AdsRewardedRequest,
     ::testing::Values(
-        RequestCase{"DoubleCoins", [](AdsManager& a) { a.ShowDoubleCoinRewardedAd(0); }, 1, "x2_coin_endlevel", nullptr},
+        RequestCase{"DoubleCoins", [](AdsManager& a) { a.ShowDoubleCoinRewardedAd(0); }, 1, "x2_coin_endlevel",
+                    nullptr},
         RequestCase{"Legendary", [](AdsManager& a) { a.ShowLegendaryUnlockRewardedAd(); }, 2,
                     "Legendary_ingredient_unlock", nullptr},
         RequestCase{"ShopCoins", [](AdsManager& a) { a.ShowShopCoinRewardedAd(); }, 3, "shop_coins", nullptr},

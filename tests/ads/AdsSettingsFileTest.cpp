@@ -23,8 +23,8 @@ nlohmann::json ValidJson() {
 
 TEST(AdsSettingsFile, ShippedFileReads) {
   AdsSettings s;
-  const std::string error = AdsSettingsFile::Read(std::string(SUNDAE_SOURCE_DIR) + "/content/" +
-                                                      AdsSettingsFile::kRelativePath, s);
+  const std::string error =
+      AdsSettingsFile::Read(std::string(SUNDAE_SOURCE_DIR) + "/content/" + AdsSettingsFile::kRelativePath, s);
   EXPECT_EQ(error, "");
   EXPECT_EQ(s.build.serviceKey.size(), 86u);
   EXPECT_EQ(s.build.rewardedAdUnitId.size(), 16u);
@@ -48,8 +48,8 @@ TEST(AdsSettingsFile, ValidTextFillsEverySetting) {
 struct BrokenCase {
   const char* label;
   void (*breakIt)(nlohmann::json&);
-  const char* setting;   // must appear in the error
-  const char* problem;   // must appear in the error
+  const char* setting;  // must appear in the error
+  const char* problem;  // must appear in the error
 };
 
 const BrokenCase kBroken[] = {
@@ -58,16 +58,24 @@ const BrokenCase kBroken[] = {
     {"service key with a dot", [](nlohmann::json& j) { j["serviceKey"] = kKey.substr(1) + "."; }, "'serviceKey'", "86"},
     {"service key not a text", [](nlohmann::json& j) { j["serviceKey"] = 5; }, "'serviceKey'", "text"},
     {"missing developer key", [](nlohmann::json& j) { j.erase("developerKey"); }, "'developerKey'", "missing"},
-    {"developer key with '-'", [](nlohmann::json& j) { j["developerKey"] = kDevKey.substr(1) + "-"; }, "'developerKey'", "22"},
-    {"upper-case banner id", [](nlohmann::json& j) { j["bannerAdUnitId"] = "0123456789ABCDEF"; }, "'bannerAdUnitId'", "lower-case"},
-    {"long interstitial id", [](nlohmann::json& j) { j["interstitialAdUnitId"] = "0123456789abcdef0"; }, "'interstitialAdUnitId'", "16"},
+    {"developer key with '-'", [](nlohmann::json& j) { j["developerKey"] = kDevKey.substr(1) + "-"; }, "'developerKey'",
+     "22"},
+    {"upper-case banner id", [](nlohmann::json& j) { j["bannerAdUnitId"] = "0123456789ABCDEF"; }, "'bannerAdUnitId'",
+     "lower-case"},
+    {"long interstitial id", [](nlohmann::json& j) { j["interstitialAdUnitId"] = "0123456789abcdef0"; },
+     "'interstitialAdUnitId'", "16"},
     {"missing rewarded id", [](nlohmann::json& j) { j.erase("rewardedAdUnitId"); }, "'rewardedAdUnitId'", "missing"},
     {"unknown setting", [](nlohmann::json& j) { j["serviceKee"] = "x"; }, "'serviceKee'", "not a known"},
-    {"fill rate above 1", [](nlohmann::json& j) { j["localProvider"]["fillRate"] = 1.5; }, "'localProvider.fillRate'", "0 to 1"},
-    {"negative latency", [](nlohmann::json& j) { j["localProvider"]["loadLatency"] = -1; }, "'localProvider.loadLatency'", "seconds"},
-    {"fill rate as text", [](nlohmann::json& j) { j["localProvider"]["fillRate"] = "high"; }, "'localProvider.fillRate'", "number"},
-    {"negative seed", [](nlohmann::json& j) { j["localProvider"]["seed"] = -3; }, "'localProvider.seed'", "whole number"},
-    {"unknown provider setting", [](nlohmann::json& j) { j["localProvider"]["fill"] = 1; }, "'localProvider.fill'", "not a known"},
+    {"fill rate above 1", [](nlohmann::json& j) { j["localProvider"]["fillRate"] = 1.5; }, "'localProvider.fillRate'",
+     "0 to 1"},
+    {"negative latency", [](nlohmann::json& j) { j["localProvider"]["loadLatency"] = -1; },
+     "'localProvider.loadLatency'", "seconds"},
+    {"fill rate as text", [](nlohmann::json& j) { j["localProvider"]["fillRate"] = "high"; },
+     "'localProvider.fillRate'", "number"},
+    {"negative seed", [](nlohmann::json& j) { j["localProvider"]["seed"] = -3; }, "'localProvider.seed'",
+     "whole number"},
+    {"unknown provider setting", [](nlohmann::json& j) { j["localProvider"]["fill"] = 1; }, "'localProvider.fill'",
+     "not a known"},
     {"provider block not an object", [](nlohmann::json& j) { j["localProvider"] = 1; }, "'localProvider'", "object"},
 };
 

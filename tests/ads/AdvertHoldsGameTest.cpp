@@ -44,12 +44,12 @@ TEST_P(AdvertHoldsGame, FromTheShowUntilTheAdvertClosesOnItsOwn) {
   EXPECT_EQ(listener.heard, c.heard);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, AdvertHoldsGame,
-    ::testing::Values(FormatCase{"Interstitial", [](AdsManager& a) { a.ShowIntertial(); }, {}},
-                      FormatCase{"RewardedVideo", [](AdsManager& a) { a.ShowReviveRewardedAd(); },
-                                 {"reward revive_endlevel", "error " + kRvUnit}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, AdvertHoldsGame,
+                         ::testing::Values(FormatCase{"Interstitial", [](AdsManager& a) { a.ShowIntertial(); }, {}},
+                                           FormatCase{"RewardedVideo",
+                                                      [](AdsManager& a) { a.ShowReviveRewardedAd(); },
+                                                      {"reward revive_endlevel", "error " + kRvUnit}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsTest, InTheWindowTheGameStaysPausedUntilThePlayerClosesTheAdvert) {
   AdsManager& ads = LoadedManagerOnLocalProvider();

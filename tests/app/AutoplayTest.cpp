@@ -118,9 +118,9 @@ TEST_F(AutoplayTest, PrintsOneLinePerLevelWithTheKeysInOrderAndFiguresThatAddUp)
   ASSERT_EQ(r.levels.size(), 4u) << r.out;
   std::vector<std::string> keys;
   for (auto it = r.levels[0].begin(); it != r.levels[0].end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"level", "replay", "order", "chunks", "won", "revived", "complete",
-                                            "other", "earned", "rate", "coins", "unlock_percent", "to_unlock",
-                                            "unlocked", "frames"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"level", "replay", "order", "chunks", "won", "revived", "complete", "other",
+                                      "earned", "rate", "coins", "unlock_percent", "to_unlock", "unlocked", "frames"}));
   EXPECT_EQ(r.levels[0]["level"], 1) << "a fresh data folder starts at level 1";
   EXPECT_EQ(r.levels[0]["replay"], false);
   EXPECT_EQ(r.levels[0]["chunks"][0].get<std::string>().rfind("HolderChunks/Icecreams/", 0), 0u);
@@ -158,7 +158,8 @@ TEST_F(AutoplayTest, ALevelThatCannotFinishIsAnErrorNotAHang) {
   text.replace(at, 11, "\"layer\": 0 ");
   std::ofstream(finish) << text;
 
-  const AutoplayRun r = Autoplay("--levels 2 --seed 3 --frame-cap 900 --content-dir '" + content.string() + "' " + Data());
+  const AutoplayRun r =
+      Autoplay("--levels 2 --seed 3 --frame-cap 900 --content-dir '" + content.string() + "' " + Data());
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(r.levels.empty()) << r.out;
   EXPECT_NE(r.err.find("did not finish within 900 frames"), std::string::npos) << r.err;

@@ -70,7 +70,8 @@ TEST_F(CommandLineTest, ContentCheckPrintsEachFaultAndFails) {
     SCOPED_TRACE(args);
     const RunResult r = Sundae(args);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("templates/T.json: T: components[0]: unknown component type \"NoSuchType\"\n"), std::string::npos)
+    EXPECT_NE(r.output.find("templates/T.json: T: components[0]: unknown component type \"NoSuchType\"\n"),
+              std::string::npos)
         << r.output;
   }
 }

@@ -17,16 +17,25 @@ namespace {
 TEST(CatalogRecordTest, EnumerationsHaveTheirStoredNumbers) {
   using I = IcecreamData;
   const std::pair<int, int> pairs[] = {
-      {int(I::CATEGORY::Icecream), 0},          {int(I::CATEGORY::Fruit), 1},
-      {int(I::ICECREAMTYPE::None), -1},         {int(I::ICECREAMTYPE::IcecreamRegular), 0},
-      {int(I::ICECREAMTYPE::IcecreamOreo), 9},  {int(I::ICECREAMTYPE::Poop), 10},
-      {int(I::FRUITTYPE::None), -1},            {int(I::FRUITTYPE::Pepper), 3},
-      {int(I::FRUITTYPE::KitkatBiscuit), 6},    {int(I::TYPESLICED::PepperSliced), 3},
+      {int(I::CATEGORY::Icecream), 0},
+      {int(I::CATEGORY::Fruit), 1},
+      {int(I::ICECREAMTYPE::None), -1},
+      {int(I::ICECREAMTYPE::IcecreamRegular), 0},
+      {int(I::ICECREAMTYPE::IcecreamOreo), 9},
+      {int(I::ICECREAMTYPE::Poop), 10},
+      {int(I::FRUITTYPE::None), -1},
+      {int(I::FRUITTYPE::Pepper), 3},
+      {int(I::FRUITTYPE::KitkatBiscuit), 6},
+      {int(I::TYPESLICED::PepperSliced), 3},
       {int(I::TYPESLICED::KitkatBiscuitSliced), 6},
-      {int(I::COLOR::None), -1},                {int(I::COLOR::Red), 2},
-      {int(I::COLOR::Orange), 7},               {int(SauceData::COLOR::Red), 0},
-      {int(SauceData::COLOR::Yellow), 5},       {int(PowderData::TYPE::RainbowPastel), 0},
-      {int(PowderData::TYPE::RedPowder), 5},    {int(ItemData::TYPE::Candy), 0},
+      {int(I::COLOR::None), -1},
+      {int(I::COLOR::Red), 2},
+      {int(I::COLOR::Orange), 7},
+      {int(SauceData::COLOR::Red), 0},
+      {int(SauceData::COLOR::Yellow), 5},
+      {int(PowderData::TYPE::RainbowPastel), 0},
+      {int(PowderData::TYPE::RedPowder), 5},
+      {int(ItemData::TYPE::Candy), 0},
       {int(ItemData::TYPE::Shoko), 2},
   };
   for (size_t i = 0; i < std::size(pairs); ++i) EXPECT_EQ(pairs[i].first, pairs[i].second) << "entry " << i;
@@ -77,7 +86,8 @@ TEST(CatalogRecordTest, EveryKindIsRegisteredWithItsDesignerKeys) {
     return k;
   };
   const std::pair<const char*, Keys> kinds[] = {
-      {"IcecreamData", with({"m_category", "m_slicePrefab", "m_icecreamType", "m_fruitType", "m_typeSliced", "m_color"})},
+      {"IcecreamData",
+       with({"m_category", "m_slicePrefab", "m_icecreamType", "m_fruitType", "m_typeSliced", "m_color"})},
       {"SauceData", with({"m_color", "m_material"})},
       {"PowderData", with({"m_type"})},
       {"ItemData", with({"m_type"})},

@@ -88,7 +88,8 @@ TEST_F(DataManagerTest, CatalogsLoadByLabelAndAFailedLabelStaysEmpty) {
   EXPECT_TRUE(dm.PowdersCatalog().empty());
   EXPECT_EQ(NamesOf(dm.BadDatas()), (std::vector<std::string>{"Poop"}));
   EXPECT_EQ(NamesOf(dm.ShopDatas()), (std::vector<std::string>{"Golden", "RedSauce", "Candy"}));
-  EXPECT_EQ(NamesOf(dm.AllData()), (std::vector<std::string>{"Vanilla", "Chocolate", "Mint", "Candy", "RedSauce", "BlueSauce"}));
+  EXPECT_EQ(NamesOf(dm.AllData()),
+            (std::vector<std::string>{"Vanilla", "Chocolate", "Mint", "Candy", "RedSauce", "BlueSauce"}));
   // Without full content the unlocked lists are the progress record's business alone.
   EXPECT_TRUE(record->IcecreamsData().empty());
   // Drawing the powder kind, with no powder catalog, yields none.
@@ -187,7 +188,8 @@ TEST_F(DataManagerTest, SavesWhenPausedAndOnQuitButNotOnResume) {
 }
 
 TEST_F(DataManagerTest, APauseDuringTheFirstLoadSavesEveryName) {
-  WriteBytes(FilePath(), ProgressFile::Encode(R"({"m_unlockedIcecreamsName":["Vanilla","Mint"],"m_unlockedSaucesName":["BlueSauce"]})"));
+  WriteBytes(FilePath(), ProgressFile::Encode(
+                             R"({"m_unlockedIcecreamsName":["Vanilla","Mint"],"m_unlockedSaucesName":["BlueSauce"]})"));
   // The level controller asks for the load at creation, before the manager's first frame.
   world.RegisterScene("GeneratorChristmas", [this](World& w) {
     auto& dm = w.CreateObject("DataManager").AddComponent<DataManager>();

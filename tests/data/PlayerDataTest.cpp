@@ -46,7 +46,7 @@ TEST_F(PlayerDataTest, FirstRunWithoutAFileLinksTheStartingNames) {
   EXPECT_TRUE(p.m_firstTimeLoadFile);
   EXPECT_EQ(NamesOf(p.IcecreamsData()), (std::vector<std::string>{"Vanilla", "Banana"}));
   EXPECT_EQ(NamesOf(p.SaucesData()), (std::vector<std::string>{"BlueSauce"}));  // in two labels, linked once
-  EXPECT_EQ(NamesOf(p.ItemsData()), (std::vector<std::string>{"Umbrella"}));     // found through "Shop"
+  EXPECT_EQ(NamesOf(p.ItemsData()), (std::vector<std::string>{"Umbrella"}));    // found through "Shop"
   EXPECT_TRUE(p.PowdersData().empty());
   EXPECT_EQ(p.ToUnlockData(), nullptr);
   // A name no record has stays listed and is written back.
@@ -150,9 +150,9 @@ TEST_F(PlayerDataTest, AFailingLabelIsSkippedAndTheLoadStillCompletesOnce) {
 
 TEST_F(PlayerDataTest, APauseWhileLoadingLosesNothing) {
   PlayerData& p = StartingRecord();
-  WriteBytes(FilePath(), ProgressFile::Encode(
-                             R"({"m_unlockedIcecreamsName":["Vanilla","Mint"],"m_unlockedItemsName":["Candy"],)"
-                             R"("m_unlockPercent":80,"m_toUnlockDataName":"Golden","m_level":8,"m_coins":300})"));
+  WriteBytes(FilePath(),
+             ProgressFile::Encode(R"({"m_unlockedIcecreamsName":["Vanilla","Mint"],"m_unlockedItemsName":["Candy"],)"
+                                  R"("m_unlockPercent":80,"m_toUnlockDataName":"Golden","m_level":8,"m_coins":300})"));
   bool done = false;
   p.LoadDataFromFile([&done] { done = true; });
   Frames(2);  // part of the chain has run, "Shop" (which holds Golden) has not
@@ -219,7 +219,8 @@ TEST_F(PlayerDataTest, ADamagedFileIsKeptAsideAndTheLevelStarts) {
     const char* fragment;
   };
   const Case cases[] = {
-      {"cut short", ProgressFile::Encode(R"({"m_level":30})").substr(0, 20), "at offset 18: the file ends inside the text object id"},
+      {"cut short", ProgressFile::Encode(R"({"m_level":30})").substr(0, 20),
+       "at offset 18: the file ends inside the text object id"},
       {"not of the layout", "level=30\n", "at offset 0: expected the stream header record (0x00), found 0x6C"},
       {"text not JSON", ProgressFile::Encode(R"({"m_level":30)"), "at offset 36: the text is not valid JSON"},
       {"wrong type", ProgressFile::Encode(R"({"m_level":30,"m_coins":"many"})"), "key \"m_coins\" holds string"},
@@ -281,7 +282,7 @@ TEST_F(PlayerDataTest, AFailedSaveLogsOnceKeepsThePreviousFileAndGoesOn) {
   p.SaveToFile(false);
   ::chmod(dir.path().c_str(), 0755);
   if (ReadBytes(FilePath()) == before) {  // root writes anyway; then there is nothing to see
-    EXPECT_EQ(Log::Lines().size(), 2u);  // "SAVE" and the failure
+    EXPECT_EQ(Log::Lines().size(), 2u);   // "SAVE" and the failure
     EXPECT_TRUE(Log::Contains("Could not save the progress file " + FilePath()));
   }
 

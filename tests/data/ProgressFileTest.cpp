@@ -12,16 +12,16 @@ namespace {
 // The layout built by hand, field by field, with a length prefix given as bytes.
 std::string HandBuilt(const std::string& lengthBytes, const std::string& text) {
   std::string s;
-  s += '\x00';                        // stream header
+  s += '\x00';                              // stream header
   s += std::string("\x01\x00\x00\x00", 4);  // root object id 1
   s += std::string("\xFF\xFF\xFF\xFF", 4);  // header id -1
   s += std::string("\x01\x00\x00\x00", 4);  // major version 1
   s += std::string("\x00\x00\x00\x00", 4);  // minor version 0
-  s += '\x06';                        // text object
+  s += '\x06';                              // text object
   s += std::string("\x01\x00\x00\x00", 4);  // object id 1
   s += lengthBytes;
   s += text;
-  s += '\x0B';                        // end of stream
+  s += '\x0B';  // end of stream
   return s;
 }
 
@@ -56,7 +56,8 @@ TEST(ProgressFileTest, LengthPrefixTakesSevenBitsPerByte) {
       const auto d = ProgressFile::Decode(HandBuilt(c.prefix, ""));
       EXPECT_FALSE(d.ok);
       EXPECT_EQ(d.fault.offset, 22u + c.prefix.size()) << c.length;
-      EXPECT_NE(d.fault.what.find("expected " + std::to_string(c.length) + " bytes"), std::string::npos) << d.fault.what;
+      EXPECT_NE(d.fault.what.find("expected " + std::to_string(c.length) + " bytes"), std::string::npos)
+          << d.fault.what;
       continue;
     }
     const std::string text(c.length, 'x');

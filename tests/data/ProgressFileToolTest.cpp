@@ -15,7 +15,8 @@ class ProgressFileToolTest : public ::testing::Test {
 };
 
 TEST_F(ProgressFileToolTest, WriteGivesTheLayoutByteForByteAndDumpGivesTheTextBack) {
-  const std::string text = R"({"m_unlockedIcecreamsName":["Vanilla","Fraise \"des bois\""],"m_level":3,"m_noAds":false})";
+  const std::string text =
+      R"({"m_unlockedIcecreamsName":["Vanilla","Fraise \"des bois\""],"m_level":3,"m_noAds":false})";
   std::istringstream in("  " + text + "\n");
   std::ostringstream err;
   ASSERT_EQ(ProgressFileTool::Write(Path(), in, err), 0) << err.str();

@@ -38,9 +38,8 @@ TEST(ProgressJsonTest, ReadKeepsMissingKeysAndIgnoresReferencesAndUnknownKeys) {
   f.level = 3;
   size_t at = 0;
   std::string fault;
-  const std::string text =
-      R"({"m_unlockedIcecreams":"anything","m_unlockedIcecreamsName":["Mint","Vanilla"],)"
-      R"("m_toUnlockData":{"instanceID":"x"},"m_level":9,"m_shoeSize":44,"m_noAds":true})";
+  const std::string text = R"({"m_unlockedIcecreams":"anything","m_unlockedIcecreamsName":["Mint","Vanilla"],)"
+                           R"("m_toUnlockData":{"instanceID":"x"},"m_level":9,"m_shoeSize":44,"m_noAds":true})";
   ASSERT_TRUE(ProgressJson::Read(text, f, at, fault)) << fault;
   EXPECT_EQ(f.icecreamNames, (std::vector<std::string>{"Mint", "Vanilla"}));
   EXPECT_EQ(f.sauceNames, (std::vector<std::string>{"Chocolate sauce"}));

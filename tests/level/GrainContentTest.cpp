@@ -15,7 +15,7 @@ namespace sundae::test {
 namespace {
 
 constexpr const char* kGrains[] = {"CherrySprinkles", "ChocolateSprinkles", "LemonSprinkles",
-                                   "PastelSprinkles", "PinkSprinkles",     "RainbowSprinkles"};
+                                   "PastelSprinkles", "PinkSprinkles",      "RainbowSprinkles"};
 
 class GrainContentTest : public WorldTest {
  protected:

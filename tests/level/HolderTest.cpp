@@ -50,7 +50,8 @@ class HolderTest : public LevelTest {
   template <class T>
   T& Kind(const std::string& name, std::initializer_list<const char*> labels = {}) {
     T& r = Record<T>(name, labels);
-    r.SetPrefab(&AddTemplate("Pieces/" + name, R"({"name": ")" + name + R"(", "components": [{"type": "BoxCollider"}]})"));
+    r.SetPrefab(
+        &AddTemplate("Pieces/" + name, R"({"name": ")" + name + R"(", "components": [{"type": "BoxCollider"}]})"));
     return r;
   }
   IcecreamData& Scoop(const std::string& name, std::initializer_list<const char*> labels = {}) {
@@ -325,8 +326,7 @@ TEST_F(HolderTest, PiecesSitInTheirSlotsWithTheBoxByFacing) {
       EXPECT_EQ(piece.localScale(), Vec3(1, 1, 1));
       EXPECT_EQ(piece.localRotation(), math::Identity());
       EXPECT_LT(glm::distance(piece.position(), slot->position()), 1e-5f);
-      EXPECT_EQ(piece.gameObject()->GetComponent<BoxCollider>()->center(),
-                Vec3(0, 0, facingRight ? 0.5f : -0.5f))
+      EXPECT_EQ(piece.gameObject()->GetComponent<BoxCollider>()->center(), Vec3(0, 0, facingRight ? 0.5f : -0.5f))
           << row;
     }
   }

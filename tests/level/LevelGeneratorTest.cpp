@@ -169,8 +169,8 @@ TEST_F(LevelGeneratorTest, SmallChartCountsBuildOnlyIcecreamChunks) {
 
 TEST_F(LevelGeneratorTest, FirstChartRowOfTheLevelCountsAndOtherLevelsKeepTheDraw) {
   const int level = Progress().Level();
-  Manager().SetUnlockChart({UnlockChart{nullptr, level + 1, 9, 1}, UnlockChart{nullptr, level, 0, 1},
-                            UnlockChart{nullptr, level, 8, 1}});
+  Manager().SetUnlockChart(
+      {UnlockChart{nullptr, level + 1, 9, 1}, UnlockChart{nullptr, level, 0, 1}, UnlockChart{nullptr, level, 8, 1}});
   for (uint64_t seed = 1; seed <= 20; ++seed) {
     ClearTrack();
     Random::Seed(seed);
@@ -199,7 +199,8 @@ TEST_F(LevelGeneratorTest, DrawsComeInTheStatedOrder) {
     Random::Range(3, 6);  // default count, replaced by the chart
     const int leadIn = Random::Range(1, 3);
     std::vector<std::string> expected;
-    for (int i = 0; i < leadIn; ++i) expected.push_back("HolderChunks/Icecreams/" + std::to_string(Random::Range(1, 11)));
+    for (int i = 0; i < leadIn; ++i)
+      expected.push_back("HolderChunks/Icecreams/" + std::to_string(Random::Range(1, 11)));
     std::vector<int> freeList;
     for (int n = leadIn; n < 4; ++n) freeList.push_back(n);
     std::map<int, std::string> kindAt;
@@ -234,10 +235,9 @@ TEST_F(LevelGeneratorTest, SameSeedSameTrack) {
 // A replay builds the recorded paths in order and leaves the list and the flag alone; the
 // new-level path first empties whatever was recorded.
 TEST_F(LevelGeneratorTest, ReplayRebuildsTheRecordedRow) {
-  const std::vector<std::string> seven = {"HolderChunks/Icecreams/3", "HolderChunks/Icecreams/10",
-                                          "HolderChunks/Sauces/2",    "HolderChunks/Icecreams/1",
-                                          "HolderChunks/Powders/1",   "HolderChunks/Items/2",
-                                          "HolderChunks/Icecreams/7"};
+  const std::vector<std::string> seven = {
+      "HolderChunks/Icecreams/3", "HolderChunks/Icecreams/10", "HolderChunks/Sauces/2",   "HolderChunks/Icecreams/1",
+      "HolderChunks/Powders/1",   "HolderChunks/Items/2",      "HolderChunks/Icecreams/7"};
   Manager().SetLevelChunksIndexes(seven);
   Manager().SetReloadLevel(true);
   Generate({sauceA});  // the order is not read on a replay

@@ -31,7 +31,8 @@ class PieceTest : public LevelTest {
 
   const Template& PieceTemplate(const std::string& record, const std::string& scale) {
     return AddTemplate("Pieces/" + record, R"({"name": ")" + record + R"(", "layer": 6, "scale": )" + scale + R"(,
-      "components": [{"type": "Icecream", "settings": {"m_icecreamData": ")" + record + R"("}},
+      "components": [{"type": "Icecream", "settings": {"m_icecreamData": ")" +
+                                               record + R"("}},
                      {"type": "MeshRenderer"}, {"type": "MeshCollider"}, {"type": "BoxCollider"},
                      {"type": "Animator"}],
       "children": [{"name": "SauceLayer"}]})");

@@ -26,8 +26,8 @@ namespace {
 
 // The level construction files of the content folder.
 bool OursFile(const std::string& file) {
-  for (const char* prefix : {"templates/HolderChunks/", "templates/Holders/", "templates/Pieces/", "templates/Stations/",
-                             "templates/Level/", "assets/level"})
+  for (const char* prefix : {"templates/HolderChunks/", "templates/Holders/", "templates/Pieces/",
+                             "templates/Stations/", "templates/Level/", "assets/level"})
     if (file.rfind(prefix, 0) == 0) return true;
   return false;
 }
@@ -170,8 +170,9 @@ TEST_F(TrackContentTest, TrackForAnOrderAndASeed) {
     ++k;
   }
   for (const char* kind : {"Sauces", "Powders", "Items"})
-    EXPECT_TRUE(std::any_of(paths.begin(), paths.end(), [&](const std::string& p) { return p.find(kind) != std::string::npos; }))
-        << kind;
+    EXPECT_TRUE(std::any_of(paths.begin(), paths.end(), [&](const std::string& p) {
+      return p.find(kind) != std::string::npos;
+    })) << kind;
   const Vec3 end = finish->transform().position();
   EXPECT_NEAR(end.x, 0, 1e-6f);
   EXPECT_NEAR(end.y, 1, 1e-6f);
@@ -319,7 +320,8 @@ TEST_F(TrackContentTest, PiecesAndStationsHaveWhatTheRulesNeed) {
   Frames(1);
 
   size_t renderers = 0;
-  for (const Template* t : {LoadTemplate(world, "Level/Finish"), LoadTemplate(world, "Level/Floor")}) Instantiate(world, *t);
+  for (const Template* t : {LoadTemplate(world, "Level/Finish"), LoadTemplate(world, "Level/Floor")})
+    Instantiate(world, *t);
   for (const std::string kind : {"Icecreams", "Sauces", "Powders", "Items"})
     for (int n = 1; n <= (kind == "Icecreams" ? 10 : 2); ++n)
       Instantiate(world, *LoadTemplate(world, "HolderChunks/" + kind + "/" + std::to_string(n)));

@@ -4,10 +4,10 @@
 
 #include "WorldFixture.h"
 #include "platform/Log.h"
-#include "platform/content/AssetStore.h"
-#include "platform/content/ContentLoader.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/content/AssetStore.h"
+#include "platform/content/ContentLoader.h"
 
 namespace sundae::test {
 namespace {
@@ -50,10 +50,10 @@ class AnimatorTest : public WorldTest {
   // A controller as the content folder gives it; the loader's faults fail the test.
   const AnimatorController& Load(const std::string& name, const std::string& settings) {
     ContentReport report;
-    ContentLoader::AddAssets(world.Service<AssetStore>(),
-                             R"({"assets": [{"name": ")" + name + R"(", "kind": "AnimatorController", "settings": )" +
-                                 settings + "}]}",
-                             report);
+    ContentLoader::AddAssets(
+        world.Service<AssetStore>(),
+        R"({"assets": [{"name": ")" + name + R"(", "kind": "AnimatorController", "settings": )" + settings + "}]}",
+        report);
     for (auto& f : report.faults()) ADD_FAILURE() << f.ToString();
     return *world.Service<AssetStore>().Find<AnimatorController>(name);
   }
@@ -113,9 +113,9 @@ TEST_F(AnimatorTest, NormalizedTimeGrowsByFrameTimeTimesSpeedOverLength) {
     float animatorSpeed, stateSpeed, length, seconds, expected;
   };
   const Case cases[] = {
-      {1, 1, 2, 1, 0.5f},  {2, 1, 2, 1, 1.0f}, {1, 0.5f, 1, 1, 0.5f},
-      {1, 1, 0.5f, 1.25f, 2.5f},  // a loop keeps counting: the fractional part is the position
-      {0, 1, 1, 1, 0.0f},         // speed 0 freezes it
+      {1, 1, 2, 1, 0.5f},    {2, 1, 2, 1, 1.0f},
+      {1, 0.5f, 1, 1, 0.5f}, {1, 1, 0.5f, 1.25f, 2.5f},  // a loop keeps counting: the fractional part is the position
+      {0, 1, 1, 1, 0.0f},                                // speed 0 freezes it
   };
   for (const Case& c : cases) {
     AnimatorController meter;
@@ -126,8 +126,8 @@ TEST_F(AnimatorTest, NormalizedTimeGrowsByFrameTimeTimesSpeedOverLength) {
     a.SetSpeed(c.animatorSpeed);
     const int frames = static_cast<int>(std::lround(c.seconds / kStep));
     for (int i = 0; i < frames; ++i) w.Step(kStep);
-    EXPECT_NEAR(a.normalizedTime(), c.expected, 1e-4) << "speed " << c.animatorSpeed << " x " << c.stateSpeed
-                                                       << ", length " << c.length;
+    EXPECT_NEAR(a.normalizedTime(), c.expected, 1e-4)
+        << "speed " << c.animatorSpeed << " x " << c.stateSpeed << ", length " << c.length;
   }
 }
 
@@ -225,8 +225,8 @@ TEST_F(AnimatorTest, BrokenControllerIsNamedInTheLogAndStillPlays) {
   })");
   Animator& a = MakeAnimator(&bad, "machine");
   EXPECT_TRUE(a.IsInState("A"));  // the first state stands in for the missing default
-  for (const char* fragment : {"default state \"Missing\"", "no state \"Nowhere\"", "no parameter \"Unknown\"",
-                               "state \"A\" has length 0"})
+  for (const char* fragment :
+       {"default state \"Missing\"", "no state \"Nowhere\"", "no parameter \"Unknown\"", "state \"A\" has length 0"})
     EXPECT_TRUE(Log::Contains(fragment)) << fragment;
   Frames(30);
   EXPECT_NEAR(a.normalizedTime(), 0.5f, 1e-4);  // an invalid length plays as 1 s

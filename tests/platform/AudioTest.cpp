@@ -102,8 +102,10 @@ TEST_F(AudioTest, PlayingEndsAfterTheClipUnlessLooping) {
     s.SetClip(pop);
     s.SetLoop(c.loop);
     s.SetMute(c.mute);
-    if (c.oneShot) s.PlayOneShot(pop);
-    else s.Play();
+    if (c.oneShot)
+      s.PlayOneShot(pop);
+    else
+      s.Play();
     const int frames = static_cast<int>(c.seconds / kStep + 0.5f);
     for (int i = 0; i < frames; ++i) w.Step(kStep);
     EXPECT_EQ(s.isPlaying(), c.playing) << c.what;
@@ -158,7 +160,8 @@ TEST_F(AudioTest, PlayOnAwakeStartsWhenEnabledAndNoClipIsReportedOnce) {
   ContentReport report;
   const Template* t = ContentLoader::AddTemplate(*store, "Sound/Ambience", R"({"name": "ambience", "active": false,
       "components": [{"type": "AudioSource",
-                      "settings": {"clip": "music", "loop": true, "volume": 3, "playOnAwake": true}}]})", report);
+                      "settings": {"clip": "music", "loop": true, "volume": 3, "playOnAwake": true}}]})",
+                                                 report);
   ASSERT_TRUE(t && report.ok()) << report.faults().front().ToString();
   GameObject& obj = Instantiate(world, *t);
   AudioSource& s = *obj.GetComponent<AudioSource>();

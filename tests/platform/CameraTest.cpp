@@ -55,8 +55,8 @@ TEST_F(CameraTest, WorldToScreenUndoesScreenToWorld) {
     Vec3 screen;
   };
   const Case cases[] = {
-      {false, 1080, 1920, {540, 960, 10}}, {false, 1080, 1920, {0, 0, 10}},    {false, 1080, 1920, {1000, 37, 2.5f}},
-      {false, 540, 960, {12, 900, 40}},    {true, 1080, 1920, {0, 1920, 10}},  {true, 800, 600, {333, 111, 3}},
+      {false, 1080, 1920, {540, 960, 10}}, {false, 1080, 1920, {0, 0, 10}},   {false, 1080, 1920, {1000, 37, 2.5f}},
+      {false, 540, 960, {12, 900, 40}},    {true, 1080, 1920, {0, 1920, 10}}, {true, 800, 600, {333, 111, 3}},
   };
   Camera& cam = MakeCamera("cam", {0.5f, 4, -7}, {25, 10, 5});
   for (const Case& c : cases) {

@@ -29,46 +29,62 @@ std::pair<std::string, std::string> Probe(const std::string& settings) {
 std::vector<BrokenCase> Cases() {
   const std::string t = "templates/T.json: T: ContentTestProbe.";
   return {
-      {"unknown component type", {{"templates/T.json", R"({"name": "T", "components": [{"type": "Nope"}]})"}},
+      {"unknown component type",
+       {{"templates/T.json", R"({"name": "T", "components": [{"type": "Nope"}]})"}},
        R"(templates/T.json: T: components[0]: unknown component type "Nope")"},
-      {"unknown asset kind", {{"assets/x.json", R"({"assets": [{"name": "X", "kind": "Nope"}]})"}},
+      {"unknown asset kind",
+       {{"assets/x.json", R"({"assets": [{"name": "X", "kind": "Nope"}]})"}},
        R"(assets/x.json: X: kind: unknown asset kind "Nope")"},
-      {"template as a record", {{"assets/x.json", R"({"assets": [{"name": "X", "kind": "Template"}]})"}},
+      {"template as a record",
+       {{"assets/x.json", R"({"assets": [{"name": "X", "kind": "Template"}]})"}},
        "assets/x.json: X: kind: templates are files under templates/, not asset records"},
       {"unknown component field", {Probe(R"({"m_speeed": 1})")}, t + "m_speeed: unknown field"},
-      {"unknown field of a record in a list", {Probe(R"({"m_rows": [{"level": 1}, {"lvl": 2}]})")},
+      {"unknown field of a record in a list",
+       {Probe(R"({"m_rows": [{"level": 1}, {"lvl": 2}]})")},
        t + "m_rows[1].lvl: unknown field"},
       {"unknown asset field",
        {{"assets/x.json", R"({"assets": [{"name": "X", "kind": "ContentTestRecord", "settings": {"m_wieght": 1}}]})"}},
        "assets/x.json: X: m_wieght: unknown field"},
-      {"unknown key of an object", {{"templates/T.json", R"({"name": "T", "childs": []})"}},
+      {"unknown key of an object",
+       {{"templates/T.json", R"({"name": "T", "childs": []})"}},
        "templates/T.json: T: childs: unknown key of an object"},
-      {"text for a whole number", {Probe(R"({"m_count": "two"})")}, t + R"(m_count: expected a whole number, got "two")"},
+      {"text for a whole number",
+       {Probe(R"({"m_count": "two"})")},
+       t + R"(m_count: expected a whole number, got "two")"},
       {"fraction for a whole number", {Probe(R"({"m_count": 2.5})")}, t + "m_count: expected a whole number, got 2.5"},
       {"number for true/false", {Probe(R"({"m_flag": 1})")}, t + "m_flag: expected true or false, got 1"},
       {"short vector", {Probe(R"({"m_offset": [1, 2]})")}, t + "m_offset: expected a list of 3 numbers, got [1,2]"},
-      {"colour by name", {Probe(R"({"m_tint": "red"})")},
+      {"colour by name",
+       {Probe(R"({"m_tint": "red"})")},
        t + R"(m_tint: expected a colour "#RRGGBB", "#RRGGBBAA" or [r, g, b, a], got "red")"},
       {"text for a list", {Probe(R"({"m_slots": "Slot"})")}, t + R"(m_slots: expected a list [ ... ], got "Slot")"},
       {"wrong type in a record",
-       {{"assets/x.json", R"({"assets": [{"name": "X", "kind": "ContentTestRecord", "settings": {"m_weight": true}}]})"}},
+       {{"assets/x.json",
+         R"({"assets": [{"name": "X", "kind": "ContentTestRecord", "settings": {"m_weight": true}}]})"}},
        "assets/x.json: X: m_weight: expected a whole number, got true"},
       {"dangling object path",
        {{"templates/T.json",
          R"({"name": "T", "children": [{"name": "Kid", "components": [{"type": "ContentTestProbe", "settings": {"m_target": "Kid/Nope"}}]}]})"}},
        R"(templates/T.json: T/Kid: ContentTestProbe.m_target: no object at path "Kid/Nope")"},
-      {"dangling path in a list", {Probe(R"({"m_slots": [".", "Gone"]})")}, t + R"(m_slots[1]: no object at path "Gone")"},
-      {"object without the wanted component", {Probe(R"({"m_peer": "."})")},
+      {"dangling path in a list",
+       {Probe(R"({"m_slots": [".", "Gone"]})")},
+       t + R"(m_slots[1]: no object at path "Gone")"},
+      {"object without the wanted component",
+       {Probe(R"({"m_peer": "."})")},
        t + R"(m_peer: object "." has no ContentTestPeer)"},
       {"dangling asset name", {Probe(R"({"m_record": "Missing"})")}, t + R"(m_record: no asset named "Missing")"},
-      {"asset of the wrong kind", {Probe(R"({"m_record": "Switch"})")},
+      {"asset of the wrong kind",
+       {Probe(R"({"m_record": "Switch"})")},
        t + R"(m_record: asset "Switch" is a ContentTestOtherRecord, expected a ContentTestRecord)"},
       {"record naming an asset of the wrong kind",
-       {{"assets/x.json", R"({"assets": [{"name": "X", "kind": "ContentTestRecord", "settings": {"m_next": "Switch"}}]})"}},
+       {{"assets/x.json",
+         R"({"assets": [{"name": "X", "kind": "ContentTestRecord", "settings": {"m_next": "Switch"}}]})"}},
        R"(assets/x.json: X: m_next: asset "Switch" is a ContentTestOtherRecord, expected a ContentTestRecord)"},
-      {"template setting with no template", {Probe(R"({"m_prefab": "Pieces/Nope"})")},
+      {"template setting with no template",
+       {Probe(R"({"m_prefab": "Pieces/Nope"})")},
        t + R"(m_prefab: no template at resource path "Pieces/Nope")"},
-      {"template setting naming a record", {Probe(R"({"m_prefab": "Vanilla"})")},
+      {"template setting naming a record",
+       {Probe(R"({"m_prefab": "Vanilla"})")},
        t + R"(m_prefab: asset "Vanilla" is a ContentTestRecord, expected a Template)"},
       {"instance of a missing template",
        {{"templates/T.json", R"({"name": "T", "children": [{"template": "Pieces/Nope", "name": "P"}]})"}},
@@ -77,7 +93,8 @@ std::vector<BrokenCase> Cases() {
        {{"templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop", "name": "Again"}]})"}},
        R"(templates/Loop.json: Loop/Again: template: template "Loop" contains itself (Loop > Loop))"},
       {"duplicate key",
-       {{"templates/T.json", R"({"name": "T", "components": [{"type": "ContentTestProbe", "settings": {"m_count": 1, "m_count": 2}}]})"}},
+       {{"templates/T.json",
+         R"({"name": "T", "components": [{"type": "ContentTestProbe", "settings": {"m_count": 1, "m_count": 2}}]})"}},
        R"(templates/T.json: duplicate key "m_count" (in components > settings))"},
       {"duplicate name of a record and a template",
        {{"assets/x.json", R"({"assets": [{"name": "Slot", "kind": "ContentTestOtherRecord"}]})"}},
@@ -86,7 +103,8 @@ std::vector<BrokenCase> Cases() {
        {{"assets/y.json", R"({"assets": [{"name": "Vanilla", "kind": "ContentTestOtherRecord"}]})"}},
        R"(assets/y.json: Vanilla: name: duplicate asset name "Vanilla" (also in assets/base.json))"},
       {"override of a missing object",
-       {{"templates/T.json", R"({"name": "T", "children": [{"template": "Slot", "overrides": [{"path": "Nope", "active": false}]}]})"}},
+       {{"templates/T.json",
+         R"({"name": "T", "children": [{"template": "Slot", "overrides": [{"path": "Nope", "active": false}]}]})"}},
        R"(templates/T.json: T/Slot: overrides: no object "Nope" inside the instance)"},
       {"override of a missing component",
        {{"templates/T.json",
@@ -97,7 +115,8 @@ std::vector<BrokenCase> Cases() {
          R"({"name": "T", "children": [{"template": "Slot", "overrides": [{"path": "Peer", "component": "ContentTestPeer", "settings": {"m_valu": 1}}]}]})"}},
        "templates/T.json: T/Slot/Peer: ContentTestPeer.m_valu: unknown field"},
       {"nested template faults are reported once, with the nested file",
-       {{"templates/Inner.json", R"({"name": "Inner", "components": [{"type": "ContentTestProbe", "settings": {"m_count": "x"}}]})"},
+       {{"templates/Inner.json",
+         R"({"name": "Inner", "components": [{"type": "ContentTestProbe", "settings": {"m_count": "x"}}]})"},
         {"templates/Outer.json", R"({"name": "Outer", "children": [{"template": "Inner"}, {"template": "Inner"}]})"}},
        R"(templates/Inner.json: Inner: ContentTestProbe.m_count: expected a whole number, got "x")"},
       {"dangling path in a scene",
@@ -105,11 +124,14 @@ std::vector<BrokenCase> Cases() {
         {"scenes/S.json",
          R"({"objects": [{"name": "Level", "components": [{"type": "ContentTestProbe", "settings": {"m_target": "Level/Nope"}}]}]})"}},
        R"(scenes/S.json: Level: ContentTestProbe.m_target: no object at path "Level/Nope")"},
-      {"scene outside the build order", {{"scenes.json", R"({"buildOrder": []})"}, {"scenes/Extra.json", "{}"}},
+      {"scene outside the build order",
+       {{"scenes.json", R"({"buildOrder": []})"}, {"scenes/Extra.json", "{}"}},
        R"(scenes/Extra.json: scene "Extra" is not in the build order of scenes.json)"},
-      {"listed scene without a file", {{"scenes.json", R"({"buildOrder": ["Ghost"]})"}},
+      {"listed scene without a file",
+       {{"scenes.json", R"({"buildOrder": ["Ghost"]})"}},
        "scenes.json: buildOrder[0]: no scene file scenes/Ghost.json"},
-      {"scene setting that is not plain", {{"scenes.json", R"({"buildOrder": ["S"]})"}, {"scenes/S.json", R"({"settings": {"fog": {"r": 1}}})"}},
+      {"scene setting that is not plain",
+       {{"scenes.json", R"({"buildOrder": ["S"]})"}, {"scenes/S.json", R"({"settings": {"fog": {"r": 1}}})"}},
        R"(scenes/S.json: settings.fog: scene settings take true/false, a number, text or a list of numbers, got {"r":1})"},
       {"invalid JSON", {{"templates/Bad.json", "{\"name\": "}}, "templates/Bad.json: not valid JSON: ", true},
   };
@@ -121,7 +143,8 @@ TEST(ContentCheckTest, EachFaultNamesFilePathAndField) {
     TempContentDir dir;
     dir.Write("assets/base.json", R"({"assets": [{"name": "Vanilla", "kind": "ContentTestRecord"},
                                                  {"name": "Switch", "kind": "ContentTestOtherRecord"}]})");
-    dir.Write("templates/Slot.json", R"({"name": "Slot", "children": [{"name": "Peer", "components": [{"type": "ContentTestPeer"}]}]})");
+    dir.Write("templates/Slot.json",
+              R"({"name": "Slot", "children": [{"name": "Peer", "components": [{"type": "ContentTestPeer"}]}]})");
     for (auto& [rel, text] : c.files) dir.Write(rel, text);
     World world;
     const ContentReport report = ContentLoader::Load(world, dir.path());
@@ -129,8 +152,10 @@ TEST(ContentCheckTest, EachFaultNamesFilePathAndField) {
     for (auto& f : report.faults()) all += "\n  " + f.ToString();
     ASSERT_EQ(report.faults().size(), 1u) << all;
     const std::string got = report.faults()[0].ToString();
-    if (c.prefixOnly) EXPECT_EQ(got.rfind(c.expected, 0), 0u) << got;
-    else EXPECT_EQ(got, c.expected);
+    if (c.prefixOnly)
+      EXPECT_EQ(got.rfind(c.expected, 0), 0u) << got;
+    else
+      EXPECT_EQ(got, c.expected);
   }
 }
 
@@ -151,7 +176,8 @@ TEST(ContentCheckTest, ACycleThroughSeveralTemplatesIsReportedForEachOfThem) {
 
 TEST(ContentCheckTest, CleanContentHasNoFaultsAndIsCounted) {
   TempContentDir dir;
-  dir.Write("assets/a.json", R"({"assets": [{"name": "A", "kind": "ContentTestRecord"}, {"name": "B", "kind": "ContentTestRecord"}]})");
+  dir.Write("assets/a.json",
+            R"({"assets": [{"name": "A", "kind": "ContentTestRecord"}, {"name": "B", "kind": "ContentTestRecord"}]})");
   dir.Write("templates/P/One.json", R"({"name": "One"})");
   dir.Write("scenes.json", R"({"buildOrder": ["S"]})");
   dir.Write("scenes/S.json", R"({"objects": [{"template": "P/One"}]})");
@@ -185,14 +211,16 @@ TEST(ContentCheckTest, TemplatesAndScenesTheCodeNeedsMustExist) {
   ASSERT_TRUE(kRequired);
   TempContentDir dir;
   const ContentReport report = ContentLoader::Check(dir.path());
-  EXPECT_TRUE(report.Mentions(R"(templates/Demo/Crate.json: missing: ContentCheckTest loads the template "Demo/Crate")"));
+  EXPECT_TRUE(
+      report.Mentions(R"(templates/Demo/Crate.json: missing: ContentCheckTest loads the template "Demo/Crate")"));
   EXPECT_TRUE(report.Mentions(R"(scenes/Demo.json: missing: ContentCheckTest loads the scene "Demo")"));
 }
 
 TEST(ContentCheckTest, FaultsOfHandMadeContentAreLoggedWhenBuilt) {
   // Content that skipped the check still builds; what does not fit goes to the log.
   TempContentDir dir;
-  dir.Write("templates/T.json", R"({"name": "T", "components": [{"type": "ContentTestProbe", "settings": {"m_count": "x"}}]})");
+  dir.Write("templates/T.json",
+            R"({"name": "T", "components": [{"type": "ContentTestProbe", "settings": {"m_count": "x"}}]})");
   World world;
   ContentLoader::Load(world, dir.path(), false);
   Log::Clear();

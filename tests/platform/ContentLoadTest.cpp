@@ -146,7 +146,8 @@ TEST_F(ContentLoadTest, InstantiateBuildsTheTreeAndResolvesEverythingBeforeAwake
 }
 
 TEST_F(ContentLoadTest, InstantiatePlacesTheRootByWorldPoseOrKeepsItsLocalPose) {
-  dir.Write("templates/Piece.json", R"({"name": "Piece", "position": [0, 5, 0], "rotation": [0, 0, 30], "scale": [3, 3, 3]})");
+  dir.Write("templates/Piece.json",
+            R"({"name": "Piece", "position": [0, 5, 0], "rotation": [0, 0, 30], "scale": [3, 3, 3]})");
   Load();
   const Template& piece = *LoadTemplate(world, "Piece");
   GameObject& slot = world.CreateObject("Slot");
@@ -194,10 +195,10 @@ TEST_F(ContentLoadTest, NestedInstancesTakeOverridesAndAdditions) {
   GameObject& left = Child(chunk, "Left");
   EXPECT_EQ(left.transform().localPosition(), Vec3(-1, 0, 2));
   auto& leftProbe = On<ContentTestProbe>(left);
-  EXPECT_EQ(leftProbe.m_count, 5);          // overridden
-  EXPECT_EQ(leftProbe.m_label, "inner");    // kept from the template
+  EXPECT_EQ(leftProbe.m_count, 5);                                // overridden
+  EXPECT_EQ(leftProbe.m_label, "inner");                          // kept from the template
   EXPECT_EQ(leftProbe.m_target.Get(), &Child(left, "Slots/S1"));  // resolved inside the instance
-  ASSERT_EQ(leftProbe.m_slots.size(), 2u);   // override paths are paths of the chunk file
+  ASSERT_EQ(leftProbe.m_slots.size(), 2u);                        // override paths are paths of the chunk file
   EXPECT_EQ(leftProbe.m_slots[0].Get(), &Child(chunk, "Left/Marker"));
   EXPECT_EQ(leftProbe.m_slots[1].Get(), &Child(left, "Slots/S1"));
   EXPECT_FALSE(Child(left, "Slots/S2").activeSelf());
@@ -228,7 +229,8 @@ TEST_F(ContentLoadTest, AnOpenBuildScopeHoldsAwakeUntilItCloses) {
 }
 
 TEST_F(ContentLoadTest, DisabledComponentsStayDisabled) {
-  dir.Write("templates/Piece.json", R"({"name": "Piece", "components": [{"type": "ContentTestPeer", "enabled": false}]})");
+  dir.Write("templates/Piece.json",
+            R"({"name": "Piece", "components": [{"type": "ContentTestPeer", "enabled": false}]})");
   Load();
   GameObject& piece = Instantiate(*LoadTemplate(world, "Piece"));
   EXPECT_FALSE(On<ContentTestPeer>(piece).enabled());
@@ -238,7 +240,8 @@ TEST_F(ContentLoadTest, DisabledComponentsStayDisabled) {
 TEST_F(ContentLoadTest, TemplatesAndRecordsCanBeAddedFromText) {
   ContentReport report;
   const Template* t = ContentLoader::AddTemplate(store(), "Pieces/Cone", R"({"name": "Cone"})", report);
-  ContentLoader::AddAssets(store(), R"({"assets": [{"name": "Cone", "kind": "ContentTestRecord", "settings": {"m_weight": 2}}]})", report);
+  ContentLoader::AddAssets(
+      store(), R"({"assets": [{"name": "Cone", "kind": "ContentTestRecord", "settings": {"m_weight": 2}}]})", report);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(Instantiate(*t).name(), "Cone");
   EXPECT_EQ(store().Find<ContentTestRecord>("Cone")->m_weight, 2);

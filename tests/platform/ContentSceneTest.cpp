@@ -14,7 +14,8 @@ class ContentSceneTest : public WorldTest {
   TempContentDir dir;
   void SetUp() override {
     dir.Write("scenes.json", R"({"buildOrder": ["Level", "Shop"]})");
-    dir.Write("templates/Track/Finish.json", R"({"name": "Finish", "components": [{"type": "ContentTestPeer", "settings": {"m_value": 5}}]})");
+    dir.Write("templates/Track/Finish.json",
+              R"({"name": "Finish", "components": [{"type": "ContentTestPeer", "settings": {"m_value": 5}}]})");
     dir.Write("scenes/Level.json", R"({
       "settings": {"fogColor": "#D497FF", "exposure": 1.5, "night": false, "sun": [0, 1, 0], "sky": "blue"},
       "objects": [

@@ -49,8 +49,8 @@ TEST_F(LifecycleTest, BuiltTreeAwakesEveryObjectBeforeAnyFirstFrame) {
   EXPECT_TRUE(g_calls.empty());  // nothing runs while the tree is being built
   world.EndBuild();
   Frames(2);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start",
-                                               "b.Start", "a.Update", "b.Update", "a.Update", "b.Update"}));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start",
+                                               "a.Update", "b.Update", "a.Update", "b.Update"}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedInPlayAwakesAtOnceAndStartsNextFrame) {
@@ -162,9 +162,9 @@ TEST_F(LifecycleTest, DestructionTakesEffectAtEndOfFrameAndHandlesStayReadable) 
   Frames(1);
   g_calls.clear();
   world.Destroy(r.gameObject());
-  EXPECT_FALSE(handle);           // absent at once
+  EXPECT_FALSE(handle);  // absent at once
   EXPECT_FALSE(world.FindObjectOfType<Recorder>());
-  EXPECT_TRUE(g_calls.empty());   // hooks wait for the sweep
+  EXPECT_TRUE(g_calls.empty());  // hooks wait for the sweep
   Frames(1);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"gone.OnDisable", "gone.OnDestroy"}));
   ASSERT_NE(handle.Get(), nullptr);  // fields stay readable while a handle holds them
@@ -255,8 +255,10 @@ class Singleton : public Component {
 
  protected:
   void Awake() override {
-    if (world().FindObjectsOfType<Singleton>().size() < 2) world().DontDestroyOnLoad(gameObject());
-    else world().Destroy(gameObject());
+    if (world().FindObjectsOfType<Singleton>().size() < 2)
+      world().DontDestroyOnLoad(gameObject());
+    else
+      world().Destroy(gameObject());
   }
   void Start() override { ++starts; }
 };

@@ -34,9 +34,9 @@ class ParticleEmitterTest : public PhysicsTest {
 TEST_F(ParticleEmitterTest, ParticlesReportTheFirstObjectOnTheirLayersAndDie) {
   ParticleEmitter& e = Pourer({6});
   AddBox(Object("plate", Vec3(0, 2, 0), 0), Vec3(2, 0.2f, 2));          // other layer: passed through
-  AddBox(Object("zone", Vec3(0, 1.5f, 0), 6), Vec3(2, 0.2f, 2), true);   // a trigger: passed through
+  AddBox(Object("zone", Vec3(0, 1.5f, 0), 6), Vec3(2, 0.2f, 2), true);  // a trigger: passed through
   AddBox(Object("piece", Vec3(0, 0.5f, 0), 6), Vec3(1, 0.5f, 1));
-  AddBox(Object("below", Vec3(0, -1, 0), 6), Vec3(1));                   // hidden under the piece
+  AddBox(Object("below", Vec3(0, -1, 0), 6), Vec3(1));  // hidden under the piece
   e.Emit(5);
   EXPECT_EQ(e.particleCount(), 5u);
   Seconds(1);

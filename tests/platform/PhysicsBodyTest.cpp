@@ -35,23 +35,34 @@ TEST_F(PhysicsBodyTest, EveryColliderKindRestsOnTheFloorAtItsScaledSize) {
       {"box", [&](GameObject& o) { AddBox(o, Vec3(1, 0.5f, 1)); }, 1, 0.25f},
       {"box scaled", [&](GameObject& o) { AddBox(o, Vec3(1, 0.5f, 1)); }, 2, 0.5f},
       {"sphere", [](GameObject& o) { o.AddComponent<SphereCollider>().SetRadius(0.3f); }, 1, 0.3f},
-      {"capsule", [](GameObject& o) {
+      {"capsule",
+       [](GameObject& o) {
          auto& c = o.AddComponent<CapsuleCollider>();
          c.SetRadius(0.2f);
          c.SetHeight(1.0f);
-       }, 1, 0.5f},
+       },
+       1, 0.5f},
       {"mesh box", [](GameObject& o) { o.AddComponent<MeshCollider>().SetSize(Vec3(0.6f, 0.4f, 0.6f)); }, 1, 0.2f},
       {"mesh sphere", [](GameObject& o) { o.AddComponent<MeshCollider>().SetMesh("sphere"); }, 1, 0.5f},
-      {"mesh cylinder", [](GameObject& o) {
+      {"mesh cylinder",
+       [](GameObject& o) {
          auto& m = o.AddComponent<MeshCollider>();
          m.SetMesh("cylinder");
          m.SetSize(Vec3(1, 2, 1));
-       }, 0.5f, 0.5f},
-      {"mesh hull", [](GameObject& o) {
-         o.AddComponent<MeshCollider>().SetHullPoints(
-             {{-0.5f, -0.1f, -0.5f}, {0.5f, -0.1f, -0.5f}, {-0.5f, -0.1f, 0.5f}, {0.5f, -0.1f, 0.5f},
-              {-0.5f, 0.1f, -0.5f}, {0.5f, 0.1f, -0.5f}, {-0.5f, 0.1f, 0.5f}, {0.5f, 0.1f, 0.5f}});
-       }, 1, 0.1f},
+       },
+       0.5f, 0.5f},
+      {"mesh hull",
+       [](GameObject& o) {
+         o.AddComponent<MeshCollider>().SetHullPoints({{-0.5f, -0.1f, -0.5f},
+                                                       {0.5f, -0.1f, -0.5f},
+                                                       {-0.5f, -0.1f, 0.5f},
+                                                       {0.5f, -0.1f, 0.5f},
+                                                       {-0.5f, 0.1f, -0.5f},
+                                                       {0.5f, 0.1f, -0.5f},
+                                                       {-0.5f, 0.1f, 0.5f},
+                                                       {0.5f, 0.1f, 0.5f}});
+       },
+       1, 0.1f},
   };
   Floor();
   std::vector<std::pair<const Case*, GameObject*>> bodies;
@@ -98,15 +109,15 @@ TEST_F(PhysicsBodyTest, KinematicBodyPushesADynamicBody) {
   GameObject& pusher = Object("pusher", Vec3(-1, 0.5f, 0));
   AddBox(pusher, Vec3(1));
   AddBody(pusher, true);
-  Seconds(0.5f);  // the crate settles
+  Seconds(0.5f);                  // the crate settles
   for (int i = 0; i < 90; ++i) {  // 1.5 s at 2 units/s, moved by game code
     pusher.transform().Translate(Vec3(2 * kStep, 0, 0));
     Frames(1);
   }
   const float pusherFront = pusher.transform().position().x + 0.5f;
-  EXPECT_GT(crate.transform().position().x, 2.0f);                    // it was pushed along
+  EXPECT_GT(crate.transform().position().x, 2.0f);                         // it was pushed along
   EXPECT_GE(crate.transform().position().x, pusherFront + 0.25f - 0.05f);  // and never passed through
-  EXPECT_NEAR(pusher.transform().position().x, 2.0f, 1e-4f);           // physics never moves a kinematic body
+  EXPECT_NEAR(pusher.transform().position().x, 2.0f, 1e-4f);               // physics never moves a kinematic body
 }
 
 TEST_F(PhysicsBodyTest, SettingsChangedAtRunTimeTakeEffect) {
@@ -195,8 +206,10 @@ TEST_F(PhysicsBodyTest, IdenticalRunsGiveIdenticalPoses) {
       GameObject& o = w.CreateObject(std::to_string(i));
       o.transform().SetPosition(Vec3(0.13f * (i % 5), 0.5f + 0.6f * i, 0.07f * (i % 3)));
       o.transform().SetEulerAngles(Vec3(10.0f * i, 7.0f * i, 0));
-      if (i % 2) o.AddComponent<BoxCollider>().SetSize(Vec3(0.5f));
-      else o.AddComponent<SphereCollider>().SetRadius(0.25f);
+      if (i % 2)
+        o.AddComponent<BoxCollider>().SetSize(Vec3(0.5f));
+      else
+        o.AddComponent<SphereCollider>().SetRadius(0.25f);
       o.AddComponent<Rigidbody>();
       bodies.push_back(&o);
     }

@@ -95,11 +95,11 @@ TEST_F(PrefsTest, MissingKeysReadTheirDefaultAndReadingWritesNothing) {
 
 TEST_F(PrefsTest, DamagedFileIsKeptAsideLoggedOnceAndReplaced) {
   const std::string damaged[] = {
-      "{\"Music\": 0,",         // cut off mid-write
-      "",                       // empty
-      "[1, 2]",                 // not an object
-      "{\"Music\": \"on\"}",    // not a number
-      "{\"Music\": 1.5}",       // not whole
+      "{\"Music\": 0,",            // cut off mid-write
+      "",                          // empty
+      "[1, 2]",                    // not an object
+      "{\"Music\": \"on\"}",       // not a number
+      "{\"Music\": 1.5}",          // not whole
       "{\"Music\": 99999999999}",  // beyond a 32-bit number
   };
   for (const std::string& text : damaged) {

@@ -26,19 +26,23 @@ class RenderModelTest : public WorldTest {
   template <class T>
   const T& Load(const std::string& name, const std::string& settings) {
     ContentReport report;
-    ContentLoader::AddAssets(*store,
-                             R"({"assets": [{"name": ")" + name + R"(", "kind": ")" + KindOf<T>() +
-                                 R"(", "settings": )" + settings + "}]}",
-                             report);
+    ContentLoader::AddAssets(
+        *store,
+        R"({"assets": [{"name": ")" + name + R"(", "kind": ")" + KindOf<T>() + R"(", "settings": )" + settings + "}]}",
+        report);
     for (auto& f : report.faults()) ADD_FAILURE() << f.ToString();
     return *store->Find<T>(name);
   }
   template <class T>
   static std::string KindOf() {
-    if constexpr (std::is_same_v<T, Material>) return "Material";
-    else return "Mesh";
+    if constexpr (std::is_same_v<T, Material>)
+      return "Material";
+    else
+      return "Mesh";
   }
-  const Material& MakeMaterial(const std::string& name, const std::string& settings) { return Load<Material>(name, settings); }
+  const Material& MakeMaterial(const std::string& name, const std::string& settings) {
+    return Load<Material>(name, settings);
+  }
   // One object with one component, built from a template.
   template <class C>
   C& Build(const std::string& type, const std::string& settings) {
@@ -87,10 +91,16 @@ TEST_F(RenderModelTest, BoundsOfSingleParts) {
   };
   const Case cases[] = {
       {"box", {MeshShape::Box, {2, 1, 4}, {0, 0, 0}, math::Identity(), 0}, {-1, -0.5f, -2}, {1, 0.5f, 2}},
-      {"moved sphere", {MeshShape::Sphere, {1, 1, 1}, {0, 2, 0}, math::Identity(), 0}, {-0.5f, 1.5f, -0.5f}, {0.5f, 2.5f, 0.5f}},
+      {"moved sphere",
+       {MeshShape::Sphere, {1, 1, 1}, {0, 2, 0}, math::Identity(), 0},
+       {-0.5f, 1.5f, -0.5f},
+       {0.5f, 2.5f, 0.5f}},
       {"plane is flat", {MeshShape::Plane, {4, 9, 2}, {0, 0, 0}, math::Identity(), 0}, {-2, 0, -1}, {2, 0, 1}},
       {"quad is flat", {MeshShape::Quad, {2, 2, 9}, {0, 0, 0}, math::Identity(), 0}, {-1, -1, 0}, {1, 1, 0}},
-      {"capsule lying down", {MeshShape::Capsule, {1, 3, 1}, {0, 0, 0}, math::Euler(0, 0, 90), 0}, {-1.5f, -0.5f, -0.5f}, {1.5f, 0.5f, 0.5f}},
+      {"capsule lying down",
+       {MeshShape::Capsule, {1, 3, 1}, {0, 0, 0}, math::Euler(0, 0, 90), 0},
+       {-1.5f, -0.5f, -0.5f},
+       {1.5f, 0.5f, 0.5f}},
       {"negative size", {MeshShape::Box, {-2, 2, 2}, {0, 0, 0}, math::Identity(), 0}, {-1, -1, -1}, {1, 1, 1}},
   };
   for (const Case& c : cases) {
@@ -109,7 +119,8 @@ TEST_F(RenderModelTest, RendererSwapsMaterialsWithoutTouchingTheAssets) {
   const Material& cloth = MakeMaterial("Cloth", R"({"color": "#2040FF"})");
   store->Create<Mesh>("Scoop").parts = {MeshPart{}};
 
-  auto& r = Build<MeshRenderer>("MeshRenderer", R"({"mesh": "Scoop", "materials": ["Vanilla", "Cloth"], "castShadows": false})");
+  auto& r = Build<MeshRenderer>("MeshRenderer",
+                                R"({"mesh": "Scoop", "materials": ["Vanilla", "Cloth"], "castShadows": false})");
   EXPECT_EQ(r.mesh(), store->Find<Mesh>("Scoop"));
   EXPECT_EQ(r.materials(), (std::vector<const Material*>{&vanilla, &cloth}));
   EXPECT_FALSE(r.castShadows());
@@ -139,7 +150,7 @@ TEST_F(RenderModelTest, MaterialInstanceChangesOneRendererOnly) {
   b.SetMaterial(&mint);
 
   Material& own = a.materialInstance();
-  own.color = Color{1, 0, 0, 1};  // a colour tween on one piece
+  own.color = Color{1, 0, 0, 1};           // a colour tween on one piece
   EXPECT_EQ(&a.materialInstance(), &own);  // the same copy on later calls
   EXPECT_EQ(a.material(), &own);
   EXPECT_EQ(own.assetName(), "Mint");

@@ -45,12 +45,45 @@ TEST_F(TransformTest, ReadValuesFollowEveryLaterChange) {
     Vec3 position, scale, forward;
   };
   const std::vector<Case> cases = {
-      {"root moves", [&] { root.transform().SetLocalPosition({0, 5, 0}); }, {0, 5, 0}, {1, 1, 1}, {0, 0, 1}},
-      {"middle turns", [&] { middle.transform().SetLocalEulerAngles({0, 180, 0}); }, {0, 5, 0}, {1, 1, 1}, {0, 0, -1}},
-      {"root scales", [&] { root.transform().SetLocalScale({3, 3, 3}); }, {0, 5, 0}, {3, 3, 3}, {0, 0, -1}},
-      {"leaf set in world", [&] { l.SetPosition({1, 2, 3}); }, {1, 2, 3}, {3, 3, 3}, {0, 0, -1}},
-      {"root moves again", [&] { root.transform().Translate({0, 1, 0}); }, {1, 3, 3}, {3, 3, 3}, {0, 0, -1}},
-      {"middle rotated in world", [&] { middle.transform().SetRotation(Quat(1, 0, 0, 0)); }, {-1, 3, -3}, {3, 3, 3},
+      {"root moves",
+       [&] {
+         root.transform().SetLocalPosition({0, 5, 0});
+       },
+       {0, 5, 0},
+       {1, 1, 1},
+       {0, 0, 1}},
+      {"middle turns",
+       [&] {
+         middle.transform().SetLocalEulerAngles({0, 180, 0});
+       },
+       {0, 5, 0},
+       {1, 1, 1},
+       {0, 0, -1}},
+      {"root scales",
+       [&] {
+         root.transform().SetLocalScale({3, 3, 3});
+       },
+       {0, 5, 0},
+       {3, 3, 3},
+       {0, 0, -1}},
+      {"leaf set in world",
+       [&] {
+         l.SetPosition({1, 2, 3});
+       },
+       {1, 2, 3},
+       {3, 3, 3},
+       {0, 0, -1}},
+      {"root moves again",
+       [&] {
+         root.transform().Translate({0, 1, 0});
+       },
+       {1, 3, 3},
+       {3, 3, 3},
+       {0, 0, -1}},
+      {"middle rotated in world",
+       [&] { middle.transform().SetRotation(Quat(1, 0, 0, 0)); },
+       {-1, 3, -3},
+       {3, 3, 3},
        {0, 0, 1}},
   };
   for (const Case& c : cases) {

@@ -14,27 +14,17 @@ struct EaseCase {
 
 TEST(TweenEaseTest, CurvesGiveTheirKnownValues) {
   const EaseCase cases[] = {
-      {Ease::Linear, 0.3f, 0.3f},
-      {Ease::OutQuad, 0.25f, 0.4375f},  // 1 - (1 - t)^2
-      {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::OutQuad, 0.75f, 0.9375f},
-      {Ease::InQuad, 0.5f, 0.25f},
-      {Ease::InOutQuad, 0.25f, 0.125f},
-      {Ease::InOutQuad, 0.75f, 0.875f},
-      {Ease::InCubic, 0.5f, 0.125f},
-      {Ease::OutCubic, 0.5f, 0.875f},
-      {Ease::InOutCubic, 0.25f, 0.0625f},
-      {Ease::InSine, 0.5f, 0.29289322f},
-      {Ease::OutSine, 0.5f, 0.70710678f},
-      {Ease::InOutSine, 0.5f, 0.5f},
-      {Ease::InBack, 0.5f, -0.0876975f},   // dips below the start first
-      {Ease::OutBack, 0.5f, 1.0876975f},   // overshoots the end
-      {Ease::InOutBack, 0.5f, 0.5f},
-      {Ease::OutElastic, 0.5f, 1.015625f},
-      {Ease::InElastic, 0.5f, -0.015625f},
-      {Ease::InOutElastic, 0.5f, 0.5f},
-      {Ease::OutBounce, 0.5f, 0.765625f},
-      {Ease::InBounce, 0.5f, 0.234375f},
+      {Ease::Linear, 0.3f, 0.3f},          {Ease::OutQuad, 0.25f, 0.4375f},  // 1 - (1 - t)^2
+      {Ease::OutQuad, 0.5f, 0.75f},        {Ease::OutQuad, 0.75f, 0.9375f},
+      {Ease::InQuad, 0.5f, 0.25f},         {Ease::InOutQuad, 0.25f, 0.125f},
+      {Ease::InOutQuad, 0.75f, 0.875f},    {Ease::InCubic, 0.5f, 0.125f},
+      {Ease::OutCubic, 0.5f, 0.875f},      {Ease::InOutCubic, 0.25f, 0.0625f},
+      {Ease::InSine, 0.5f, 0.29289322f},   {Ease::OutSine, 0.5f, 0.70710678f},
+      {Ease::InOutSine, 0.5f, 0.5f},       {Ease::InBack, 0.5f, -0.0876975f},  // dips below the start first
+      {Ease::OutBack, 0.5f, 1.0876975f},                                       // overshoots the end
+      {Ease::InOutBack, 0.5f, 0.5f},       {Ease::OutElastic, 0.5f, 1.015625f},
+      {Ease::InElastic, 0.5f, -0.015625f}, {Ease::InOutElastic, 0.5f, 0.5f},
+      {Ease::OutBounce, 0.5f, 0.765625f},  {Ease::InBounce, 0.5f, 0.234375f},
       {Ease::InOutBounce, 0.5f, 0.5f},
   };
   for (const EaseCase& c : cases)

@@ -35,8 +35,11 @@ TEST_F(TweenShakeTest, ShakeReturnsExactlyToItsStartValue) {
     bool fade;
     bool snap;
   };
-  const Case cases[] = {{0.5f, 1, true, false}, {0.3f, 10, true, false}, {0.1f, 10, false, false},
-                        {0.7f, 13, false, true}, {0.5f, 0, true, false}};
+  const Case cases[] = {{0.5f, 1, true, false},
+                        {0.3f, 10, true, false},
+                        {0.1f, 10, false, false},
+                        {0.7f, 13, false, true},
+                        {0.5f, 0, true, false}};
   for (const Case& c : cases) {
     const Vec3 position(0.3f, -1.7f, 2.05f), scale(1.25f, 0.8f, 1);
     o.transform().SetLocalPosition(position);

@@ -96,7 +96,7 @@ TEST_F(TweenTest, FastRotationTakesTheShortestWayAndNeverMoreThanATurn) {
     float halfway;  // yaw at half time with a linear ease
   };
   const Case cases[] = {
-      {10, 350, 0},     // through 0, not the long way through 180
+      {10, 350, 0},       // through 0, not the long way through 180
       {0, 720 + 90, 45},  // two extra turns are dropped
       {350, 10, 0},
       {0, -90, -45},
@@ -129,8 +129,7 @@ TEST_F(TweenTest, EulerRotationTurnsThroughEveryGivenDegree) {
 TEST_F(TweenTest, AlphaTweenChangesOnlyAlphaAndRunsPastTheShowableRange) {
   Color label{0, 1, 0, 0};
   int done = 0;
-  tweens.ToAlpha([&] { return label; }, [&](const Color& c) { label = c; }, 255.0f, 0.2f)
-      .OnComplete([&] { ++done; });
+  tweens.ToAlpha([&] { return label; }, [&](const Color& c) { label = c; }, 255.0f, 0.2f).OnComplete([&] { ++done; });
   Frames(1, 1.0f / 60);
   EXPECT_GT(label.a, 1.0f);  // fully opaque on screen after the first frame
   EXPECT_EQ(label.g, 1.0f);

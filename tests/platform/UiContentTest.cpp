@@ -29,7 +29,8 @@ TEST_F(UiContentTest, ScreenTemplateLoadsEveryElementSetting) {
   ContentLoader::AddAssets(store, R"({"assets": [
     {"name": "Circle", "kind": "Sprite", "settings": {"color": "#000000", "shape": 1, "size": [64, 64]}},
     {"name": "VanillaIcon", "kind": "Sprite", "settings": {"texture": "icons/vanilla.png", "iconOf": "Vanilla"}}
-  ]})", report);
+  ]})",
+                           report);
   const Template* screen = ContentLoader::AddTemplate(store, "Ui/Screen", R"({
     "name": "Canvas",
     "components": [{"type": "Canvas", "settings": {"referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5, "sortingOrder": 2}}],
@@ -52,7 +53,8 @@ TEST_F(UiContentTest, ScreenTemplateLoadsEveryElementSetting) {
       {"name": "Cam", "components": [{"type": "Camera", "settings": {"fieldOfView": 50, "nearClipPlane": 0.1,
                                        "farClipPlane": 300, "orthographic": false, "orthographicSize": 3, "depth": 1,
                                        "backgroundColor": "#336699"}}]}
-    ]})", report);
+    ]})",
+                                                      report);
   for (auto& f : report.faults()) ADD_FAILURE() << f.ToString();
   ASSERT_TRUE(screen);
   GameObject& root = Instantiate(world, *screen);

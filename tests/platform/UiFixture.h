@@ -15,9 +15,7 @@ namespace sundae::test {
 
 class UiTest : public WorldTest {
  protected:
-  Canvas& MakeCanvas(const std::string& name = "Canvas") {
-    return world.CreateObject(name).AddComponent<Canvas>();
-  }
+  Canvas& MakeCanvas(const std::string& name = "Canvas") { return world.CreateObject(name).AddComponent<Canvas>(); }
   // A fixed-size rectangle with centred anchors and pivot, its centre `pos` from the
   // parent's centre.
   GameObject& MakeRect(const std::string& name, Component& parent, Vec2 size, Vec2 pos = {0, 0}) {

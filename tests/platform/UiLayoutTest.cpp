@@ -29,9 +29,9 @@ TEST_F(UiLayoutTest, CanvasScalesItsReferenceResolutionToTheScreen) {
   };
   const Case cases[] = {
       {1080, 1920, 0, 1, {1080, 1920}},
-      {540, 960, 0, 0.5f, {1080, 1920}},         // the window's default size
+      {540, 960, 0, 0.5f, {1080, 1920}},  // the window's default size
       {540, 960, 1, 0.5f, {1080, 1920}},
-      {1080, 2340, 0, 1, {1080, 2340}},          // taller phone, width kept
+      {1080, 2340, 0, 1, {1080, 2340}},            // taller phone, width kept
       {1080, 2340, 1, 1.21875f, {886.15f, 1920}},  // height kept
       {1440, 1920, 0.5f, 1.1547f, {1247.08f, 1662.77f}},
   };

@@ -20,8 +20,8 @@ TEST_F(UiHitTestTest, TopmostElementTakesThePress) {
   auto& caption = world.CreateObject("caption", &over.transform()).AddComponent<Text>();
   caption.gameObject()->AddComponent<UiRect>().SetSizeDelta({1000, 1000});  // a label lets presses through
 
-  EXPECT_EQ(UiHitTest::ButtonAt(world, Px({-100, 0})).Get(), &under);  // only under
-  EXPECT_EQ(UiHitTest::ButtonAt(world, Px({50, 0})).Get(), &over);     // both: the later one
+  EXPECT_EQ(UiHitTest::ButtonAt(world, Px({-100, 0})).Get(), &under);   // only under
+  EXPECT_EQ(UiHitTest::ButtonAt(world, Px({50, 0})).Get(), &over);      // both: the later one
   EXPECT_EQ(UiHitTest::ButtonAt(world, Px({-400, 0})).Get(), nullptr);  // neither
 
   // A child draws above its parent, so a button inside `under` wins over it...

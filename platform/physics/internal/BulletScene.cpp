@@ -1,8 +1,8 @@
 #include "platform/physics/internal/BulletScene.h"
 
-#include <algorithm>
-
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
 
 namespace sundae::physics_detail {
 
@@ -22,7 +22,7 @@ bool BulletScene::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btB
   const Entry* a = EntryOf(c0);
   const Entry* b = EntryOf(c1);
   if (!a || !b || a == b) return false;
-  if (!a->bodied && !b->bodied) return false;  // static–static pairs are never tested
+  if (!a->bodied && !b->bodied) return false;                           // static–static pairs are never tested
   if (a->bodyGroup != 0 && a->bodyGroup == b->bodyGroup) return false;  // parts of one body
   return layers->Collide(a->layer, b->layer);
 }
@@ -65,8 +65,10 @@ void BulletScene::AddBody(btRigidBody& body) {
 
 void BulletScene::Remove(btCollisionObject& co) {
   if (co.hasContactResponse()) WakeAround(co);
-  if (btRigidBody* body = btRigidBody::upcast(&co)) world_->removeRigidBody(body);
-  else world_->removeCollisionObject(&co);
+  if (btRigidBody* body = btRigidBody::upcast(&co))
+    world_->removeRigidBody(body);
+  else
+    world_->removeCollisionObject(&co);
 }
 
 void BulletScene::Place(btCollisionObject& co, const btTransform& t) {

@@ -51,14 +51,13 @@ class BulletScene {
   void CollectTouches(std::vector<TouchRecord>& out) const;
 
   // The nearest hit on the segment; `skip` is an object whose colliders are ignored.
-  RayHitPart Cast(const Vec3& from, const Vec3& to, uint32_t layerMask, bool hitTriggers,
-                  const GameObject* skip) const;
+  RayHitPart Cast(const Vec3& from, const Vec3& to, uint32_t layerMask, bool hitTriggers, const GameObject* skip) const;
   // The same for many segments close together (a particle emitter's steps), solid colliders
   // only: the colliders near them all are gathered with one broadphase query, then each segment
   // is tested against those whose bounds it reaches. hits[i] is segment i's nearest part or
   // null.
-  void CastMany(const std::vector<Vec3>& from, const std::vector<Vec3>& to, uint32_t layerMask,
-                const GameObject* skip, std::vector<Part*>& hits) const;
+  void CastMany(const std::vector<Vec3>& from, const std::vector<Vec3>& to, uint32_t layerMask, const GameObject* skip,
+                std::vector<Part*>& hits) const;
 
  private:
   struct PairFilter : btOverlapFilterCallback {

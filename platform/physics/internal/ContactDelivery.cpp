@@ -45,8 +45,10 @@ void PhysicsWorld::Impl::DeliverContacts() {
       case ContactEvent::Kind::TriggerExit: {
         const bool enter = ev.kind == ContactEvent::Kind::TriggerEnter;
         auto call = [enter](Component& c, Part& other) {
-          if (enter) ComponentEvents::TriggerEnter(c, *other.collider);
-          else ComponentEvents::TriggerExit(c, *other.collider);
+          if (enter)
+            ComponentEvents::TriggerEnter(c, *other.collider);
+          else
+            ComponentEvents::TriggerExit(c, *other.collider);
         };
         send(ev.idA, ev.idB, call);
         send(ev.idB, ev.idA, call);

@@ -24,7 +24,8 @@ void ContactTracker::Update(const std::vector<TouchRecord>& records, std::vector
     const uint64_t key = order_[i].key;
     bool trigger = false;
     size_t end = i;
-    for (; end < order_.size() && order_[end].key == key; ++end) trigger = trigger || records[order_[end].record].trigger;
+    for (; end < order_.size() && order_[end].key == key; ++end)
+      trigger = trigger || records[order_[end].record].trigger;
 
     // Pairs that were touching before and are missing now have ended.
     while (old < pairs_.size() && pairs_[old].key < key) {
@@ -41,8 +42,10 @@ void ContactTracker::Update(const std::vector<TouchRecord>& records, std::vector
       const ContactEvent e{ContactEvent::Kind::TriggerEnter, deepest.idA, deepest.idB, deepest.point,
                            deepest.normalToA};
       if (!before) {
-        if (trigger) enters_.push_back(e);
-        else collisions_.push_back({ContactEvent::Kind::CollisionEnter, e.idA, e.idB, e.point, e.normalToA});
+        if (trigger)
+          enters_.push_back(e);
+        else
+          collisions_.push_back({ContactEvent::Kind::CollisionEnter, e.idA, e.idB, e.point, e.normalToA});
       } else if (before->trigger != trigger) {
         // The pair changed kind (a collider turned solid or trigger): it ends and starts again.
         if (before->trigger) {

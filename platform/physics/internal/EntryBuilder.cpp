@@ -185,7 +185,8 @@ void PhysicsWorld::Impl::Build(Entry& e) {
     btRigidBody& body = *e.body;
     body.setUserPointer(&e);
     body.setUserIndex(-1);
-    body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);  // no spin precession: cheaper, as game engines do
+    body.setFlags(body.getFlags() &
+                  ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);  // no spin precession: cheaper, as game engines do
     if (e.kinematic) {
       body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       body.forceActivationState(DISABLE_DEACTIVATION);

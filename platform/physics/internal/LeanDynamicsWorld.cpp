@@ -45,8 +45,8 @@ void LeanDynamicsWorld::UpdateBounds(btCollisionObject& co, const btVector3& mot
   }
   const btVector3& haveLo = proxy->m_aabbMin;
   const btVector3& haveHi = proxy->m_aabbMax;
-  const bool inside = haveLo.x() <= lo.x() && haveLo.y() <= lo.y() && haveLo.z() <= lo.z() &&
-                      hi.x() <= haveHi.x() && hi.y() <= haveHi.y() && hi.z() <= haveHi.z();
+  const bool inside = haveLo.x() <= lo.x() && haveLo.y() <= lo.y() && haveLo.z() <= lo.z() && hi.x() <= haveHi.x() &&
+                      hi.y() <= haveHi.y() && hi.z() <= haveHi.z();
   if (inside) {
     // Unchanged bounds still count as an update for the broadphase's bookkeeping of what moves.
     const btVector3 keepLo = haveLo, keepHi = haveHi;
@@ -55,8 +55,10 @@ void LeanDynamicsWorld::UpdateBounds(btCollisionObject& co, const btVector3& mot
   }
   for (int axis = 0; axis < 3; ++axis) {
     const btScalar ahead = motion[axis] * kStepsAhead;
-    if (ahead < 0) lo[axis] += ahead;
-    else hi[axis] += ahead;
+    if (ahead < 0)
+      lo[axis] += ahead;
+    else
+      hi[axis] += ahead;
   }
   getBroadphase()->setAabb(proxy, lo, hi, m_dispatcher1);
 }

@@ -33,8 +33,8 @@ inline float Violation(const btSolverBody& a, const btSolverBody& b, const btSol
 inline void Push(btSolverBody& body, const btVector3& normal, const btVector3& angular, float impulse) {
   if (!body.m_originalBody) return;
   const __m128 magnitude = _mm_set1_ps(impulse);
-  const __m128 linear = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(body.m_invMass)), magnitude),
-                                   Load(body.m_linearFactor));
+  const __m128 linear =
+      _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(body.m_invMass)), magnitude), Load(body.m_linearFactor));
   _mm_storeu_ps(body.m_deltaLinearVelocity.m_floats, _mm_add_ps(Load(body.m_deltaLinearVelocity), linear));
   const __m128 turn = _mm_mul_ps(Load(angular), _mm_mul_ps(magnitude, Load(body.m_angularFactor)));
   _mm_storeu_ps(body.m_deltaAngularVelocity.m_floats, _mm_add_ps(Load(body.m_deltaAngularVelocity), turn));

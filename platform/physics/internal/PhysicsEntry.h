@@ -63,7 +63,7 @@ struct Entry {
   uint64_t bodyGroup = 0;  // seq of the entry whose body it moves with; 0 without a body
   bool dynamic = false;
   bool kinematic = false;
-  bool moved = false;      // a body-less entry that game code has moved (it stays active)
+  bool moved = false;  // a body-less entry that game code has moved (it stays active)
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btCollisionShape> emptyShape;

@@ -33,9 +33,9 @@ struct PhysicsWorld::Impl {
   physics_detail::ContactTracker tracker;
   std::vector<physics_detail::TouchRecord> touches;
   std::vector<physics_detail::ContactEvent> events;
-  std::vector<Component*> deliveryList;  // reused: the components of the side being told
+  std::vector<Component*> deliveryList;           // reused: the components of the side being told
   std::vector<const btCollisionObject*> resized;  // reused: colliders resized in this build pass
-  std::vector<Vec3> castStarts;                // reused by particle casts
+  std::vector<Vec3> castStarts;                   // reused by particle casts
   std::vector<physics_detail::Part*> castHits;
 
   // ---- entries (EntryBuilder.cpp)

@@ -92,9 +92,12 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape, const V
       btVector3 half(radius, radius, radius);
       half[axis] = halfHeight;
       std::unique_ptr<btCylinderShape> cyl;
-      if (axis == 0) cyl = std::make_unique<btCylinderShapeX>(half);
-      else if (axis == 2) cyl = std::make_unique<btCylinderShapeZ>(half);
-      else cyl = std::make_unique<btCylinderShape>(half);
+      if (axis == 0)
+        cyl = std::make_unique<btCylinderShapeX>(half);
+      else if (axis == 2)
+        cyl = std::make_unique<btCylinderShapeZ>(half);
+      else
+        cyl = std::make_unique<btCylinderShape>(half);
       FitMargin(*cyl, std::min(radius, halfHeight));
       return cyl;
     }
@@ -102,9 +105,12 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape, const V
       const float radius = AtLeast(shape.radius * RadialScale(scale, axis));
       const float height = AtLeast(shape.height * scale[axis]);
       std::unique_ptr<btConeShape> cone;
-      if (axis == 0) cone = std::make_unique<btConeShapeX>(radius, height);
-      else if (axis == 2) cone = std::make_unique<btConeShapeZ>(radius, height);
-      else cone = std::make_unique<btConeShape>(radius, height);
+      if (axis == 0)
+        cone = std::make_unique<btConeShapeX>(radius, height);
+      else if (axis == 2)
+        cone = std::make_unique<btConeShapeZ>(radius, height);
+      else
+        cone = std::make_unique<btConeShape>(radius, height);
       cone->setMargin(std::min(kDefaultMargin, 0.1f * std::min(radius, height)));
       return cone;
     }
