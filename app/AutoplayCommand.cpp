@@ -9,7 +9,6 @@
 #include "app/Bot.h"
 #include "app/GameSetup.h"
 #include "flow/GameController.h"
-#include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/services/LocalAdProvider.h"
 #include "platform/services/OutsideServices.h"
@@ -67,7 +66,7 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
     return 1;
   }
 
-  Bot bot(Random::CurrentSeed());
+  Bot bot(world.random().CurrentSeed());
   ShopBot shopBot(world);
   world.LoadSceneImmediately(kLevelScene);
   std::unique_ptr<AutoplayLevelWatch> watch;

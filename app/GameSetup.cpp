@@ -5,7 +5,6 @@
 #include <random>
 
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/content/ContentLoader.h"
 
@@ -38,7 +37,7 @@ bool GameSetup::Prepare(World& world, const AppOptions& options, std::string& er
 
   const uint64_t seed =
       options.seed ? *options.seed : (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
-  Random::Seed(seed);
+  world.random().Seed(seed);
 
   ContentReport report = ContentLoader::Load(world, options.contentDir);
   ContentLoader::CheckRequirements(world, report);

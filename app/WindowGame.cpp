@@ -16,7 +16,7 @@
 #include "app/WindowIcons.h"
 #include "app/WindowLayout.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/World.h"
 #include "platform/audio/AudioOut.h"
 #include "platform/camera/Screen.h"
 #include "platform/services/LocalAdProvider.h"
@@ -78,7 +78,7 @@ bool WindowGame::StartGame(std::string& error) {
   audio_ = std::make_unique<SdlAudioSink>(app_.contentDir);
   if (audio_->Open()) world_.Service<AudioOut>().SetSink(audio_.get());
 
-  if (options_.autoplay) bot_ = std::make_unique<Bot>(Random::CurrentSeed());
+  if (options_.autoplay) bot_ = std::make_unique<Bot>(world_.random().CurrentSeed());
   world_.Service<WindowDrawHook>().Set([this] { DrawNow(); });
   const int icons = BakeCatalogIcons(world_, renderer_->icons());
   Log::Info("Window: " + std::to_string(viewport_.width) + "x" + std::to_string(viewport_.height) + ", " +

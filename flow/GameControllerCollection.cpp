@@ -18,7 +18,6 @@
 #include "level/Sauce.h"
 #include "level/SauceGenerator.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/content/Template.h"
 #include "platform/render/MeshRenderer.h"
@@ -284,7 +283,7 @@ void GameController::CheckHoldersHaveAllOrders() {
     holders.erase(std::remove_if(holders.begin(), holders.end(), [](const Ref<Holder>& h) { return !h; }),
                   holders.end());
     if (holders.empty()) break;
-    const size_t a = static_cast<size_t>(Random::Range(0, static_cast<int>(holders.size())));
+    const size_t a = static_cast<size_t>(world().random().Range(0, static_cast<int>(holders.size())));
     Holder& spare = *holders[a];
     const Template* prefab = entry ? HolderTemplateFor(*entry) : nullptr;
     if (prefab) {

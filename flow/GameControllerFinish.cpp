@@ -277,7 +277,7 @@ void GameController::ShowNewItemPanel() {
   }
   if (!progress->ToUnlockData()) progress->SetToUnlockData(next);
   const IData* target = progress->ToUnlockData();
-  const int32_t step = LevelResult::DrawUnlockStep(progress->Level());
+  const int32_t step = LevelResult::DrawUnlockStep(world().random(), progress->Level());
   const int32_t start = progress->UnlockPercent();
   const int32_t reached = LevelResult::SaturatingAdd(start, step);
   if (m_ui) m_ui->ShowResultItemPanel(start, reached, target);

@@ -26,8 +26,8 @@ bool Contains(const DataList& list, const IData* item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-const IData* DrawFrom(const DataList& source) {
-  return source[static_cast<size_t>(Random::Range(0, static_cast<int>(source.size())))];
+const IData* DrawFrom(Random& random, const DataList& source) {
+  return source[static_cast<size_t>(random.Range(0, static_cast<int>(source.size())))];
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ void Holder::OnOrderSetuped() {
   if (!m_orderList.empty() && m_orderParent) FillSlots(*m_orderParent, m_orderList, true);
 
   if (m_otherParent) {
-    const int r = Random::Range(0, 2);
+    const int r = world().random().Range(0, 2);
     const DataList* source = &m_badList;
     if (!(!m_badList.empty() && r == 0) && !m_otherList.empty()) source = &m_otherList;
     if (!source->empty()) FillSlots(*m_otherParent, *source, false);
@@ -94,11 +94,11 @@ void Holder::OnOrderSetuped() {
 
 void Holder::FillSlots(GameObject& parent, const DataList& source, bool record) {
   const bool oneForAll = m_holderType == TYPE::Icecream;
-  const IData* shared = oneForAll ? DrawFrom(source) : nullptr;
+  const IData* shared = oneForAll ? DrawFrom(world().random(), source) : nullptr;
   // The slots as they are now; each piece goes one level below its slot.
   const std::vector<Transform*> slots = parent.transform().children();
   for (Transform* slot : slots) {
-    const IData* item = oneForAll ? shared : DrawFrom(source);
+    const IData* item = oneForAll ? shared : DrawFrom(world().random(), source);
     if (record && ForceOrder) item = ForceOrder;
     if (record) RecordShown(item);
     if (item) PlaceItem(*item, *slot->gameObject());

@@ -32,10 +32,10 @@ constexpr int kMinLeadIn = 1, kMaxLeadIn = 2;
 constexpr int kIcecreamChunkCount = 10;
 constexpr int kOtherChunkCount = 2;
 
-int DrawInclusive(int lo, int hi) { return Random::Range(lo, hi + 1); }
+int DrawInclusive(Random& random, int lo, int hi) { return random.Range(lo, hi + 1); }
 
-std::string ChunkPath(const char* prefix, int maxNumber) {
-  return prefix + std::to_string(DrawInclusive(1, maxNumber));
+std::string ChunkPath(Random& random, const char* prefix, int maxNumber) {
+  return prefix + std::to_string(DrawInclusive(random, 1, maxNumber));
 }
 
 // Main-run positions given to order items of one kind.
@@ -45,11 +45,11 @@ bool Has(const PositionSet& set, int j) { return std::find(set.begin(), set.end(
 
 // One pick from the free list for every order item of kind T, while the list lasts.
 template <class T>
-void AssignPositions(const DataList& order, std::vector<int>& freeList, PositionSet& set) {
+void AssignPositions(Random& random, const DataList& order, std::vector<int>& freeList, PositionSet& set) {
   for (const IData* item : order) {
     if (!dynamic_cast<const T*>(item)) continue;
     if (freeList.empty()) continue;
-    const int pick = Random::Range(0, static_cast<int>(freeList.size()));
+    const int pick = random.Range(0, static_cast<int>(freeList.size()));
     set.push_back(freeList[static_cast<size_t>(pick)]);
     freeList.erase(freeList.begin() + pick);
   }
@@ -64,7 +64,7 @@ void LevelGenerator::Reflect(FieldSink& f) {
 
 void LevelGenerator::Start() {
   if (!m_activeMultipleWeather) return;
-  const int index = Random::Range(0, 5);
+  const int index = world().random().Range(0, 5);
   Color fog;
   math::ParseHtmlColor(kFogColors[index], fog);
   world().Service<RenderSettings>().SetFogColor(fog);
@@ -90,7 +90,8 @@ void LevelGenerator::BuildNewRow(const DataList& order) {
   std::vector<std::string>& recorded = m_dataManager->LevelChunksIndexes();
   recorded.clear();
 
-  int chunkCount = DrawInclusive(kMinDefaultChunks, kMaxDefaultChunks);
+  Random& random = world().random();
+  int chunkCount = DrawInclusive(random, kMinDefaultChunks, kMaxDefaultChunks);
   const PlayerData* record = m_dataManager->PlayerData();
   const int level = record ? record->Level() : 0;
   for (const UnlockChart& row : m_dataManager->UnlockChartData()) {
@@ -100,7 +101,7 @@ void LevelGenerator::BuildNewRow(const DataList& order) {
     }
   }
 
-  const int leadIn = DrawInclusive(kMinLeadIn, kMaxLeadIn);
+  const int leadIn = DrawInclusive(random, kMinLeadIn, kMaxLeadIn);
   std::vector<int> freeList;
   for (int n = leadIn; n < chunkCount; ++n) freeList.push_back(n);
 
@@ -108,25 +109,25 @@ void LevelGenerator::BuildNewRow(const DataList& order) {
     PlaceChunk(path);
     recorded.push_back(path);
   };
-  for (int i = 0; i < leadIn; ++i) build(ChunkPath(kIcecreamChunks, kIcecreamChunkCount));
+  for (int i = 0; i < leadIn; ++i) build(ChunkPath(random, kIcecreamChunks, kIcecreamChunkCount));
 
   PositionSet sauces, powders, items, scoops;
-  AssignPositions<SauceData>(order, freeList, sauces);
-  AssignPositions<PowderData>(order, freeList, powders);
-  AssignPositions<ItemData>(order, freeList, items);
-  AssignPositions<IcecreamData>(order, freeList, scoops);
+  AssignPositions<SauceData>(random, order, freeList, sauces);
+  AssignPositions<PowderData>(random, order, freeList, powders);
+  AssignPositions<ItemData>(random, order, freeList, items);
+  AssignPositions<IcecreamData>(random, order, freeList, scoops);
 
   for (int j = 0; j < chunkCount; ++j) {
     if (Has(sauces, j))
-      build(ChunkPath(kSauceChunks, kOtherChunkCount));
+      build(ChunkPath(random, kSauceChunks, kOtherChunkCount));
     else if (Has(items, j))
-      build(ChunkPath(kItemChunks, kOtherChunkCount));
+      build(ChunkPath(random, kItemChunks, kOtherChunkCount));
     else if (Has(scoops, j))
-      build(ChunkPath(kIcecreamChunks, kIcecreamChunkCount));
+      build(ChunkPath(random, kIcecreamChunks, kIcecreamChunkCount));
     else if (Has(powders, j))
-      build(ChunkPath(kPowderChunks, kOtherChunkCount));
+      build(ChunkPath(random, kPowderChunks, kOtherChunkCount));
     else
-      build(ChunkPath(kIcecreamChunks, kIcecreamChunkCount));
+      build(ChunkPath(random, kIcecreamChunks, kIcecreamChunkCount));
   }
 }
 

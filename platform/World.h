@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/Random.h"
 
 namespace sundae {
 
@@ -156,6 +157,9 @@ class World {
   // ---- settings of the run
   const std::string& dataDir() const { return dataDir_; }
   void SetDataDir(std::string d) { dataDir_ = std::move(d); }
+  // The world's random generator: every draw of its game comes from here, so the same seed
+  // gives the same game in every world (seeded by the program at start-up, by tests at will).
+  Random& random() { return random_; }
 
  private:
   friend class GameObject;
@@ -261,6 +265,7 @@ class World {
   float unscaledDeltaTime_ = 0;
   bool clockHeld_ = false;
   std::string dataDir_ = ".";
+  Random random_;
 };
 
 constexpr int kPersistentScene = 0;

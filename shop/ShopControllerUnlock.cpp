@@ -11,7 +11,7 @@
 #include "data/PowderData.h"
 #include "data/SauceData.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/World.h"
 #include "platform/ui/Image.h"
 #include "shop/ShopController.h"
 #include "ui/ScreenSteps.h"
@@ -126,7 +126,7 @@ Routine ShopController::Randomize(std::vector<CasualData> list, std::function<vo
   for (;;) {
     for (const CasualData& candidate : list)
       if (Image* frame = FrameOf(candidate)) frame->SetSprite(m_lockImg);
-    const CasualData& pick = list[static_cast<size_t>(Random::Range(0, static_cast<int>(list.size())))];
+    const CasualData& pick = list[static_cast<size_t>(world().random().Range(0, static_cast<int>(list.size())))];
     if (Image* frame = FrameOf(pick)) frame->SetSprite(m_selectImg);
     interval += kShuffleGrowthHundredths;
     if (interval > kShuffleLastWaitHundredths) {

@@ -18,7 +18,6 @@
 #include "level/Sauce.h"
 #include "level/StackEvents.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Template.h"
@@ -129,7 +128,7 @@ class FlowTest : public WorldTest {
  protected:
   void SetUp() override {
     Log::Clear();
-    Random::Seed(11);
+    world.random().Seed(11);
     ClearClassEvents();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();

@@ -157,7 +157,7 @@ TEST_F(HolderTest, HolderNobodyAnswersShowsNothing) {
 TEST_F(HolderTest, ScoopHolderShowsOneOrderScoopInEverySlot) {
   std::map<std::string, int> counts;
   for (uint64_t seed = 1; seed <= 40; ++seed) {
-    Random::Seed(seed);
+    world.random().Seed(seed);
     Holder& h = Filled(Holder::TYPE::Icecream, {vanilla, red, chocolate});
     const std::set<std::string> shown = Distinct(Shown(h, "OrderSlots"));
     ASSERT_EQ(shown.size(), 1u);
@@ -180,7 +180,7 @@ TEST_F(HolderTest, OtherKindsDrawEverySlotAndListEachShownItemOnce) {
 
   bool mixed = false, uniform = false;
   for (uint64_t seed = 1; seed <= 40; ++seed) {
-    Random::Seed(seed);
+    world.random().Seed(seed);
     Holder& h = Filled(Holder::TYPE::Sauce, {red, vanilla, brown});
     const std::vector<std::string> shown = Shown(h, "OrderSlots");
     std::vector<std::string> firstShown;
@@ -202,7 +202,7 @@ TEST_F(HolderTest, ForceOrderFillsEveryOrderSlotWhateverTheDraws) {
   EXPECT_EQ(h.OrderList, (DataList{pink}));
 
   // Also an item the order does not hold of this kind, and the draws are still made.
-  Random::Seed(5);
+  world.random().Seed(5);
   *order = {vanilla, chocolate};
   Holder& scoops = MakeHolder(Holder::TYPE::Icecream, 2, -1);
   scoops.ForceOrder = mint;
@@ -234,7 +234,7 @@ TEST_F(HolderTest, ScoopHolderOtherSlotsShowBadItemsHalfTheTime) {
   Unlock({vanilla, chocolate, mint});
   std::map<std::string, int> counts;
   for (uint64_t seed = 1; seed <= 60; ++seed) {
-    Random::Seed(seed);
+    world.random().Seed(seed);
     Holder& h = Filled(Holder::TYPE::Icecream, {vanilla});
     EXPECT_EQ(h.BadList(), (DataList{poop}));
     EXPECT_EQ(h.OtherList(), (DataList{chocolate, mint}));
@@ -246,7 +246,7 @@ TEST_F(HolderTest, ScoopHolderOtherSlotsShowBadItemsHalfTheTime) {
   EXPECT_GT(counts["Chocolate"] + counts["Mint"], 18);
 
   for (uint64_t seed = 1; seed <= 10; ++seed) {
-    Random::Seed(seed);
+    world.random().Seed(seed);
     Holder& h = Filled(Holder::TYPE::Icecream, {vanilla, chocolate, mint});
     EXPECT_EQ(Distinct(Shown(h, "OtherSlots")), (std::set<std::string>{"Poop"}));
   }
@@ -268,7 +268,7 @@ TEST_F(HolderTest, ScoopHolderWithoutBadItemsShowsOtherScoopsOrNothing) {
   Frames(2);
 
   for (uint64_t seed = 1; seed <= 10; ++seed) {
-    Random::Seed(seed);
+    world.random().Seed(seed);
     Holder& h = Filled(Holder::TYPE::Icecream, {vanilla});
     EXPECT_TRUE(h.BadList().empty());
     EXPECT_EQ(Shown(h, "OtherSlots"), (std::vector<std::string>{"Mint", "Mint", "Mint"}));

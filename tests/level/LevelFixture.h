@@ -15,7 +15,6 @@
 #include "data/SauceData.h"
 #include "level/StackEvents.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Template.h"
@@ -26,7 +25,7 @@ class LevelTest : public WorldTest {
  protected:
   void SetUp() override {
     Log::Clear();
-    Random::Seed(7);
+    world.random().Seed(7);
     ClearEvents();
   }
   void TearDown() override { ClearEvents(); }

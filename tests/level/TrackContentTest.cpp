@@ -110,7 +110,7 @@ class TrackContentTest : public LevelTest {
   // Builds the track for the order with `seed` and lets the holders fill.
   Track Build(uint64_t seed) {
     holders.clear();
-    Random::Seed(seed);
+    world.random().Seed(seed);
     generator->GenerateLevel(*manager, *order);
     Seconds(0.3f);
     Track t{manager->LevelChunksIndexes(), {}};

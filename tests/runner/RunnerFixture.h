@@ -11,7 +11,6 @@
 #include "level/StackEvents.h"
 #include "platform/Component.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentLoader.h"
@@ -45,7 +44,7 @@ class RunnerTest : public WorldTest {
  protected:
   void SetUp() override {
     Log::Clear();
-    Random::Seed(11);
+    world.random().Seed(11);
     ClearEvents();
     scoopTemplate_ = &AddTemplate("Test/Scoop", kPieceJson);
     sliceTemplate_ = &AddTemplate("Test/Slice", kPieceJson);
