@@ -82,25 +82,20 @@ class RoutineHandle {
 };
 
 namespace detail {
-// Set by the world while a routine step runs, so awaitables know the current frame and time.
-struct RoutineClock {
-  static double now;
-  static uint64_t frame;
-};
 template <class P>
 RoutineState& StateOf(std::coroutine_handle<P> h) {
   return *h.promise().state;
 }
+// Marks the routine as waiting from now on: the frame and the time are those of the world of
+// the routine's owner (every routine has started on a component before its first wait).
+void BeginWait(RoutineState& s, RoutineWait wait, float seconds = 0);
 }  // namespace detail
 
 struct WaitSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    RoutineState& s = detail::StateOf(h);
-    s.wait = RoutineWait::Seconds;
-    s.wakeTime = detail::RoutineClock::now + seconds;
-    s.waitFrame = detail::RoutineClock::frame;
+    detail::BeginWait(detail::StateOf(h), RoutineWait::Seconds, seconds);
   }
   void await_resume() const noexcept {}
 };
@@ -108,9 +103,7 @@ struct WaitSeconds {
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    RoutineState& s = detail::StateOf(h);
-    s.wait = RoutineWait::NextFrame;
-    s.waitFrame = detail::RoutineClock::frame;
+    detail::BeginWait(detail::StateOf(h), RoutineWait::NextFrame);
   }
   void await_resume() const noexcept {}
 };
@@ -118,9 +111,7 @@ struct NextFrame {
 struct EndOfFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    RoutineState& s = detail::StateOf(h);
-    s.wait = RoutineWait::EndOfFrame;
-    s.waitFrame = detail::RoutineClock::frame;
+    detail::BeginWait(detail::StateOf(h), RoutineWait::EndOfFrame);
   }
   void await_resume() const noexcept {}
 };
@@ -132,9 +123,8 @@ inline auto operator co_await(const RoutineHandle& other) {
     bool await_ready() const noexcept { return !other || other->done || other->stopped; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
       RoutineState& s = detail::StateOf(h);
-      s.wait = RoutineWait::Routine;
+      detail::BeginWait(s, RoutineWait::Routine);
       s.awaited = other;
-      s.waitFrame = detail::RoutineClock::frame;
     }
     void await_resume() const noexcept {}
   };

@@ -409,8 +409,6 @@ void World::Step(float dt) {
     smoothDeltaTime_ = smoothStarted_ ? smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * 0.1f : deltaTime_;
     smoothStarted_ = true;
   }
-  detail::RoutineClock::now = time_;
-  detail::RoutineClock::frame = frame_;
   const bool gameRuns = !clockHeld_;
 
   RunServices(FramePhase::FrameBegin, deltaTime_);
@@ -488,8 +486,6 @@ RoutineHandle World::AddRoutine(Component& c, Routine routine) {
     state->Stop();  // an inactive object cannot run routines
     return RoutineHandle(state);
   }
-  detail::RoutineClock::now = time_;
-  detail::RoutineClock::frame = frame_;
   routines_.push_back(state);
   state->Step();
   return RoutineHandle(state);
