@@ -156,10 +156,10 @@ void GameController::Subscribe(bool add) {
     link(ui->OnReviveBtnClicked, &GameController::OnReviveBtnClicked);
     link(ui->OnReviveCancelBtnClicked, &GameController::OnReviveCancelBtnClicked);
   }
-  link(Icecream::OnSpawn, &GameController::OnIcecreamSpawn);
-  link(Sauce::OnPouringSauce, &GameController::OnPouringSauce);
-  link(Powder::OnPouringPowder, &GameController::OnPouringPowder);
-  link(Holder::OnSpawn, &GameController::OnHolderSpawn);
+  link(Icecream::OnSpawn.In(world()), &GameController::OnIcecreamSpawn);
+  link(Sauce::OnPouringSauce.In(world()), &GameController::OnPouringSauce);
+  link(Powder::OnPouringPowder.In(world()), &GameController::OnPouringPowder);
+  link(Holder::OnSpawn.In(world()), &GameController::OnHolderSpawn);
 }
 
 // ---------------------------------------------------------------- banner and buttons

@@ -59,7 +59,7 @@ void DestroyChildren(GameObject& piece) {
 
 void GameController::OnGetIcecream(Icecream& icecream) {
   // The stations' pipes climb before the stack grows.
-  OnGetIceCream.Raise();
+  OnGetIceCream.In(world()).Raise();
   if (m_player && icecream.IcecreamData()) {
     switch (icecream.IcecreamData()->Category()) {
       case IcecreamData::CATEGORY::Icecream:
@@ -144,7 +144,7 @@ void GameController::OnPouringPowder(Powder& powder, Icecream* icecream) {
 
 void GameController::OnObsHit() {
   GameObject* stack = m_player ? m_player->Icecreams() : nullptr;
-  OnLooseIceCream.Raise(stack ? static_cast<int>(stack->transform().childCount()) : 0);
+  OnLooseIceCream.In(world()).Raise(stack ? static_cast<int>(stack->transform().childCount()) : 0);
   // The stack falls off; the run goes on.
   if (m_player) m_player->ActivePhysics(false);
 }

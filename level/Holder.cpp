@@ -38,7 +38,7 @@ void Holder::Reflect(FieldSink& f) {
   f.Field("m_holderType", m_holderType);
 }
 
-void Holder::Start() { OnSpawn.Raise(*this); }
+void Holder::Start() { OnSpawn.In(world()).Raise(*this); }
 
 void Holder::InitData(DataManager& dataManager, std::shared_ptr<DataList> orders) {
   m_dataManager = dataManager.Self<DataManager>();

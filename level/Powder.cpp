@@ -28,7 +28,7 @@ void Powder::OnTouch(GameObject& other) {
   if (other.layer() == kPieceLayer && !m_isCollide) {
     m_isCollide = true;
     Ref<Icecream> piece = other.GetComponent<Icecream>();
-    OnPouringPowder.Raise(*this, piece.Get());
+    OnPouringPowder.In(world()).Raise(*this, piece.Get());
   }
   if (other.layer() == kRemovalLayer) world().Destroy(gameObject());
 }

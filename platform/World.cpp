@@ -10,7 +10,7 @@ World::World() = default;
 
 World::~World() {
   // Every object leaves as at a sweep, so components get OnDisable and OnDestroy and take their
-  // handlers off class-wide events: nothing of this world is called after it is gone.
+  // handlers off events outside the world: nothing of this world is called after it is gone.
   for (auto& o : objects_)
     if (!o->transform_.parent()) MarkDestroyed(*o);
   Sweep();

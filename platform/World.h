@@ -161,6 +161,16 @@ class World {
   // gives the same game in every world (seeded by the program at start-up, by tests at will).
   Random& random() { return random_; }
 
+  // ---- state that other parts keep per world (class-wide events, tables of the run): one T
+  // per key (an address the part owns, always used with the same T), made on first use and
+  // destroyed with the world, after its objects. See ClassEvent.h.
+  template <class T>
+  T& Local(const void* key) {
+    auto it = locals_.find(key);
+    if (it == locals_.end()) it = locals_.emplace(key, std::make_unique<LocalSlot<T>>()).first;
+    return static_cast<LocalSlot<T>&>(*it->second).value;
+  }
+
  private:
   friend class GameObject;
   friend class Component;
@@ -180,6 +190,13 @@ class World {
   struct SceneEntry {
     std::string name;
     SceneBuilder builder;
+  };
+  struct LocalBase {
+    virtual ~LocalBase() = default;
+  };
+  template <class T>
+  struct LocalSlot : LocalBase {
+    T value{};
   };
 
   // Called by GameObject / Component.
@@ -266,6 +283,9 @@ class World {
   bool clockHeld_ = false;
   std::string dataDir_ = ".";
   Random random_;
+  // Outlives the destructor's body, in which the objects leave (taking their handlers off
+  // the class-wide events kept here).
+  std::unordered_map<const void*, std::unique_ptr<LocalBase>> locals_;
 };
 
 constexpr int kPersistentScene = 0;

@@ -37,7 +37,7 @@ void Icecream::Start() {
     if (fruit) transform().SetLocalScale(transform().localScale() * kFruitEnlargement);
     StartIdle();
   }
-  OnSpawn.Raise(*this);
+  OnSpawn.In(world()).Raise(*this);
 }
 
 void Icecream::StartIdle() {

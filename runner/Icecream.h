@@ -6,8 +6,8 @@
 // box collider.
 #include <vector>
 
+#include "platform/ClassEvent.h"
 #include "platform/Component.h"
-#include "platform/Event.h"
 #include "platform/tween/Sequence.h"
 
 namespace sundae {
@@ -29,7 +29,7 @@ class Icecream : public Component {
   static constexpr float kIdleHalfPeriod = 0.5f;
 
   // Raised by every piece on its first frame, track piece or carried piece.
-  static inline Event<Icecream&> OnSpawn;
+  static inline const ClassEvent<Icecream&> OnSpawn;
 
   const sundae::IcecreamData* IcecreamData() const { return m_icecreamData; }
   const sundae::SauceData* SauceData() const { return m_sauceData; }

@@ -97,8 +97,8 @@ void ShopController::Subscribe(bool add) {
     link(p->OnEnterGate, &ShopController::OnEnterGate);
     link(p->OnEnterFinishLine, &ShopController::OnEnterFinishLine);
   }
-  link(Powder::OnPouringPowder, &ShopController::OnPouringPowder);
-  link(Sauce::OnPouringSauce, &ShopController::OnPouringSauce);
+  link(Powder::OnPouringPowder.In(world()), &ShopController::OnPouringPowder);
+  link(Sauce::OnPouringSauce.In(world()), &ShopController::OnPouringSauce);
   if (AdsManager* ads = m_ads.Get()) {
     link(ads->OnRewardedAdLoad, &ShopController::OnRewardedAdLoad);
     link(ads->OnRewardedAdError, &ShopController::OnRewardedAdError);

@@ -129,7 +129,6 @@ class FlowTest : public WorldTest {
   void SetUp() override {
     Log::Clear();
     world.random().Seed(11);
-    ClearClassEvents();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
@@ -139,19 +138,7 @@ class FlowTest : public WorldTest {
     std::filesystem::create_directories(dataDir_);
     world.SetDataDir(dataDir_.string());
   }
-  void TearDown() override {
-    ClearClassEvents();
-    std::filesystem::remove_all(dataDir_);
-  }
-  // Class-wide events outlive a test's world.
-  static void ClearClassEvents() {
-    StackEvents::OnGetIceCream.Clear();
-    StackEvents::OnLooseIceCream.Clear();
-    Icecream::OnSpawn.Clear();
-    Holder::OnSpawn.Clear();
-    Sauce::OnPouringSauce.Clear();
-    Powder::OnPouringPowder.Clear();
-  }
+  void TearDown() override { std::filesystem::remove_all(dataDir_); }
 
   AssetStore& store() { return world.Service<AssetStore>(); }
   OutsideServices& services() { return world.Service<OutsideServices>(); }

@@ -34,16 +34,12 @@ class HolderTest : public LevelTest {
     pink = &Kind<PowderData>("PinkPowder");
     candy = &Kind<ItemData>("Candy");
     umbrella = &Kind<ItemData>("Umbrella");
-    Holder::OnSpawn.Add(this, [this](Holder& h) {
+    Holder::OnSpawn.In(world).Add(this, [this](Holder& h) {
       reported.push_back(&h);
       if (answer) h.InitData(Manager(), order);
     });
     Manager();
     Frames(2);  // the manager loads its catalogs (the "Bad" label among them)
-  }
-  void ClearEvents() override {
-    LevelTest::ClearEvents();
-    Holder::OnSpawn.Clear();
   }
 
   // A record with a piece template of its own; the piece's root is named after the record.
@@ -263,8 +259,8 @@ TEST_F(HolderTest, ScoopHolderWithoutBadItemsShowsOtherScoopsOrNothing) {
   m.SetPlayerData(&p);
   p.AddIcecreamData(vanilla);
   p.AddIcecreamData(mint);
-  Holder::OnSpawn.Clear();
-  Holder::OnSpawn.Add(this, [&](Holder& h) { h.InitData(m, order); });
+  Holder::OnSpawn.In(world).Clear();
+  Holder::OnSpawn.In(world).Add(this, [&](Holder& h) { h.InitData(m, order); });
   Frames(2);
 
   for (uint64_t seed = 1; seed <= 10; ++seed) {

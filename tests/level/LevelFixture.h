@@ -13,7 +13,6 @@
 #include "data/PlayerData.h"
 #include "data/PowderData.h"
 #include "data/SauceData.h"
-#include "level/StackEvents.h"
 #include "platform/Log.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentLoader.h"
@@ -26,13 +25,6 @@ class LevelTest : public WorldTest {
   void SetUp() override {
     Log::Clear();
     world.random().Seed(7);
-    ClearEvents();
-  }
-  void TearDown() override { ClearEvents(); }
-  // The class-wide events outlive a test's world.
-  virtual void ClearEvents() {
-    StackEvents::OnGetIceCream.Clear();
-    StackEvents::OnLooseIceCream.Clear();
   }
 
   AssetStore& store() { return world.Service<AssetStore>(); }

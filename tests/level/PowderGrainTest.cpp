@@ -19,14 +19,10 @@ class PowderGrainTest : public LevelTest {
         {"type": "Powder", "settings": {"m_powderData": "Sprinkles"}},
         {"type": "Rigidbody", "settings": {"mass": 0.01}},
         {"type": "SphereCollider", "settings": {"radius": 0.03}}]})");
-    Powder::OnPouringPowder.Add(this, [this](Powder& p, Icecream* piece) {
+    Powder::OnPouringPowder.In(world).Add(this, [this](Powder& p, Icecream* piece) {
       reports.push_back({&p, piece});
       if (piece && stickAfter >= 0) p.AttachToIcecream(*piece, stickAfter);
     });
-  }
-  void ClearEvents() override {
-    LevelTest::ClearEvents();
-    Powder::OnPouringPowder.Clear();
   }
 
   // A carried piece: layer 6, a trigger mesh collider, moved by its (kinematic) runner.

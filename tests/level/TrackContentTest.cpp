@@ -46,7 +46,7 @@ class TrackContentTest : public LevelTest {
       if (OursFile(f.file)) ADD_FAILURE() << f.ToString();
 
     // As the level controller does: every holder that reports gets the manager and the order.
-    Holder::OnSpawn.Add(this, [this](Holder& h) {
+    Holder::OnSpawn.In(world).Add(this, [this](Holder& h) {
       holders.push_back(h.Self<Holder>());
       if (manager) h.InitData(*manager, order);
     });
@@ -55,12 +55,6 @@ class TrackContentTest : public LevelTest {
     LevelTest::TearDown();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
-  }
-  void ClearEvents() override {
-    LevelTest::ClearEvents();
-    Holder::OnSpawn.Clear();
-    Icecream::OnSpawn.Clear();
-    Powder::OnPouringPowder.Clear();
   }
 
   GameObject& Place(const std::string& path) {

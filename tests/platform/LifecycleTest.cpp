@@ -280,8 +280,8 @@ TEST_F(LifecycleTest, FirstCreatedSurvivorServesTheWholeRun) {
   EXPECT_EQ(Singleton::starts, 1);  // later copies never reach their first frame
 }
 
-// A class-wide event outlives any world: a world going away must take its components'
-// handlers off it.
+// An event outside the world (a static one here) outlives it: a world going away must take its
+// components' handlers off it.
 class ClassWideListener : public Component {
  public:
   static Event<> OnPing;

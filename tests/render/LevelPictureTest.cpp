@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <set>
 
-#include "ClassEvents.h"
 #include "app/WindowGame.h"
 #include "platform/GameObject.h"
 #include "platform/camera/Camera.h"
@@ -67,10 +66,7 @@ double ChangedShare(const Pixels& a, const Pixels& b, int width, int height, int
 class LevelPictureTest : public ::testing::Test {
  protected:
   fs::path data = fs::temp_directory_path() / ("sundae-level-picture-" + std::to_string(::getpid()));
-  void TearDown() override {
-    test::ClearClassEvents();
-    fs::remove_all(data);
-  }
+  void TearDown() override { fs::remove_all(data); }
   AppOptions App() const {
     AppOptions app;
     app.contentDir = SUNDAE_SOURCE_DIR "/content";

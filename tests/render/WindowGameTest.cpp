@@ -7,7 +7,6 @@
 
 #include <filesystem>
 
-#include "ClassEvents.h"
 #include "app/WindowGame.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -72,7 +71,6 @@ class WindowGameTest : public ::testing::Test {
   }
   void TearDown() override {
     game.reset();
-    test::ClearClassEvents();
     fs::remove_all(data);
   }
   uint64_t FramesAfter(int n) {

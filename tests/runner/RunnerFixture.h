@@ -45,16 +45,8 @@ class RunnerTest : public WorldTest {
   void SetUp() override {
     Log::Clear();
     world.random().Seed(11);
-    ClearEvents();
     scoopTemplate_ = &AddTemplate("Test/Scoop", kPieceJson);
     sliceTemplate_ = &AddTemplate("Test/Slice", kPieceJson);
-  }
-  void TearDown() override { ClearEvents(); }
-  // The class-wide events outlive a test's world.
-  static void ClearEvents() {
-    Icecream::OnSpawn.Clear();
-    StackEvents::OnGetIceCream.Clear();
-    StackEvents::OnLooseIceCream.Clear();
   }
 
   AssetStore& store() { return world.Service<AssetStore>(); }
