@@ -9,6 +9,7 @@ namespace sundae {
 World::World() = default;
 
 World::~World() {
+  LogScope logScope(log_);
   // Every object leaves as at a sweep, so components get OnDisable and OnDestroy and take their
   // handlers off events outside the world: nothing of this world is called after it is gone.
   for (auto& o : objects_)
@@ -396,6 +397,7 @@ void World::RunUpdates(bool late) {
 }
 
 void World::Step(float dt) {
+  LogScope logScope(log_);
   ++frame_;
   clockHeld_ = std::any_of(serviceOrder_.begin(), serviceOrder_.end(),
                            [](const WorldService* s) { return s->HoldsGameClock(); });
@@ -538,12 +540,14 @@ void World::RunRoutines(bool endOfFrame) {
 // ---------------------------------------------------------------- application lifecycle
 
 void World::SendApplicationPause(bool paused) {
+  LogScope logScope(log_);
   auto list = components_;
   for (Component* c : list)
     if (!c->destroyed_ && c->awoken_) c->OnApplicationPause(paused);
 }
 
 void World::SendApplicationQuit() {
+  LogScope logScope(log_);
   auto list = components_;
   for (Component* c : list)
     if (!c->destroyed_ && c->awoken_) c->OnApplicationQuit();
@@ -565,6 +569,7 @@ bool World::HasScene(const std::string& name) const {
 }
 
 void World::LoadScene(const std::string& name) {
+  LogScope logScope(log_);
   for (size_t i = 0; i < scenes_.size(); ++i)
     if (scenes_[i].name == name) {
       pendingSceneLoad_ = static_cast<int>(i);
@@ -574,6 +579,7 @@ void World::LoadScene(const std::string& name) {
 }
 
 void World::LoadScene(int index) {
+  LogScope logScope(log_);
   if (index < 0 || index >= static_cast<int>(scenes_.size())) {
     Log::Error("Unknown scene index: " + std::to_string(index));
     return;
@@ -582,6 +588,7 @@ void World::LoadScene(int index) {
 }
 
 void World::LoadSceneImmediately(const std::string& name) {
+  LogScope logScope(log_);
   for (size_t i = 0; i < scenes_.size(); ++i)
     if (scenes_[i].name == name) {
       DoSceneLoad(static_cast<int>(i));

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Random.h"
 
 namespace sundae {
@@ -160,6 +161,10 @@ class World {
   // The world's random generator: every draw of its game comes from here, so the same seed
   // gives the same game in every world (seeded by the program at start-up, by tests at will).
   Random& random() { return random_; }
+  // The world's log: what its game writes while the world runs (see Log.h). Made current on
+  // the calling thread during Step, the scene loads, the lifecycle calls and the destructor.
+  LogSink& log() { return log_; }
+  const LogSink& log() const { return log_; }
 
   // ---- state that other parts keep per world (class-wide events, tables of the run): one T
   // per key (an address the part owns, always used with the same T), made on first use and
@@ -283,6 +288,7 @@ class World {
   bool clockHeld_ = false;
   std::string dataDir_ = ".";
   Random random_;
+  LogSink log_;
   // Outlives the destructor's body, in which the objects leave (taking their handlers off
   // the class-wide events kept here).
   std::unordered_map<const void*, std::unique_ptr<LocalBase>> locals_;

@@ -67,7 +67,7 @@ class WindowGameTest : public ::testing::Test {
     game->world().DontDestroyOnLoad(&obj);
     notices = &obj.AddComponent<Notices>();
     game->RunFrames(120);  // the first level's progress has loaded
-    Log::Clear();
+    game->world().log().Clear();
   }
   void TearDown() override {
     game.reset();
@@ -83,7 +83,7 @@ TEST_F(WindowGameTest, FocusLossPausesAndSavesUntilTheFocusComesBack) {
   game->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
   EXPECT_TRUE(game->paused());
   EXPECT_EQ(notices->heard, std::vector<std::string>{"pause"});
-  EXPECT_TRUE(Log::Contains("SAVE")) << "the game saves through its own pause handler";
+  EXPECT_TRUE(game->world().log().Contains("SAVE")) << "the game saves through its own pause handler";
   const uint64_t frame = game->world().frameCount();
   EXPECT_EQ(FramesAfter(30), frame) << "the world stands still while paused";
   // A press while paused by the focus is not the player's: nothing reaches the game.
@@ -127,7 +127,7 @@ TEST_F(WindowGameTest, ClosingTheWindowQuitsWithASaveAndF12WritesAScreenshot) {
   game->HandleEvent(quit);
   EXPECT_TRUE(game->quitRequested());
   EXPECT_EQ(notices->heard, std::vector<std::string>{"quit"});
-  EXPECT_TRUE(Log::Contains("SAVE"));
+  EXPECT_TRUE(game->world().log().Contains("SAVE"));
 }
 
 }  // namespace
