@@ -28,19 +28,24 @@ namespace {
 constexpr const char* kRelinkLabels[] = {"Icecreams", "Powders", "Sauces", "Items", "Shop"};
 constexpr size_t kRelinkLabelCount = sizeof kRelinkLabels / sizeof kRelinkLabels[0];
 
-// The number that names a record in this run's memory; 0 for none. Stable for the run.
-int32_t InstanceId(const Asset* asset) {
-  if (!asset) return 0;
-  static std::unordered_map<const Asset*, int32_t> ids;
+// The numbers that name records in a world's memory, in the order they were first asked for.
+using RecordIds = std::unordered_map<const Asset*, int32_t>;
+constexpr char kRecordIdsKey = 0;  // its address keys the world's table
+
+// The number that names a record in the world's memory; 0 for none (and in a record without a
+// world, which saves nothing). Stable for the world's run.
+int32_t InstanceId(World* world, const Asset* asset) {
+  if (!asset || !world) return 0;
+  RecordIds& ids = world->Local<RecordIds>(&kRecordIdsKey);
   auto [it, added] = ids.try_emplace(asset, static_cast<int32_t>(ids.size() + 1));
   return it->second;
 }
 
 template <class T>
-std::vector<int32_t> IdsOf(const std::vector<const T*>& list) {
+std::vector<int32_t> IdsOf(World* world, const std::vector<const T*>& list) {
   std::vector<int32_t> ids;
   ids.reserve(list.size());
-  for (const T* r : list) ids.push_back(InstanceId(r));
+  for (const T* r : list) ids.push_back(InstanceId(world, r));
   return ids;
 }
 
@@ -121,16 +126,16 @@ void PlayerData::SyncNames() {
 
 ProgressFields PlayerData::StoredFields() const {
   ProgressFields f;
-  f.icecreamIds = IdsOf(m_unlockedIcecreams);
+  f.icecreamIds = IdsOf(world_, m_unlockedIcecreams);
   f.icecreamNames = m_unlockedIcecreamsName;
-  f.sauceIds = IdsOf(m_unlockedSauces);
+  f.sauceIds = IdsOf(world_, m_unlockedSauces);
   f.sauceNames = m_unlockedSaucesName;
-  f.powderIds = IdsOf(m_unlockedPowders);
+  f.powderIds = IdsOf(world_, m_unlockedPowders);
   f.powderNames = m_unlockedPowdersName;
-  f.itemIds = IdsOf(m_unlockedItems);
+  f.itemIds = IdsOf(world_, m_unlockedItems);
   f.itemNames = m_unlockedItemsName;
   f.unlockPercent = m_unlockPercent;
-  f.toUnlockId = InstanceId(m_toUnlockData);
+  f.toUnlockId = InstanceId(world_, m_toUnlockData);
   f.toUnlockDataName = m_toUnlockDataName;
   f.level = m_level;
   f.coins = m_coins;

@@ -88,6 +88,8 @@ class World {
   }
   size_t ObjectCount() const { return objects_.size(); }
   size_t KeptDestroyedCount() const { return graveyard_.size(); }
+  // Objects of this world whose memory is held right now, live or swept (for leak checks).
+  size_t ObjectsInMemory() const { return objectsInMemory_; }
 
   // Earliest created active, not-destroyed component of type T in any loaded scene.
   template <class T>
@@ -277,6 +279,7 @@ class World {
   int activeSceneId_ = 1;
   int nextSceneId_ = 1;
   uint64_t nextCreateOrder_ = 1;
+  size_t objectsInMemory_ = 0;  // counted by GameObject itself
   uint64_t frame_ = 0;
   double time_ = 0;
   float deltaTime_ = 0;
