@@ -1,6 +1,9 @@
 #pragma once
 // The world: every scene object, the scenes, time, timed calls, routines and the engine
-// services (physics, tweens, input, ...), stepped one frame at a time.
+// services (physics, tweens, input, ...), stepped one frame at a time. It also owns what its
+// game would otherwise share with every other world of the program: the random generator,
+// the log sink and the class-wide events (ClassEvent.h), so worlds side by side, on one thread
+// or several (one thread at a time per world), never see each other's.
 //
 // Order of one frame, Step(dt):
 //   1. time advances by dt (frame count, time since start, smoothed frame time, and the
