@@ -8,13 +8,13 @@
 #include "data/SauceData.h"
 #include "level/Gate.h"
 #include "level/Holder.h"
+#include "level/Icecream.h"
 #include "level/PowderGenerator.h"
 #include "level/ProgMechine.h"
 #include "level/Sauce.h"
 #include "level/SauceGenerator.h"
 #include "platform/World.h"
 #include "platform/physics/BoxCollider.h"
-#include "runner/Icecream.h"
 
 namespace sundae {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/IcecreamData.h"
+#include "level/Icecream.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/World.h"
@@ -16,7 +17,6 @@
 #include "platform/content/Template.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "runner/CameraController.h"
-#include "runner/Icecream.h"
 #include "runner/Player.h"
 
 namespace sundae {

@@ -2,10 +2,10 @@
 // Class-wide game events outlive a world: handlers of a world that is gone must not stay on
 // them when a test starts the game again in the same program.
 #include "level/Holder.h"
+#include "level/Icecream.h"
 #include "level/Powder.h"
 #include "level/Sauce.h"
 #include "level/StackEvents.h"
-#include "runner/Icecream.h"
 
 namespace sundae::test {
 

@@ -1,4 +1,4 @@
-#include "runner/Icecream.h"
+#include "level/Icecream.h"
 
 #include "data/IcecreamData.h"
 #include "data/ItemData.h"
