@@ -7,7 +7,6 @@
 #include <ctime>
 #include <filesystem>
 
-#include "app/Bot.h"
 #include "app/GameSetup.h"
 #include "app/SdlAudioSink.h"
 #include "app/SdlPointerInput.h"
@@ -15,6 +14,7 @@
 #include "app/WindowDrawHook.h"
 #include "app/WindowIcons.h"
 #include "app/WindowLayout.h"
+#include "bot/Bot.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/audio/AudioOut.h"

@@ -11,7 +11,7 @@
 // resumes) and saves through its own handlers. Closing the window sends OnApplicationQuit.
 // F12 writes a screenshot into the data folder's "screenshots" folder.
 //
-// With autoplay the bot plays the level scene (app/Bot.h) and the mouse and touches are left
+// With autoplay the bot plays the level scene (bot/Bot.h) and the mouse and touches are left
 // out, so they cannot get in its way; the keys still work.
 #include <functional>
 #include <memory>

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "bot/ShopVisit.h"
 #include "platform/Handle.h"
-#include "shop/ShopVisit.h"
 
 namespace sundae {
 

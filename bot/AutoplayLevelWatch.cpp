@@ -1,4 +1,4 @@
-#include "app/AutoplayLevelWatch.h"
+#include "bot/AutoplayLevelWatch.h"
 
 #include <algorithm>
 

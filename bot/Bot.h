@@ -15,9 +15,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/BotEyes.h"
-#include "app/BotFinger.h"
-#include "app/BotRandom.h"
+#include "bot/BotEyes.h"
+#include "bot/BotFinger.h"
+#include "bot/BotRandom.h"
 #include "platform/Handle.h"
 
 namespace sundae {

@@ -1,4 +1,4 @@
-#include "shop/ShopBot.h"
+#include "bot/ShopBot.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shop/ShopVisit.h"
+#include "bot/ShopVisit.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "app/AutoplayReport.h"
+#include "bot/AutoplayReport.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "app/BotEyes.h"
+#include "bot/BotEyes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The autoplay bot's shop visit, on the shipped scenes and the game's stand-in ad service.
 #include <gtest/gtest.h>
 
-#include "ShopFixture.h"
-#include "shop/ShopBot.h"
+#include "bot/ShopBot.h"
+#include "tests/shop/ShopFixture.h"
 
 namespace sundae::test {
 namespace {

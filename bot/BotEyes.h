@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/BotRandom.h"
+#include "bot/BotRandom.h"
 #include "data/IData.h"
 
 namespace sundae {

@@ -4,7 +4,7 @@
 // and coins as the level controller last showed them, the progress as the level left it.
 #include <cstdint>
 
-#include "app/AutoplayReport.h"
+#include "bot/AutoplayReport.h"
 #include "data/IData.h"
 #include "platform/Handle.h"
 

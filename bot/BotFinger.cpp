@@ -1,4 +1,4 @@
-#include "app/BotFinger.h"
+#include "bot/BotFinger.h"
 
 #include <cmath>
 
