@@ -4,8 +4,6 @@
 #include <iostream>
 #include <memory>
 
-#include "app/AppOptions.h"
-#include "app/GameSetup.h"
 #include "bot/AutoplayLevelWatch.h"
 #include "bot/Bot.h"
 #include "bot/ShopBot.h"
@@ -14,6 +12,8 @@
 #include "platform/World.h"
 #include "platform/services/LocalAdProvider.h"
 #include "platform/services/OutsideServices.h"
+#include "setup/AppOptions.h"
+#include "setup/GameSetup.h"
 
 namespace sundae {
 

@@ -1,4 +1,4 @@
-#include "app/SdlWindow.h"
+#include "window/SdlWindow.h"
 
 #include <SDL2/SDL.h>
 

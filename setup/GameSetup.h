@@ -3,7 +3,7 @@
 // content loaded into the world and checked. The game does not start on faulty content.
 #include <string>
 
-#include "app/AppOptions.h"
+#include "setup/AppOptions.h"
 
 namespace sundae {
 

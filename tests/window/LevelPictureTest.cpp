@@ -13,7 +13,6 @@
 #include <set>
 
 #include "ClassEvents.h"
-#include "app/WindowGame.h"
 #include "platform/GameObject.h"
 #include "platform/camera/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -23,6 +22,7 @@
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
 #include "runner/Player.h"
+#include "window/WindowGame.h"
 
 namespace sundae {
 namespace {

@@ -4,14 +4,14 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include "RenderFixture.h"
-#include "app/SdlPointerInput.h"
-#include "app/WindowLayout.h"
 #include "platform/World.h"
 #include "platform/input/Input.h"
 #include "platform/services/LocalAdProvider.h"
 #include "platform/services/OutsideServices.h"
 #include "render/AdLayout.h"
+#include "tests/render/RenderFixture.h"
+#include "window/SdlPointerInput.h"
+#include "window/WindowLayout.h"
 
 namespace sundae {
 namespace {

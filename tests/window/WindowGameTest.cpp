@@ -8,11 +8,11 @@
 #include <filesystem>
 
 #include "ClassEvents.h"
-#include "app/WindowGame.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/input/Input.h"
+#include "window/WindowGame.h"
 
 namespace sundae {
 namespace {

@@ -17,10 +17,10 @@
 #include <memory>
 #include <string>
 
-#include "app/AppOptions.h"
-#include "app/WindowOptions.h"
 #include "platform/World.h"
 #include "render/Viewport.h"
+#include "setup/AppOptions.h"
+#include "window/WindowOptions.h"
 
 union SDL_Event;
 

@@ -1,4 +1,4 @@
-#include "app/WindowIcons.h"
+#include "window/WindowIcons.h"
 
 #include <set>
 #include <string>

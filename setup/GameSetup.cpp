@@ -1,4 +1,4 @@
-#include "app/GameSetup.h"
+#include "setup/GameSetup.h"
 
 #include <cstdlib>
 #include <filesystem>

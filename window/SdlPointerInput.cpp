@@ -1,4 +1,4 @@
-#include "app/SdlPointerInput.h"
+#include "window/SdlPointerInput.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,4 +1,4 @@
-#include "app/SdlAudioSink.h"
+#include "window/SdlAudioSink.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>

@@ -6,13 +6,13 @@
 
 #include <cstdlib>
 
-#include "app/SdlAudioSink.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioOut.h"
 #include "platform/audio/AudioSource.h"
+#include "window/SdlAudioSink.h"
 
 namespace sundae {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/WindowGame.h"
+#include "window/WindowGame.h"
 
 #include <SDL2/SDL.h>
 
@@ -7,13 +7,6 @@
 #include <ctime>
 #include <filesystem>
 
-#include "app/GameSetup.h"
-#include "app/SdlAudioSink.h"
-#include "app/SdlPointerInput.h"
-#include "app/SdlWindow.h"
-#include "app/WindowDrawHook.h"
-#include "app/WindowIcons.h"
-#include "app/WindowLayout.h"
 #include "bot/Bot.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -23,6 +16,13 @@
 #include "platform/services/OutsideServices.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
+#include "setup/GameSetup.h"
+#include "window/SdlAudioSink.h"
+#include "window/SdlPointerInput.h"
+#include "window/SdlWindow.h"
+#include "window/WindowDrawHook.h"
+#include "window/WindowIcons.h"
+#include "window/WindowLayout.h"
 
 namespace sundae {
 
