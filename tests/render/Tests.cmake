@@ -2,7 +2,6 @@
 # (xvfb-run) when it is installed and on SDL's off-screen driver otherwise; sound goes to SDL's
 # silent driver. One ctest entry runs the whole program; it never runs beside the window's tests,
 # whose X server could take the same display number.
-target_link_libraries(render_tests PRIVATE sundae_app)
 find_program(SUNDAE_XVFB_RUN xvfb-run)
 set(render_env "SDL_AUDIODRIVER=dummy")
 if(SUNDAE_XVFB_RUN)

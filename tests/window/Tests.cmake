@@ -1,7 +1,6 @@
 # The window backend's tests open a real window, so they run under their own X server
 # (xvfb-run) when it is installed and on SDL's off-screen driver otherwise; sound goes to SDL's
 # silent driver. One ctest entry runs the whole program, never beside the drawing tests.
-target_link_libraries(window_tests PRIVATE sundae_app)
 add_dependencies(window_tests sundae)  # the level test also runs the built program
 find_program(SUNDAE_XVFB_RUN xvfb-run)
 set(window_env "SDL_AUDIODRIVER=dummy")
