@@ -118,3 +118,19 @@ function(sundae_program target)
     endif()
   endforeach()
 endfunction()
+
+# sundae_include_check(<name> <layer> <header> BUILDS|FAILS)
+# A test that compiles a file holding only `#include "<header>"` with the include paths of
+# <layer>: it must build, or fail because the header is not there for that layer.
+function(sundae_include_check name layer header expect)
+  set(src ${CMAKE_CURRENT_BINARY_DIR}/include-checks/${name}.cpp)
+  file(WRITE ${src} "#include \"${header}\"\n")
+  set(dirs "$<TARGET_PROPERTY:${layer},INCLUDE_DIRECTORIES>")
+  add_test(NAME include_check_${name}
+    COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only "-I$<JOIN:${dirs},;-I>" ${src} COMMAND_EXPAND_LISTS)
+  if(expect STREQUAL "FAILS")
+    # Both compilers name the header: "level/Holder.h: No such file" or "'level/Holder.h' file not found".
+    set_tests_properties(include_check_${name} PROPERTIES PASS_REGULAR_EXPRESSION "${header}'?:? (No such file|file not found)")
+  endif()
+  set_tests_properties(include_check_${name} PROPERTIES LABELS layers)
+endfunction()
