@@ -4,15 +4,15 @@
 #include <iostream>
 #include <memory>
 
-#include "app/AppOptions.h"
-#include "app/AutoplayLevelWatch.h"
-#include "app/Bot.h"
-#include "app/GameSetup.h"
+#include "bot/AutoplayLevelWatch.h"
+#include "bot/Bot.h"
+#include "bot/ShopBot.h"
 #include "flow/GameController.h"
 #include "platform/World.h"
 #include "platform/services/LocalAdProvider.h"
 #include "platform/services/OutsideServices.h"
-#include "shop/ShopBot.h"
+#include "setup/AppOptions.h"
+#include "setup/GameSetup.h"
 
 namespace sundae {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/IcecreamData.h"
+#include "level/Icecream.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/content/AssetStore.h"
@@ -15,7 +16,6 @@
 #include "platform/content/Template.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "runner/CameraController.h"
-#include "runner/Icecream.h"
 #include "runner/Player.h"
 
 namespace sundae {

@@ -6,7 +6,7 @@
 
 #include "data/ProgressFile.h"
 #include "data/ProgressJson.h"
-#include "data/SafeFile.h"
+#include "platform/SafeFile.h"
 
 namespace sundae {
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "data/CarriedPiece.h"
 #include "data/IData.h"
-#include "flow/CarriedPiece.h"
 #include "level/StackEvents.h"
 #include "platform/ClassEvent.h"
 #include "platform/Component.h"

@@ -1,12 +1,12 @@
 #include "level/Powder.h"
 
 #include "data/PowderData.h"
+#include "level/Icecream.h"
 #include "platform/World.h"
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
-#include "runner/Icecream.h"
 
 namespace sundae {
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "level/Gate.h"
+#include "level/Icecream.h"
 #include "level/Pit.h"
 #include "level/PowderGenerator.h"
 #include "level/ProgMechine.h"
@@ -15,7 +16,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "runner/Icecream.h"
 
 namespace sundae {
 

@@ -7,6 +7,7 @@
 #include "data/DataManager.h"
 #include "data/PlayerData.h"
 #include "level/Gate.h"
+#include "level/Icecream.h"
 #include "level/Powder.h"
 #include "level/PowderGenerator.h"
 #include "level/ProgMechine.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
-#include "runner/Icecream.h"
 #include "runner/Player.h"
 #include "ui/ScreenSteps.h"
 

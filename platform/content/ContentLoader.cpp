@@ -8,9 +8,9 @@
 #include "platform/content/ContentRequirements.h"
 #include "platform/content/ContentScene.h"
 #include "platform/content/ContentSession.h"
+#include "platform/content/Registry.h"
 #include "platform/content/Template.h"
 #include "platform/content/TreeBuilder.h"
-#include "platform/physics/PhysicsSettingsFile.h"
 
 namespace sundae {
 
@@ -58,7 +58,7 @@ ContentReport ContentLoader::Load(World& world, const std::string& dir, bool che
     if (auto j = ReadJsonFile(dir, file, report)) session.ReadTemplate(*j, file, TemplatePath(rel));
   }
   session.ApplyAssetSettings();
-  PhysicsSettingsFile::Load(world, dir, report);
+  for (const SettingsFileInfo& settings : Registry::SettingsFiles()) settings.load(world, dir, report);
   const auto scenes = session.ReadScenes(dir);
   for (const auto& scene : scenes) {
     world.RegisterScene(scene->name, [scene](World& w) {

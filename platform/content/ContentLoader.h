@@ -4,7 +4,8 @@
 //   templates/<path>.json     one template per file, named by its resource path
 //   scenes/<Name>.json        one scene per file
 //   scenes.json               the scenes' build order: { "buildOrder": ["...", ...] }
-//   settings/physics.json     which physics layers pass through each other (PhysicsSettingsFile)
+//   settings/<name>.json      each read by the subsystem that registered it (Registry), e.g.
+//                             the physics layers that pass through each other
 // into the world's AssetStore, and registers every scene with the world in build order.
 //
 // Every fault is reported with its file, object path and field. With `check`, every template

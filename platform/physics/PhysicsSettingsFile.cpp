@@ -4,6 +4,7 @@
 
 #include "platform/content/ContentFiles.h"
 #include "platform/content/ContentReport.h"
+#include "platform/content/Registry.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace sundae {
@@ -46,6 +47,8 @@ void ApplyJson(World& world, const nlohmann::json& root, ContentReport& report) 
 }
 
 }  // namespace
+
+SUNDAE_REGISTER_SETTINGS_FILE(PhysicsSettingsFile)
 
 void PhysicsSettingsFile::Load(World& world, const std::string& contentDir, ContentReport& report) {
   std::error_code ec;

@@ -20,6 +20,7 @@
 #include "data/ProgressFile.h"
 #include "flow/GameController.h"
 #include "level/Holder.h"
+#include "level/Icecream.h"
 #include "level/Powder.h"
 #include "level/Sauce.h"
 #include "level/StackEvents.h"
@@ -32,7 +33,6 @@
 #include "platform/services/OutsideServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PressButton.h"
-#include "runner/Icecream.h"
 #include "runner/Player.h"
 
 namespace sundae::test {

@@ -1,11 +1,11 @@
 // The stack piece on the track and in the stack: idle animations, the spawn report, the
 // colour table, and switching the animation off.
 #include "LevelFixture.h"
+#include "level/Icecream.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "runner/Icecream.h"
 
 namespace sundae::test {
 namespace {

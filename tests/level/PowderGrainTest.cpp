@@ -1,11 +1,11 @@
 // Powder grains under real physics: the first landing on a stack piece is reported once,
 // layer 8 removes a grain, and a grain sticks to its piece only within 0.28.
 #include "LevelFixture.h"
+#include "level/Icecream.h"
 #include "level/Powder.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "runner/Icecream.h"
 
 namespace sundae::test {
 namespace {

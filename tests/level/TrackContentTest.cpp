@@ -10,6 +10,7 @@
 #include "LevelFixture.h"
 #include "level/Gate.h"
 #include "level/Holder.h"
+#include "level/Icecream.h"
 #include "level/LevelGenerator.h"
 #include "level/Powder.h"
 #include "level/PowderGenerator.h"
@@ -18,7 +19,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshRenderer.h"
-#include "runner/Icecream.h"
 #include "runner/Player.h"
 
 namespace sundae::test {

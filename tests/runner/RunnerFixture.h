@@ -8,6 +8,7 @@
 
 #include "../platform/WorldFixture.h"
 #include "data/IcecreamData.h"
+#include "level/Icecream.h"
 #include "level/StackEvents.h"
 #include "platform/Component.h"
 #include "platform/Log.h"
@@ -19,7 +20,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "runner/Icecream.h"
 #include "runner/Player.h"
 
 namespace sundae::test {
