@@ -188,12 +188,18 @@ TEST_F(AutoplayTest, ShopVisitsComeAfterEveryKthLevelWithTheirOwnLine) {
 
 // With every advert filled an interstitial covers each new level as the bot wants the shop:
 // the visit waits until the advert has gone, as a player must, instead of pressing under it.
+// (Which levels an interstitial covers depends on the seed: several seeds make sure some do.)
 TEST_F(AutoplayTest, ShopVisitsWaitForTheAdvertThatCoversTheLevel) {
-  const AutoplayRun r = Autoplay("--levels 3 --shop-every 1 --ads-fill 1 --seed 1 " + Data());
-  ASSERT_EQ(r.status, 0) << r.err;
-  int shops = 0;
-  for (const Json& line : r.levels) shops += line.contains("shop");
-  EXPECT_EQ(shops, 2);
+  for (int seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    const std::string data = Data("data-" + std::to_string(seed));
+    const AutoplayRun r =
+        Autoplay("--levels 4 --shop-every 1 --ads-fill 1 --seed " + std::to_string(seed) + " " + data);
+    ASSERT_EQ(r.status, 0) << r.err;
+    int shops = 0;
+    for (const Json& line : r.levels) shops += line.contains("shop");
+    EXPECT_EQ(shops, 3);
+  }
 }
 
 TEST_F(AutoplayTest, WrongArgumentsAreRefused) {
