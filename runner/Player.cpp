@@ -56,8 +56,14 @@ void Player::DeActiveMovement(float delay, bool isGameOver, bool canMoveLeftRigh
   maxMovementX = x + kStopBand;
   m_canMoveForward = false;
   m_canMoveRightLeft = canMoveLeftRight;
-  // Every stop schedules its own resume; none cancels another's.
-  if (!isGameOver) Invoke("ActiveMovement", delay, [this] { ActiveMovement(); });
+  // Every stop schedules its own resume; none cancels another's. A stop for good (the finish)
+  // does: a resume still pending from a station passed just before must not carry the runner
+  // away from the customer.
+  if (isGameOver) {
+    CancelInvoke("ActiveMovement");
+    return;
+  }
+  Invoke("ActiveMovement", delay, [this] { ActiveMovement(); });
 }
 
 // ---------------------------------------------------------------- crash

@@ -186,6 +186,22 @@ TEST_F(AutoplayTest, ShopVisitsComeAfterEveryKthLevelWithTheirOwnLine) {
   EXPECT_EQ(keys, (std::vector<std::string>{"shop", "coins_before", "coins_after", "unlocked"}));
 }
 
+// With every advert filled an interstitial covers each new level as the bot wants the shop:
+// the visit waits until the advert has gone, as a player must, instead of pressing under it.
+// (Which levels an interstitial covers depends on the seed: several seeds make sure some do.)
+TEST_F(AutoplayTest, ShopVisitsWaitForTheAdvertThatCoversTheLevel) {
+  for (int seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    const std::string data = Data("data-" + std::to_string(seed));
+    const AutoplayRun r =
+        Autoplay("--levels 4 --shop-every 1 --ads-fill 1 --seed " + std::to_string(seed) + " " + data);
+    ASSERT_EQ(r.status, 0) << r.err;
+    int shops = 0;
+    for (const Json& line : r.levels) shops += line.contains("shop");
+    EXPECT_EQ(shops, 3);
+  }
+}
+
 TEST_F(AutoplayTest, WrongArgumentsAreRefused) {
   for (const char* args : {"", "--levels 0", "--levels x", "--levels 2 --ads-fill 1.5", "--levels 2 --ads-fill -0.1",
                            "--levels 2 --frame-cap 0", "--levels 2 --shop-every 0"}) {
