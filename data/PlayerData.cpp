@@ -1,6 +1,7 @@
 #include "data/PlayerData.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -52,6 +53,11 @@ void AddMissingNames(const std::vector<const T*>& records, std::vector<std::stri
     if (r && known.insert(r->assetName()).second) names.push_back(r->assetName());
 }
 
+template <class T>
+bool HoldsName(const std::vector<const T*>& list, const std::string& name) {
+  return std::any_of(list.begin(), list.end(), [&](const T* r) { return r && r->assetName() == name; });
+}
+
 // Re-links one kind: a loaded record joins the unlocked list when its name is listed and no
 // record of that name is unlocked yet.
 template <class T>
@@ -92,6 +98,41 @@ void PlayerData::ClearUnlocked() {
   m_unlockedSauces.clear();
   m_unlockedPowders.clear();
   m_unlockedItems.clear();
+}
+
+bool PlayerData::Owns(const IData& record) const {
+  const std::string& name = record.assetName();
+  if (dynamic_cast<const IcecreamData*>(&record)) return HoldsName(m_unlockedIcecreams, name);
+  if (dynamic_cast<const SauceData*>(&record)) return HoldsName(m_unlockedSauces, name);
+  if (dynamic_cast<const PowderData*>(&record)) return HoldsName(m_unlockedPowders, name);
+  if (dynamic_cast<const ItemData*>(&record)) return HoldsName(m_unlockedItems, name);
+  return false;
+}
+
+bool PlayerData::Unlock(const IData& record) {
+  if (m_toUnlockData && m_toUnlockData->assetName() == record.assetName()) {
+    m_toUnlockData = nullptr;
+    m_unlockPercent = 0;
+  }
+  if (Owns(record)) return false;
+  if (auto* scoop = dynamic_cast<const IcecreamData*>(&record))
+    AddIcecreamData(scoop);
+  else if (auto* sauce = dynamic_cast<const SauceData*>(&record))
+    AddSauceData(sauce);
+  else if (auto* powder = dynamic_cast<const PowderData*>(&record))
+    AddPowderData(powder);
+  else if (auto* item = dynamic_cast<const ItemData*>(&record))
+    AddItemData(item);
+  else {
+    Log::Error("Cannot unlock " + record.assetName() + ": it is of no catalog kind");
+    return false;
+  }
+  return true;
+}
+
+void PlayerData::AddCoins(int64_t amount) {
+  m_coins = static_cast<int32_t>(
+      std::clamp<int64_t>(static_cast<int64_t>(m_coins) + amount, 0, std::numeric_limits<int32_t>::max()));
 }
 
 DataList PlayerData::AllData() const {
