@@ -70,6 +70,8 @@ class PlayerData : public Asset {
   void SetToUnlockDataName(std::string name) { m_toUnlockDataName = std::move(name); }
 
   // ---- progress
+  // Between levels the percentage stays below 100: at 100 the record is unlocked.
+  static constexpr int32_t kMaxUnlockPercent = 99;
   int32_t UnlockPercent() const { return m_unlockPercent; }
   void SetUnlockPercent(int32_t v) { m_unlockPercent = v; }
   const IData* ToUnlockData() const { return m_toUnlockData; }
@@ -117,8 +119,12 @@ class PlayerData : public Asset {
 
   void SyncNames();
   void ReadProgressFile();
+  static void ClampIntoRange(ProgressFields& fields, const std::string& path);
+  static void KeepCopyAside(const std::string& path, const std::string& bytes,
+                            const std::vector<std::string>& wrongKeys);
   void LoadNextLabel(std::shared_ptr<RelinkChain> chain);
-  void Relink(const std::string& label, const std::vector<const Asset*>& records);
+  void Relink(const std::string& label, const std::vector<const Asset*>& records, RelinkChain& chain);
+  void EnsurePlayableScoops(const RelinkChain& chain);
 
   std::vector<const IcecreamData*> m_unlockedIcecreams;
   std::vector<std::string> m_unlockedIcecreamsName;
