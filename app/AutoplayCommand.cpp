@@ -94,7 +94,7 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
         err << "sundae autoplay: the level scene has no level controller\n";
         return 1;
       }
-      watch = std::make_unique<AutoplayLevelWatch>(level);
+      watch = std::make_unique<AutoplayLevelWatch>(world, level);
     }
     bot.Act(world);
     watch->Observe();

@@ -5,6 +5,7 @@
 #include "data/DataManager.h"
 #include "data/PlayerData.h"
 #include "flow/GameController.h"
+#include "platform/GameObject.h"
 #include "platform/World.h"
 
 namespace sundae {
@@ -24,11 +25,34 @@ PlayerData* ProgressOf(World& world) {
 
 }  // namespace
 
-AutoplayLevelWatch::AutoplayLevelWatch(Ref<GameController> controller) : controller_(std::move(controller)) {}
+// Takes the watch's last look at its level while the controller's object leaves the world,
+// before its memory goes: the look between frames comes too late for a level that pays its
+// coins and is loaded again in the same frame.
+class AutoplayLevelWatch::LastLook : public WorldService {
+ public:
+  explicit LastLook(World&) {}
+  void OnObjectSwept(GameObject& object) override {
+    GameController* gc = watch ? watch->controller_.Get() : nullptr;
+    if (gc && gc->gameObject() == &object) watch->Note(*gc);
+  }
+  AutoplayLevelWatch* watch = nullptr;
+};
+
+AutoplayLevelWatch::AutoplayLevelWatch(World& world, Ref<GameController> controller)
+    : world_(world), controller_(std::move(controller)) {
+  world_.Service<LastLook>().watch = this;
+}
+
+AutoplayLevelWatch::~AutoplayLevelWatch() {
+  if (auto* look = world_.FindService<LastLook>(); look && look->watch == this) look->watch = nullptr;
+}
 
 void AutoplayLevelWatch::Observe() {
-  GameController* gc = controller_.Get();
-  if (!controller_ || !gc) return;
+  if (GameController* gc = controller_ ? controller_.Get() : nullptr) Note(*gc);
+}
+
+void AutoplayLevelWatch::Note(GameController& level) {
+  const GameController* gc = &level;
   DataManager* manager = gc->dataManager().Get();
   PlayerData* progress = manager ? manager->PlayerData() : nullptr;
   if (!progress) return;

@@ -15,10 +15,15 @@ class World;
 
 class AutoplayLevelWatch {
  public:
-  // Watches the level of this controller.
-  explicit AutoplayLevelWatch(Ref<GameController> controller);
+  // Watches the level of this controller in `world`.
+  AutoplayLevelWatch(World& world, Ref<GameController> controller);
+  ~AutoplayLevelWatch();
+  AutoplayLevelWatch(const AutoplayLevelWatch&) = delete;
+  AutoplayLevelWatch& operator=(const AutoplayLevelWatch&) = delete;
 
-  // Before every frame of the level: notes what the level shows now.
+  // Before every frame of the level: notes what the level shows now. The watch also takes a
+  // last look as the controller's object leaves the world, since a level can pay its coins
+  // and be loaded again within one frame.
   void Observe();
   void CountFrame() { ++report_.frames; }
   uint64_t frames() const { return report_.frames; }
@@ -28,6 +33,10 @@ class AutoplayLevelWatch {
   AutoplayReport Report(World& world) const;
 
  private:
+  class LastLook;
+  void Note(GameController& gc);
+
+  World& world_;
   Ref<GameController> controller_;
   bool opened_ = false;  // the level's order and track are known
   DataList unlockedAtStart_;

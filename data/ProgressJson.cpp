@@ -128,13 +128,19 @@ void TakeTexts(const nlohmann::json& obj, const char* key, std::vector<std::stri
   auto it = obj.find(key);
   if (it == obj.end()) return;
   if (!it->is_array()) throw WrongType{key, "an array of texts", TypeName(*it)};
+  // The texts are kept even beside values of another kind: a name list only ever grows, and
+  // what is not a text names nothing.
   std::vector<std::string> list;
   list.reserve(it->size());
+  const char* other = nullptr;
   for (const auto& v : *it) {
-    if (!v.is_string()) throw WrongType{key, "an array of texts", std::string("an array holding ") + TypeName(v)};
-    list.push_back(v.get<std::string>());
+    if (v.is_string())
+      list.push_back(v.get<std::string>());
+    else if (!other)
+      other = TypeName(v);
   }
   out = std::move(list);
+  if (other) throw WrongType{key, "an array of texts", std::string("an array holding ") + other};
 }
 
 // Writing JSON back out recurses once per level of nesting, so a hostile input could exhaust
@@ -185,7 +191,8 @@ std::string ProgressJson::Write(const ProgressFields& f) {
   return w.Finish();
 }
 
-bool ProgressJson::Read(std::string_view text, ProgressFields& fields, size_t& faultOffset, std::string& fault) {
+bool ProgressJson::Read(std::string_view text, ProgressFields& fields, size_t& faultOffset, std::string& fault,
+                        std::vector<std::string>& wrongKeys) {
   nlohmann::json obj;
   try {
     obj = nlohmann::json::parse(text.begin(), text.end());
@@ -201,25 +208,25 @@ bool ProgressJson::Read(std::string_view text, ProgressFields& fields, size_t& f
     fault = std::string("expected a JSON object, found ") + TypeName(obj);
     return false;
   }
-  ProgressFields next = fields;
-  try {
-    TakeTexts(obj, "m_unlockedIcecreamsName", next.icecreamNames);
-    TakeTexts(obj, "m_unlockedSaucesName", next.sauceNames);
-    TakeTexts(obj, "m_unlockedPowdersName", next.powderNames);
-    TakeTexts(obj, "m_unlockedItemsName", next.itemNames);
-    TakeInt(obj, "m_unlockPercent", next.unlockPercent);
-    TakeText(obj, "m_toUnlockDataName", next.toUnlockDataName);
-    TakeInt(obj, "m_level", next.level);
-    TakeInt(obj, "m_coins", next.coins);
-    TakeBool(obj, "m_noAds", next.noAds);
-    TakeBool(obj, "m_fullContent", next.fullContent);
-    TakeBool(obj, "m_firstTimeLoadFile", next.firstTimeLoadFile);
-  } catch (const WrongType& w) {
-    faultOffset = 0;
-    fault = "key \"" + w.key + "\" holds " + w.found + "; expected " + w.expected;
-    return false;
-  }
-  fields = std::move(next);
+  wrongKeys.clear();
+  const auto take = [&](auto reader, const char* key, auto& field) {
+    try {
+      reader(obj, key, field);
+    } catch (const WrongType& w) {
+      wrongKeys.push_back("key \"" + w.key + "\" holds " + w.found + "; expected " + w.expected);
+    }
+  };
+  take(TakeTexts, "m_unlockedIcecreamsName", fields.icecreamNames);
+  take(TakeTexts, "m_unlockedSaucesName", fields.sauceNames);
+  take(TakeTexts, "m_unlockedPowdersName", fields.powderNames);
+  take(TakeTexts, "m_unlockedItemsName", fields.itemNames);
+  take(TakeInt, "m_unlockPercent", fields.unlockPercent);
+  take(TakeText, "m_toUnlockDataName", fields.toUnlockDataName);
+  take(TakeInt, "m_level", fields.level);
+  take(TakeInt, "m_coins", fields.coins);
+  take(TakeBool, "m_noAds", fields.noAds);
+  take(TakeBool, "m_fullContent", fields.fullContent);
+  take(TakeBool, "m_firstTimeLoadFile", fields.firstTimeLoadFile);
   return true;
 }
 

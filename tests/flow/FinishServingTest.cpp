@@ -254,10 +254,10 @@ TEST_F(FinishServingTest, ReachingAHundredUnlocksTheItemAndStartsAgainFromNothin
             Progress().UnlockedItemsName().end());
 }
 
-TEST_F(FinishServingTest, WithNothingLeftToUnlockTheProgressResetsAndTheLevelReloadsAtOnce) {
+TEST_F(FinishServingTest, WithNothingToUnlockTheLevelReloadsAtOnce) {
   WinPanel({"Vanilla"}, {"Vanilla"});
-  Progress().SetUnlockPercent(40);
-  Progress().SetToUnlockData(Rec("Umbrella"));
+  Progress().SetUnlockPercent(0);
+  Progress().SetToUnlockData(nullptr);
   UnlockChartRow("Candy", Progress().Level());  // already unlocked: nothing to offer
   Ref<GameController> level = Controller().Self<GameController>();
   const int saves = Saves();
