@@ -3,6 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/SafeJson.h"
+
 namespace sundae {
 
 namespace {
@@ -137,31 +139,6 @@ void TakeTexts(const nlohmann::json& obj, const char* key, std::vector<std::stri
   out = std::move(list);
 }
 
-// Writing JSON back out recurses once per level of nesting, so a hostile input could exhaust
-// the stack; anything nested deeper than any record needs is refused before parsing.
-constexpr int kMaxNesting = 512;
-
-bool NestedTooDeep(std::string_view text) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxNesting) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 std::string ProgressJson::Write(const ProgressFields& f) {
@@ -187,13 +164,10 @@ std::string ProgressJson::Write(const ProgressFields& f) {
 
 bool ProgressJson::Read(std::string_view text, ProgressFields& fields, size_t& faultOffset, std::string& fault) {
   nlohmann::json obj;
-  try {
-    obj = nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    // The parser counts from 1 and points just past the offending character.
-    faultOffset = e.byte > 0 ? e.byte - 1 : 0;
-    if (faultOffset > text.size()) faultOffset = text.size();
-    fault = "the text is not valid JSON (" + std::string(e.what()) + ")";
+  SafeJson::Fault parseFault;
+  if (!SafeJson::Parse(text, obj, parseFault)) {
+    faultOffset = parseFault.offset == SafeJson::kNoOffset ? 0 : parseFault.offset;
+    fault = parseFault.Describe();
     return false;
   }
   if (!obj.is_object()) {
@@ -203,17 +177,27 @@ bool ProgressJson::Read(std::string_view text, ProgressFields& fields, size_t& f
   }
   ProgressFields next = fields;
   try {
-    TakeTexts(obj, "m_unlockedIcecreamsName", next.icecreamNames);
-    TakeTexts(obj, "m_unlockedSaucesName", next.sauceNames);
-    TakeTexts(obj, "m_unlockedPowdersName", next.powderNames);
-    TakeTexts(obj, "m_unlockedItemsName", next.itemNames);
-    TakeInt(obj, "m_unlockPercent", next.unlockPercent);
-    TakeText(obj, "m_toUnlockDataName", next.toUnlockDataName);
-    TakeInt(obj, "m_level", next.level);
-    TakeInt(obj, "m_coins", next.coins);
-    TakeBool(obj, "m_noAds", next.noAds);
-    TakeBool(obj, "m_fullContent", next.fullContent);
-    TakeBool(obj, "m_firstTimeLoadFile", next.firstTimeLoadFile);
+    SafeJson::Fault readFault;
+    const bool read = SafeJson::Guard(
+        [&] {
+          TakeTexts(obj, "m_unlockedIcecreamsName", next.icecreamNames);
+          TakeTexts(obj, "m_unlockedSaucesName", next.sauceNames);
+          TakeTexts(obj, "m_unlockedPowdersName", next.powderNames);
+          TakeTexts(obj, "m_unlockedItemsName", next.itemNames);
+          TakeInt(obj, "m_unlockPercent", next.unlockPercent);
+          TakeText(obj, "m_toUnlockDataName", next.toUnlockDataName);
+          TakeInt(obj, "m_level", next.level);
+          TakeInt(obj, "m_coins", next.coins);
+          TakeBool(obj, "m_noAds", next.noAds);
+          TakeBool(obj, "m_fullContent", next.fullContent);
+          TakeBool(obj, "m_firstTimeLoadFile", next.firstTimeLoadFile);
+        },
+        readFault);
+    if (!read) {
+      faultOffset = 0;
+      fault = readFault.Describe();
+      return false;
+    }
   } catch (const WrongType& w) {
     faultOffset = 0;
     fault = "key \"" + w.key + "\" holds " + w.found + "; expected " + w.expected;
@@ -224,15 +208,11 @@ bool ProgressJson::Read(std::string_view text, ProgressFields& fields, size_t& f
 }
 
 bool ProgressJson::Compact(std::string_view text, std::string& out, std::string& fault) {
-  if (NestedTooDeep(text)) {
-    fault = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
-    return false;
-  }
   Json j;
-  try {
-    j = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    fault = "not valid JSON (" + std::string(e.what()) + ")";
+  SafeJson::Fault parseFault;
+  if (!SafeJson::Parse(text, j, parseFault)) {
+    fault = parseFault.Describe();
+    if (parseFault.offset != SafeJson::kNoOffset) fault += " (at byte " + std::to_string(parseFault.offset) + ")";
     return false;
   }
   if (!j.is_object()) {

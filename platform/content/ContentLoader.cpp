@@ -25,14 +25,16 @@ void CheckBuilds(const AssetStore& store, const std::vector<const Template*>& te
   for (const Template* t : templates) {
     if (!t->root()) continue;
     FaultReporter faults(t->file(), &report, false);
-    std::vector<const Template*> open{t};
-    TreeBuilder builder(scratch, store, faults, open);
-    builder.BuildRoot(*t->root(), nullptr);
-    builder.Finish(false);
+    ReadGuarded(faults, [&] {
+      std::vector<const Template*> open{t};
+      TreeBuilder builder(scratch, store, faults, open);
+      builder.BuildRoot(*t->root(), nullptr);
+      builder.Finish(false);
+    });
   }
   for (const auto& scene : scenes) {
     FaultReporter faults(scene->file, &report, false);
-    BuildScene(scratch, *scene, store, faults);
+    ReadGuarded(faults, [&] { BuildScene(scratch, *scene, store, faults); });
   }
 }
 
@@ -51,11 +53,12 @@ ContentReport ContentLoader::Load(World& world, const std::string& dir, bool che
   ContentSession session(store, report);
   for (const std::string& rel : ListJsonFiles(dir, "assets", true)) {
     const std::string file = "assets/" + rel;
-    if (auto j = ReadJsonFile(dir, file, report)) session.ReadAssetFile(*j, file);
+    if (auto j = ReadJsonFile(dir, file, report)) ReadGuarded(file, report, [&] { session.ReadAssetFile(*j, file); });
   }
   for (const std::string& rel : ListJsonFiles(dir, "templates", true)) {
     const std::string file = "templates/" + rel;
-    if (auto j = ReadJsonFile(dir, file, report)) session.ReadTemplate(*j, file, TemplatePath(rel));
+    if (auto j = ReadJsonFile(dir, file, report))
+      ReadGuarded(file, report, [&] { session.ReadTemplate(*j, file, TemplatePath(rel)); });
   }
   session.ApplyAssetSettings();
   PhysicsSettingsFile::Load(world, dir, report);
@@ -63,7 +66,7 @@ ContentReport ContentLoader::Load(World& world, const std::string& dir, bool che
   for (const auto& scene : scenes) {
     world.RegisterScene(scene->name, [scene](World& w) {
       FaultReporter faults(scene->file, nullptr, true);
-      BuildScene(w, *scene, w.Service<AssetStore>(), faults);
+      ReadGuarded(faults, [&] { BuildScene(w, *scene, w.Service<AssetStore>(), faults); });
     });
   }
   if (check) CheckBuilds(store, session.templates(), scenes, report);
@@ -99,7 +102,7 @@ void ContentLoader::AddAssets(AssetStore& store, const std::string& jsonText, Co
   auto j = ParseJsonText(jsonText, file, report);
   if (!j) return;
   ContentSession session(store, report);
-  session.ReadAssetFile(*j, file);
+  ReadGuarded(file, report, [&] { session.ReadAssetFile(*j, file); });
   session.ApplyAssetSettings();
 }
 
@@ -109,7 +112,9 @@ const Template* ContentLoader::AddTemplate(AssetStore& store, const std::string&
   auto j = ParseJsonText(jsonText, file, report);
   if (!j) return nullptr;
   ContentSession session(store, report);
-  return session.ReadTemplate(*j, file, resourcePath);
+  const Template* tmpl = nullptr;
+  ReadGuarded(file, report, [&] { tmpl = session.ReadTemplate(*j, file, resourcePath); });
+  return tmpl;
 }
 
 void ContentLoader::CheckTemplate(const AssetStore& store, const Template& tmpl, ContentReport& report) {

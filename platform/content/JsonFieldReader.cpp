@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/SafeJson.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentReport.h"
 #include "platform/content/JsonExcerpt.h"
@@ -19,9 +20,8 @@ namespace {
 
 bool ReadFloats(const json& value, float* out, int count) {
   if (!value.is_array() || value.size() != static_cast<size_t>(count)) return false;
-  for (const json& n : value)
-    if (!n.is_number()) return false;
-  for (int i = 0; i < count; ++i) out[i] = value[static_cast<size_t>(i)].get<float>();
+  for (int i = 0; i < count; ++i)
+    if (!SafeJson::ToFloat(value[static_cast<size_t>(i)], out[i])) return false;
   return true;
 }
 
@@ -89,10 +89,7 @@ void JsonFieldReader::Int(const char* name, int& v) {
 void JsonFieldReader::Float(const char* name, float& v) {
   const json* j = Take(name);
   if (!j) return;
-  if (j->is_number())
-    v = j->get<float>();
-  else
-    WrongType(name, "a number", *j);
+  if (!SafeJson::ToFloat(*j, v)) WrongType(name, j->is_number() ? "a number within +-3.4e38" : "a number", *j);
 }
 
 void JsonFieldReader::String(const char* name, std::string& v) {

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/SafeJson.h"
+
 namespace sundae {
 
 namespace {
@@ -74,27 +76,16 @@ std::string ParseLocalProvider(const Json& block, const std::string& source, Loc
     for (const auto& r : kNumberRules)
       if (it.key() == r.name) rule = &r;
     if (!rule) return SettingError(source, path, "is not a known setting");
-    if (!it->is_number()) return SettingError(source, path, std::string("must be ") + rule->shape);
-    const float v = it->get<float>();
-    if (!rule->ok(v)) return SettingError(source, path, std::string("must be ") + rule->shape);
+    float v = 0;
+    if (!SafeJson::ToFloat(*it, v) || !rule->ok(v))
+      return SettingError(source, path, std::string("must be ") + rule->shape);
     out.*(rule->field) = v;
   }
   return {};
 }
 
-}  // namespace
-
-std::string AdsSettingsFile::Parse(const std::string& text, const std::string& source, AdsSettings& out) {
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // The parser's own message quotes the text it read, which may be a key: give the place only.
-    return "ads settings " + source + ": not valid JSON (error near byte " + std::to_string(e.byte) + ")";
-  }
-  if (!root.is_object()) return "ads settings " + source + ": the file must hold one JSON object";
-
-  AdsSettings next = out;
+// Checks every setting of the parsed file into `next`; the first fault, or empty.
+std::string ParseSettings(const Json& root, const std::string& source, AdsSettings& next) {
   for (auto it = root.begin(); it != root.end(); ++it) {
     bool known = it.key() == "localProvider";
     for (const auto& r : kTextRules) known = known || it.key() == r.name;
@@ -111,6 +102,30 @@ std::string AdsSettingsFile::Parse(const std::string& text, const std::string& s
   }
   if (auto it = root.find("localProvider"); it != root.end())
     if (std::string error = ParseLocalProvider(*it, source, next.local); !error.empty()) return error;
+  return {};
+}
+
+}  // namespace
+
+std::string AdsSettingsFile::Parse(const std::string& text, const std::string& source, AdsSettings& out) {
+  Json root;
+  SafeJson::Fault fault;
+  if (!SafeJson::Parse(text, root, fault)) {
+    // The parser's own words quote the text it read, which may be a secret: give the place only.
+    std::string place;
+    if (!fault.where.empty()) place = "setting '" + fault.where + "'";
+    if (fault.offset != SafeJson::kNoOffset)
+      place += (place.empty() ? "" : ", ") + std::string("byte ") + std::to_string(fault.offset);
+    return "ads settings " + source + ": " + fault.what + (place.empty() ? "" : " (near " + place + ")");
+  }
+  if (!root.is_object()) return "ads settings " + source + ": the file must hold one JSON object";
+
+  AdsSettings next = out;
+  std::string error;
+  SafeJson::Fault readFault;
+  if (!SafeJson::Guard([&] { error = ParseSettings(root, source, next); }, readFault))
+    return "ads settings " + source + ": " + readFault.what;
+  if (!error.empty()) return error;
   out = std::move(next);
   return {};
 }

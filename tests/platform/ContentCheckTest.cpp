@@ -95,7 +95,7 @@ std::vector<BrokenCase> Cases() {
       {"duplicate key",
        {{"templates/T.json",
          R"({"name": "T", "components": [{"type": "ContentTestProbe", "settings": {"m_count": 1, "m_count": 2}}]})"}},
-       R"(templates/T.json: duplicate key "m_count" (in components > settings))"},
+       R"(templates/T.json: duplicate key "m_count" (in components[0].settings))"},
       {"duplicate name of a record and a template",
        {{"assets/x.json", R"({"assets": [{"name": "Slot", "kind": "ContentTestOtherRecord"}]})"}},
        R"(templates/Slot.json: duplicate asset name "Slot" (also in assets/x.json))"},
@@ -133,7 +133,7 @@ std::vector<BrokenCase> Cases() {
       {"scene setting that is not plain",
        {{"scenes.json", R"({"buildOrder": ["S"]})"}, {"scenes/S.json", R"({"settings": {"fog": {"r": 1}}})"}},
        R"(scenes/S.json: settings.fog: scene settings take true/false, a number, text or a list of numbers, got {"r":1})"},
-      {"invalid JSON", {{"templates/Bad.json", "{\"name\": "}}, "templates/Bad.json: not valid JSON: ", true},
+      {"invalid JSON", {{"templates/Bad.json", "{\"name\": "}}, "templates/Bad.json: name: not valid JSON: ", true},
   };
 }
 
