@@ -45,7 +45,7 @@ void GameController::Reflect(FieldSink& f) {
   f.Field("m_powderHolderPrefab", m_powderHolderPrefab);
   f.Field("m_sauceHolderPrefab", m_sauceHolderPrefab);
   f.Field("m_itemHolderPrefab", m_itemHolderPrefab);
-  f.Field("m_customers", m_customers);
+  f.Field("m_customers", m_customers, FieldSink::AtLeast{1});  // each level is played for one
   f.Field("m_customerInfontPos", m_customerInfontPos);
 }
 

@@ -225,4 +225,27 @@ void JsonFieldReader::List(const char* name, const std::function<size_t()>&, con
   }
 }
 
+// ---------------------------------------------------------------- rules
+
+void JsonFieldReader::Refuse(const char* name, const std::string& message) { Fault(name, message); }
+
+void JsonFieldReader::NamedAssets(const char* name, const std::vector<std::string>& names, const char* typeName,
+                                  const std::function<bool(const Asset*)>& isKind, size_t atLeast) {
+  size_t named = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string where = std::string(name) + "[" + std::to_string(i) + "]";
+    const Asset* asset = ctx_.assets.Find(names[i]);
+    if (!asset)
+      Fault(where.c_str(), "no asset named \"" + names[i] + "\"");
+    else if (!isKind(asset))
+      Fault(where.c_str(), "asset \"" + names[i] + "\" is a " + DisplayTypeName(typeid(*asset).name()) +
+                               ", expected a " + DisplayTypeName(typeName));
+    else
+      ++named;
+  }
+  if (named < atLeast)
+    Fault(name, "names " + std::to_string(named) + " " + DisplayTypeName(typeName) + " record(s); needs at least " +
+                    std::to_string(atLeast));
+}
+
 }  // namespace sundae
