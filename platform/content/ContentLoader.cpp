@@ -76,16 +76,20 @@ ContentReport ContentLoader::Load(World& world, const std::string& dir, bool che
   return report;
 }
 
-void ContentLoader::CheckRequirements(World& world, ContentReport& report) {
+void ContentLoader::CheckRequirements(World& world, const std::string& dir, ContentReport& report) {
   const AssetStore& store = world.Service<AssetStore>();
   for (const auto& r : ContentRequirements::All()) {
-    if (r.kind == ContentRequirements::Requirement::Kind::Template) {
+    using Kind = ContentRequirements::Requirement::Kind;
+    if (r.kind == Kind::Template) {
       if (!store.Find<Template>(r.name))
         report.Add({"templates/" + r.name + ".json", "", "",
                     "missing: " + r.requiredBy + " loads the template \"" + r.name + "\""});
-    } else if (!world.HasScene(r.name)) {
-      report.Add(
-          {"scenes/" + r.name + ".json", "", "", "missing: " + r.requiredBy + " loads the scene \"" + r.name + "\""});
+    } else if (r.kind == Kind::Scene) {
+      if (!world.HasScene(r.name))
+        report.Add(
+            {"scenes/" + r.name + ".json", "", "", "missing: " + r.requiredBy + " loads the scene \"" + r.name + "\""});
+    } else if (std::string problem = r.read((std::filesystem::path(dir) / r.name).string()); !problem.empty()) {
+      report.Add({r.name, "", "", problem + " (" + r.requiredBy + " reads it)"});
     }
   }
 }
@@ -93,7 +97,7 @@ void ContentLoader::CheckRequirements(World& world, ContentReport& report) {
 ContentReport ContentLoader::Check(const std::string& dir) {
   World world;
   ContentReport report = Load(world, dir, true);
-  if (std::filesystem::is_directory(dir)) CheckRequirements(world, report);
+  if (std::filesystem::is_directory(dir)) CheckRequirements(world, dir, report);
   return report;
 }
 
