@@ -48,6 +48,7 @@ std::string JsonFieldReader::FieldPath(const char* name) const {
 }
 
 void JsonFieldReader::Fault(const char* name, const std::string& message) const {
+  faulted_.insert(name);
   ctx_.faults.Report(ctx_.objectPath, FieldPath(name), message);
 }
 
@@ -227,7 +228,10 @@ void JsonFieldReader::List(const char* name, const std::function<size_t()>&, con
 
 // ---------------------------------------------------------------- rules
 
-void JsonFieldReader::Refuse(const char* name, const std::string& message) { Fault(name, message); }
+void JsonFieldReader::Refuse(const char* name, const std::string& message) {
+  // A value that could not be read left the field as it was; the rule would only blame that.
+  if (!faulted_.count(name)) Fault(name, message);
+}
 
 void JsonFieldReader::NamedAssets(const char* name, const std::vector<std::string>& names, const char* typeName,
                                   const std::function<bool(const Asset*)>& isKind, size_t atLeast) {

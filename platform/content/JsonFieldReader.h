@@ -65,6 +65,7 @@ class JsonFieldReader final : public FieldSink {
   const ReadContext& ctx_;
   std::string prefix_;  // keyed: prepended to names; element: the element's own path
   std::set<std::string> consumed_;
+  mutable std::set<std::string> faulted_;  // fields already reported: a rule does not repeat them
 };
 
 }  // namespace sundae
