@@ -14,6 +14,13 @@
 // component type (an object path whose object carries a T), `const T*` of an asset kind (an
 // asset name; `T*` for assets that change at run time), plain records with a `void Reflect(FieldSink&)` member, and
 // std::vector of any of these.
+//
+// Settings the game cannot run with are declared beside them, so the check and the game's
+// start refuse them with the setting's name:
+//
+//     f.Field("m_moveSpeed", m_moveSpeed, FieldSink::Range<float>{0.5f, 20.0f});
+//     f.Field("m_customers", m_customers, FieldSink::AtLeast{1});
+//     f.Require("FinishGirlObject", FinishIsAway(), "the finish object starts at the runner");
 #include <functional>
 #include <string>
 #include <type_traits>
