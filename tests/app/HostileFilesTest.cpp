@@ -162,8 +162,9 @@ TEST_F(HostileFilesTest, EveryJsonReaderRefusesHostileValuesCleanlyAndNamesTheFi
                                                 : HasFaultLine(r.output, named, reader.fault);
         EXPECT_TRUE(namesFile) << r.output.substr(0, 2000);
         if (reader.keptAside) {
-          EXPECT_EQ(ReadText(dir / reader.keptAside),
-                    reader.file == std::string("MySharedData.dat") ? ProgressFile::Encode(json) : json);
+          const bool progress = reader.file == std::string(ProgressFile::kFileName);
+          EXPECT_TRUE(ReadText(dir / reader.keptAside) == (progress ? ProgressFile::Encode(json) : json))
+              << "the damaged file is kept as it was";
         }
       }
     }
@@ -182,6 +183,19 @@ TEST_F(HostileFilesTest, DeeplyNestedObjectsInATemplateAreRefused) {
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_TRUE(HasFaultLine(r.output, "templates/Deep.json: children[0].children[0]", "nested deeper than 128 levels"))
       << r.output;
+}
+
+TEST_F(HostileFilesTest, ALongListOfObjectsIsReadInOnePass) {
+  // A parser that looks over a list again at each object it adds takes hours over this one.
+  std::string objects = R"({"name": "Long", "m_sparkles": [{})";
+  for (int i = 1; i < 1000000; ++i) objects += ",{}";
+  objects += "]}";
+  const fs::path copy = CopyOfContent("content");
+  WriteText(copy / "templates/Long.json", objects);
+  const RunResult r = Sundae("content check " + Quoted(copy));
+  EXPECT_EQ(r.status, 1) << r.output.substr(0, 2000);
+  EXPECT_TRUE(HasFaultLine(r.output, "templates/Long.json: Long: m_sparkles:", "unknown key of an object"))
+      << r.output.substr(0, 2000);
 }
 
 // ---------------------------------------------------------------- content that breaks the game
