@@ -36,7 +36,10 @@ SUNDAE_REGISTER_COMPONENT(GameController)
 
 void GameController::Reflect(FieldSink& f) {
   f.Field("m_player", m_player);
+  f.Require("m_player", static_cast<bool>(m_player), "the level controller needs the runner (an object with a Player)");
   f.Field("m_ui", m_ui);
+  f.Require("m_ui", static_cast<bool>(m_ui),
+            "the level controller needs the interface (an object with a UiController)");
   f.Field("m_cam", m_cam);
   f.Field("m_orderCam", m_orderCam);
   f.Field("m_shop", m_shop);

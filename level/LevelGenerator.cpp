@@ -76,6 +76,7 @@ void LevelGenerator::Reflect(FieldSink& f) {
   // start the runner would cross it before the run begins, and the level could never end.
   const Vec3 start(0, Player::kRunningHeight, 0);
   const float away = FinishGirlObject ? glm::length(FinishGirlObject->transform().position() - start) : kChunkStep;
+  f.Require("FinishGirlObject", static_cast<bool>(FinishGirlObject), "the track needs a finish object to end it");
   f.Require("FinishGirlObject", away >= kChunkStep,
             "the finish object starts " + std::to_string(static_cast<int>(away)) +
                 " m from the runner's start; place it at least one chunk (5.725 m) away until the level is laid out");
