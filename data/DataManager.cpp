@@ -77,6 +77,7 @@ sundae::PlayerData* DataManager::PlayerData() const {
 
 void DataManager::Reflect(FieldSink& f) {
   f.Field("m_playerData", m_playerData);
+  f.Require("m_playerData", m_playerData != nullptr, "the data manager needs the starting progress record");
   f.Field("m_unlockChart", m_unlockChart);
 }
 

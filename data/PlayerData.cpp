@@ -374,10 +374,11 @@ void PlayerData::EnsurePlayableScoops(const RelinkChain& chain) {
 // ---------------------------------------------------------------- content
 
 void PlayerData::Reflect(FieldSink& f) {
-  f.Field("m_unlockedIcecreamsName", m_unlockedIcecreamsName);
-  f.Field("m_unlockedSaucesName", m_unlockedSaucesName);
-  f.Field("m_unlockedPowdersName", m_unlockedPowdersName);
-  f.Field("m_unlockedItemsName", m_unlockedItemsName);
+  // Every order begins with a scoop or fruit, so the starting record must unlock one.
+  f.Names<IcecreamData>("m_unlockedIcecreamsName", m_unlockedIcecreamsName, FieldSink::AtLeast{1});
+  f.Names<SauceData>("m_unlockedSaucesName", m_unlockedSaucesName);
+  f.Names<PowderData>("m_unlockedPowdersName", m_unlockedPowdersName);
+  f.Names<ItemData>("m_unlockedItemsName", m_unlockedItemsName);
   f.Field("m_unlockPercent", m_unlockPercent);
   f.Field("m_toUnlockDataName", m_toUnlockDataName);
   f.Field("m_level", m_level);

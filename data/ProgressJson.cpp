@@ -3,6 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/SafeJson.h"
+
 namespace sundae {
 
 namespace {
@@ -143,31 +145,6 @@ void TakeTexts(const nlohmann::json& obj, const char* key, std::vector<std::stri
   if (other) throw WrongType{key, "an array of texts", std::string("an array holding ") + other};
 }
 
-// Writing JSON back out recurses once per level of nesting, so a hostile input could exhaust
-// the stack; anything nested deeper than any record needs is refused before parsing.
-constexpr int kMaxNesting = 512;
-
-bool NestedTooDeep(std::string_view text) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxNesting) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 std::string ProgressJson::Write(const ProgressFields& f) {
@@ -194,13 +171,10 @@ std::string ProgressJson::Write(const ProgressFields& f) {
 bool ProgressJson::Read(std::string_view text, ProgressFields& fields, size_t& faultOffset, std::string& fault,
                         std::vector<std::string>& wrongKeys) {
   nlohmann::json obj;
-  try {
-    obj = nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    // The parser counts from 1 and points just past the offending character.
-    faultOffset = e.byte > 0 ? e.byte - 1 : 0;
-    if (faultOffset > text.size()) faultOffset = text.size();
-    fault = "the text is not valid JSON (" + std::string(e.what()) + ")";
+  SafeJson::Fault parseFault;
+  if (!SafeJson::Parse(text, obj, parseFault)) {
+    faultOffset = parseFault.offset == SafeJson::kNoOffset ? 0 : parseFault.offset;
+    fault = parseFault.Describe();
     return false;
   }
   if (!obj.is_object()) {
@@ -208,7 +182,10 @@ bool ProgressJson::Read(std::string_view text, ProgressFields& fields, size_t& f
     fault = std::string("expected a JSON object, found ") + TypeName(obj);
     return false;
   }
+  // Each key is read on its own: a key of the wrong kind costs only its own value. Any other
+  // fault of the JSON library while reading refuses the whole text.
   wrongKeys.clear();
+  ProgressFields next = fields;
   const auto take = [&](auto reader, const char* key, auto& field) {
     try {
       reader(obj, key, field);
@@ -216,30 +193,38 @@ bool ProgressJson::Read(std::string_view text, ProgressFields& fields, size_t& f
       wrongKeys.push_back("key \"" + w.key + "\" holds " + w.found + "; expected " + w.expected);
     }
   };
-  take(TakeTexts, "m_unlockedIcecreamsName", fields.icecreamNames);
-  take(TakeTexts, "m_unlockedSaucesName", fields.sauceNames);
-  take(TakeTexts, "m_unlockedPowdersName", fields.powderNames);
-  take(TakeTexts, "m_unlockedItemsName", fields.itemNames);
-  take(TakeInt, "m_unlockPercent", fields.unlockPercent);
-  take(TakeText, "m_toUnlockDataName", fields.toUnlockDataName);
-  take(TakeInt, "m_level", fields.level);
-  take(TakeInt, "m_coins", fields.coins);
-  take(TakeBool, "m_noAds", fields.noAds);
-  take(TakeBool, "m_fullContent", fields.fullContent);
-  take(TakeBool, "m_firstTimeLoadFile", fields.firstTimeLoadFile);
+  SafeJson::Fault readFault;
+  const bool read = SafeJson::Guard(
+      [&] {
+        take(TakeTexts, "m_unlockedIcecreamsName", next.icecreamNames);
+        take(TakeTexts, "m_unlockedSaucesName", next.sauceNames);
+        take(TakeTexts, "m_unlockedPowdersName", next.powderNames);
+        take(TakeTexts, "m_unlockedItemsName", next.itemNames);
+        take(TakeInt, "m_unlockPercent", next.unlockPercent);
+        take(TakeText, "m_toUnlockDataName", next.toUnlockDataName);
+        take(TakeInt, "m_level", next.level);
+        take(TakeInt, "m_coins", next.coins);
+        take(TakeBool, "m_noAds", next.noAds);
+        take(TakeBool, "m_fullContent", next.fullContent);
+        take(TakeBool, "m_firstTimeLoadFile", next.firstTimeLoadFile);
+      },
+      readFault);
+  if (!read) {
+    faultOffset = 0;
+    fault = readFault.Describe();
+    wrongKeys.clear();
+    return false;
+  }
+  fields = std::move(next);
   return true;
 }
 
 bool ProgressJson::Compact(std::string_view text, std::string& out, std::string& fault) {
-  if (NestedTooDeep(text)) {
-    fault = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
-    return false;
-  }
   Json j;
-  try {
-    j = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    fault = "not valid JSON (" + std::string(e.what()) + ")";
+  SafeJson::Fault parseFault;
+  if (!SafeJson::Parse(text, j, parseFault)) {
+    fault = parseFault.Describe();
+    if (parseFault.offset != SafeJson::kNoOffset) fault += " (at byte " + std::to_string(parseFault.offset) + ")";
     return false;
   }
   if (!j.is_object()) {

@@ -36,7 +36,10 @@ SUNDAE_REGISTER_COMPONENT(GameController)
 
 void GameController::Reflect(FieldSink& f) {
   f.Field("m_player", m_player);
+  f.Require("m_player", static_cast<bool>(m_player), "the level controller needs the runner (an object with a Player)");
   f.Field("m_ui", m_ui);
+  f.Require("m_ui", static_cast<bool>(m_ui),
+            "the level controller needs the interface (an object with a UiController)");
   f.Field("m_cam", m_cam);
   f.Field("m_orderCam", m_orderCam);
   f.Field("m_shop", m_shop);
@@ -45,7 +48,7 @@ void GameController::Reflect(FieldSink& f) {
   f.Field("m_powderHolderPrefab", m_powderHolderPrefab);
   f.Field("m_sauceHolderPrefab", m_sauceHolderPrefab);
   f.Field("m_itemHolderPrefab", m_itemHolderPrefab);
-  f.Field("m_customers", m_customers);
+  f.Field("m_customers", m_customers, FieldSink::AtLeast{1});  // each level is played for one
   f.Field("m_customerInfontPos", m_customerInfontPos);
 }
 

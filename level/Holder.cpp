@@ -36,6 +36,9 @@ void Holder::Reflect(FieldSink& f) {
   f.Field("m_orderParent", m_orderParent);
   f.Field("m_otherParent", m_otherParent);
   f.Field("m_holderType", m_holderType);
+  const bool known = m_holderType == TYPE::Icecream || m_holderType == TYPE::Sauce || m_holderType == TYPE::Powder ||
+                     m_holderType == TYPE::Item;
+  f.Require("m_holderType", known, "expected 0 (Icecream), 2 (Sauce), 3 (Powder) or 4 (Item)");
 }
 
 void Holder::Start() { OnSpawn.In(world()).Raise(*this); }

@@ -13,6 +13,7 @@
 #include "platform/Math.h"
 #include "platform/Random.h"
 #include "platform/World.h"
+#include "platform/content/ContentRequirements.h"
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
@@ -33,6 +34,17 @@ constexpr int kIcecreamChunkCount = 10;
 constexpr int kOtherChunkCount = 2;
 
 int DrawInclusive(Random& random, int lo, int hi) { return random.Range(lo, hi + 1); }
+
+// The generator builds its chunks by resource path; the content check names any that is missing.
+[[maybe_unused]] const bool kNeedsChunks = [] {
+  const std::pair<const char*, int> kinds[] = {{LevelGenerator::kIcecreamChunks, kIcecreamChunkCount},
+                                               {LevelGenerator::kSauceChunks, kOtherChunkCount},
+                                               {LevelGenerator::kPowderChunks, kOtherChunkCount},
+                                               {LevelGenerator::kItemChunks, kOtherChunkCount}};
+  for (const auto& [prefix, count] : kinds)
+    for (int n = 1; n <= count; ++n) ContentRequirements::RequireTemplate(prefix + std::to_string(n), "LevelGenerator");
+  return true;
+}();
 
 std::string ChunkPath(Random& random, const char* prefix, int maxNumber) {
   return prefix + std::to_string(DrawInclusive(random, 1, maxNumber));
@@ -59,6 +71,16 @@ void AssignPositions(Random& random, const DataList& order, std::vector<int>& fr
 
 void LevelGenerator::Reflect(FieldSink& f) {
   f.Field("FinishGirlObject", FinishGirlObject);
+  // The finish stays where the scene puts it until the level is laid out: near the start of
+  // the track (where the first chunk begins, at running height) the runner would cross it
+  // before the run begins, and the level could never end.
+  const Vec3 start(0, 0.5f, 0);
+  const float away = FinishGirlObject ? glm::length(FinishGirlObject->transform().position() - start) : kChunkStep;
+  f.Require("FinishGirlObject", static_cast<bool>(FinishGirlObject), "the track needs a finish object to end it");
+  f.Require(
+      "FinishGirlObject", away >= kChunkStep,
+      "the finish object starts " + std::to_string(static_cast<int>(away)) +
+          " m from the start of the track; place it at least one chunk (5.725 m) away until the level is laid out");
   f.Field("m_activeMultipleWeather", m_activeMultipleWeather);
 }
 

@@ -24,7 +24,10 @@ SUNDAE_REGISTER_COMPONENT(Player)
 void Player::Reflect(FieldSink& f) {
   f.Field("m_animator", m_animator);
   f.Field("m_icecreamParent", m_icecreamParent);
-  f.Field("m_moveSpeed", m_moveSpeed);
+  f.Require("m_icecreamParent", static_cast<bool>(m_icecreamParent), "the runner needs an object to carry its stack");
+  // Standing still never reaches the finish; much faster, and the runner passes through thin
+  // zones (the finish line is 0.3 deep) between two frames.
+  f.Field("m_moveSpeed", m_moveSpeed, FieldSink::Range<float>{0.5f, 20.0f});
   f.Field("m_angularSpeed", m_angularSpeed);
 }
 

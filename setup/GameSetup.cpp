@@ -40,7 +40,7 @@ bool GameSetup::Prepare(World& world, const AppOptions& options, std::string& er
   world.random().Seed(seed);
 
   ContentReport report = ContentLoader::Load(world, options.contentDir);
-  ContentLoader::CheckRequirements(world, report);
+  ContentLoader::CheckRequirements(world, options.contentDir, report);
   if (!report.ok()) {
     for (const ContentFault& f : report.faults()) Log::Error(f.ToString());
     error = "the content in " + options.contentDir + " has " + std::to_string(report.faults().size()) +

@@ -10,6 +10,7 @@
 
 #include "platform/Log.h"
 #include "platform/SafeFile.h"
+#include "platform/SafeJson.h"
 
 namespace sundae {
 
@@ -77,14 +78,18 @@ void Preferences::Load() {
   std::stringstream text;
   text << in.rdbuf();
 
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) return KeepDamagedAside(path, "it is not valid JSON");
+  nlohmann::json doc;
+  SafeJson::Fault fault;
+  if (!SafeJson::Parse(text.str(), doc, fault)) return KeepDamagedAside(path, fault.Describe());
   if (!doc.is_object()) return KeepDamagedAside(path, "it does not hold a JSON object");
 
   std::map<std::string, int> read;
   for (auto& [key, value] : doc.items()) {
-    const bool whole =
-        value.is_number_integer() && value.get<long long>() >= INT_MIN && value.get<long long>() <= INT_MAX;
+    // Read unsigned numbers as such: a huge one must not wrap round into the range.
+    const bool whole = value.is_number_unsigned() ? value.get<unsigned long long>() <= INT_MAX
+                       : value.is_number_integer()
+                           ? value.get<long long>() >= INT_MIN && value.get<long long>() <= INT_MAX
+                           : false;
     if (!whole) return KeepDamagedAside(path, "the value of \"" + key + "\" is not a whole number");
     read[key] = static_cast<int>(value.get<long long>());
   }

@@ -224,7 +224,7 @@ TEST_F(PlayerDataTest, ADamagedFileIsKeptAsideAndTheLevelStarts) {
       {"cut short", ProgressFile::Encode(R"({"m_level":30})").substr(0, 20),
        "at offset 18: the file ends inside the text object id"},
       {"not of the layout", "level=30\n", "at offset 0: expected the stream header record (0x00), found 0x6C"},
-      {"text not JSON", ProgressFile::Encode(R"({"m_level":30)"), "at offset 36: the text is not valid JSON"},
+      {"text not JSON", ProgressFile::Encode(R"({"m_level":30)"), "at offset 36: not valid JSON"},
   };
   for (const Case& c : cases) {
     TempDir caseDir;

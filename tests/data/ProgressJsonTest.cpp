@@ -164,10 +164,10 @@ TEST(ProgressJsonTest, CompactKeepsKeyOrderAndRejectsAllButAnObject) {
   }
   // Deep nesting is refused instead of exhausting the stack; brackets inside texts do not count.
   const auto nested = [](int n) { return "{\"a\":" + std::string(n, '[') + std::string(n, ']') + "}"; };
-  EXPECT_TRUE(ProgressJson::Compact(nested(500), out, fault)) << fault;
+  EXPECT_TRUE(ProgressJson::Compact(nested(100), out, fault)) << fault;
   EXPECT_TRUE(ProgressJson::Compact("{\"a\":\"" + std::string(100000, '[') + "\\\"\"}", out, fault)) << fault;
   EXPECT_FALSE(ProgressJson::Compact(nested(1000000), out, fault));
-  EXPECT_EQ(fault, "nested deeper than 512 levels");
+  EXPECT_EQ(fault.rfind("nested deeper than 128 levels at a[0][0]", 0), 0u) << fault;
 }
 
 }  // namespace
