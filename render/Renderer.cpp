@@ -91,8 +91,10 @@ void Renderer::Draw(World& world, int drawableWidth, int drawableHeight, const V
     stats_.sceneMs = t0 - t1;
   }
   ui_->Draw(world, vp, camera ? &view : nullptr);
-  ads_->Draw(world, vp);
-  if (!messageTitle_.empty()) DrawMessage(vp);
+  // An advert is not hidden behind the pause panel: it says itself that the game is paused.
+  const bool advert = AdOverlay::Covers(world);
+  ads_->Draw(world, vp, advert && !messageTitle_.empty() ? messageLine_ : std::string());
+  if (!messageTitle_.empty() && !advert) DrawMessage(vp);
   stats_.interfaceMs = ThreadMs() - t0;
   glDisable(GL_SCISSOR_TEST);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Draws one frame of a world into the current GL framebuffer: the main camera's 3D view (meshes,
 // particles, light and fog), then the world-space and screen canvases, then the ad provider's
-// banner and full-screen advert, then an optional message panel (the window's pause screen).
+// banner and full-screen advert, then an optional message panel (the window's pause screen;
+// over a full-screen advert the advert's own hint line carries the message instead).
 //
 // The game's view is a viewport inside the drawable (the window may be wider than the game);
 // what lies outside it is black. Needs a current OpenGL 3.3 core context for its whole life.
