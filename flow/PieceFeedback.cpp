@@ -111,7 +111,7 @@ void PieceFeedback::OnGetIcecream(Icecream& icecream) {
   const IcecreamData* data = icecream.IcecreamData();
   if (!data || !level_) return;
   const bool ordered = OrderMatching::ScoopOrdered(*level_->m_currentOrder, *data);
-  Show(Judge(ordered, data->IsBadItem()), icecream.transform().position(), ColorOf(*icecream.gameObject()));
+  Show(Judge(ordered, data->IsBadItem()), StackTop(), ColorOf(*icecream.gameObject()));
 }
 
 void PieceFeedback::OnEnterGate(Gate& gate) {
@@ -119,7 +119,7 @@ void PieceFeedback::OnEnterGate(Gate& gate) {
   if (!sauce || !level_ || !player_) return;
   const bool ordered = OrderMatching::SauceOrdered(*level_->m_currentOrder, *sauce);
   const Material* m = sauce->material();
-  Show(Judge(ordered, sauce->IsBadItem()), player_->transform().position(),
+  Show(Judge(ordered, sauce->IsBadItem()), StackTop(),
        m ? Color{m->color.r, m->color.g, m->color.b, 1} : kNeutral);
 }
 
@@ -127,7 +127,15 @@ void PieceFeedback::OnEnterProgMechine(ProgMechine& machine) {
   const ItemData* item = machine.Data();
   if (!item || !level_ || !player_) return;
   const bool ordered = OrderMatching::ItemOrdered(*level_->m_currentOrder, *item);
-  Show(Judge(ordered, item->IsBadItem()), player_->transform().position(), kNeutral);
+  Show(Judge(ordered, item->IsBadItem()), StackTop(), kNeutral);
+}
+
+Vec3 PieceFeedback::StackTop() const {
+  if (!player_) return Vec3(0);
+  // The level controller has already put a new piece on top when this hears of it.
+  if (GameObject* stack = player_->Icecreams(); stack && stack->transform().childCount() > 0)
+    return stack->transform().GetChild(stack->transform().childCount() - 1)->position();
+  return player_->transform().position();
 }
 
 bool PieceFeedback::ToLocal(Vec3 worldPoint, Vec2& local) const {

@@ -1,6 +1,6 @@
 #pragma once
 // Tells the player at once whether what just joined the stack was on the order: a short burst
-// in the piece's colour where it joins, and a mark that floats up from there and fades (a
+// in the piece's colour where it joins the stack (at its top), and a mark that floats up from there and fades (a
 // tick for an ordered piece, a cross for one the order did not ask for, an exclamation mark
 // for a bad one), with a bright chime or a low buzz. Scoops and fruits (the runner's
 // OnGetIcecream), gate sauces (OnEnterGate) and machine toppings (OnEnterProgMechine) are
@@ -47,6 +47,8 @@ class PieceFeedback : public Component {
   void OnEnterGate(Gate& gate);
   void OnEnterProgMechine(ProgMechine& machine);
   void Listen(bool on);
+  // Where the newest piece of the stack is (the runner when it carries none).
+  Vec3 StackTop() const;
   // Where a world point shows on this element, in its own units; false when off screen.
   bool ToLocal(Vec3 worldPoint, Vec2& local) const;
   GameObject& MakePiece(const char* name, const Sprite* sprite, float size);
