@@ -37,7 +37,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::PixelBox;
 
-class ScreenReadingTest : public ::testing::Test {
+// Each screen at the phone shape of the default window (540 x 960) and at the widest the
+// window shows without bars (720 x 960).
+class ScreenReadingTest : public ::testing::TestWithParam<int> {
  protected:
   fs::path data = fs::temp_directory_path() / ("sundae-screens-" + std::to_string(::getpid()));
   std::unique_ptr<WindowGame> game;
@@ -47,7 +49,9 @@ class ScreenReadingTest : public ::testing::Test {
     app.contentDir = SUNDAE_SOURCE_DIR "/content";
     app.dataDir = data.string();
     app.seed = 5;
-    game = std::make_unique<WindowGame>(app, WindowOptions{});
+    WindowOptions window;
+    window.width = GetParam();
+    game = std::make_unique<WindowGame>(app, window);
     std::string error;
     ASSERT_TRUE(game->Start(error)) << error;
   }
@@ -102,7 +106,8 @@ class ScreenReadingTest : public ::testing::Test {
       game->renderer().Draw(world(), game->viewport().width, game->viewport().height, game->viewport());
       std::string error;
       fs::create_directories(dir);
-      EXPECT_TRUE(game->SaveScreenshot((fs::path(dir) / (screen + ".png")).string(), error)) << error;
+      const std::string shape = GetParam() == WindowOptions{}.width ? "" : "-" + std::to_string(GetParam());
+      EXPECT_TRUE(game->SaveScreenshot((fs::path(dir) / (screen + shape + ".png")).string(), error)) << error;
     }
   }
 
@@ -148,7 +153,7 @@ class ScreenReadingTest : public ::testing::Test {
   }
 };
 
-TEST_F(ScreenReadingTest, TheStartScreenShowsTheOrderBubbleByTheCustomerClearOfTheTitle) {
+TEST_P(ScreenReadingTest, TheStartScreenShowsTheOrderBubbleByTheCustomerClearOfTheTitle) {
   UntilOrderShown();
   game->RunFrames(40);  // the bubble's shake has settled
   ExpectReadable("start");
@@ -180,7 +185,7 @@ TEST_F(ScreenReadingTest, TheStartScreenShowsTheOrderBubbleByTheCustomerClearOfT
       << "the bubble is not at the customer's head height";
 }
 
-TEST_F(ScreenReadingTest, TheRunAndItsEndScreensReadWellAndShowTheServedCustomer) {
+TEST_P(ScreenReadingTest, TheRunAndItsEndScreensReadWellAndShowTheServedCustomer) {
   UntilOrderShown();
   Press("OrderStartBtn");
   game->RunFrames(150);
@@ -201,7 +206,7 @@ TEST_F(ScreenReadingTest, TheRunAndItsEndScreensReadWellAndShowTheServedCustomer
   ExpectServingInView(screen, false);
 }
 
-TEST_F(ScreenReadingTest, TheResultRowsAndEndPanelsReadWellWithTheLongestRows) {
+TEST_P(ScreenReadingTest, TheResultRowsAndEndPanelsReadWellWithTheLongestRows) {
   UntilOrderShown();
   Press("OrderStartBtn");
   auto ui = world().FindObjectOfType<UiController>();
@@ -218,7 +223,7 @@ TEST_F(ScreenReadingTest, TheResultRowsAndEndPanelsReadWellWithTheLongestRows) {
   ExpectReadable("new-item");
 }
 
-TEST_F(ScreenReadingTest, TheLoseReviveAndSettingsScreensReadWell) {
+TEST_P(ScreenReadingTest, TheLoseReviveAndSettingsScreensReadWell) {
   UntilOrderShown();
   ExpectReadable("start-order");
   Press("SettingBtn");
@@ -237,7 +242,7 @@ TEST_F(ScreenReadingTest, TheLoseReviveAndSettingsScreensReadWell) {
   ExpectReadable("lose");
 }
 
-TEST_F(ScreenReadingTest, TheShopReadsWellAndItsSelectedTabStandsOut) {
+TEST_P(ScreenReadingTest, TheShopReadsWellAndItsSelectedTabStandsOut) {
   world().LoadScene("ShopNew");
   game->RunFrames(90);
   ExpectReadable("shop");
@@ -258,6 +263,11 @@ TEST_F(ScreenReadingTest, TheShopReadsWellAndItsSelectedTabStandsOut) {
   ExpectReadable("shop-legendary");
   EXPECT_GT(test::ContrastRatio(fill(*legendary), fill(*casual)), 1.3f) << "the selected tab does not stand out";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenReadingTest, ::testing::Values(540, 720),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Width" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace sundae
