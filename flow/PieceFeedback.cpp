@@ -91,6 +91,8 @@ void PieceFeedback::Start() {
   Listen(true);
 }
 
+void PieceFeedback::OnEnable() { Listen(true); }  // (before the first frame the runner is not known yet)
+
 void PieceFeedback::OnDisable() { Listen(false); }
 
 void PieceFeedback::Listen(bool on) {
@@ -119,8 +121,7 @@ void PieceFeedback::OnEnterGate(Gate& gate) {
   if (!sauce || !level_ || !player_) return;
   const bool ordered = OrderMatching::SauceOrdered(*level_->m_currentOrder, *sauce);
   const Material* m = sauce->material();
-  Show(Judge(ordered, sauce->IsBadItem()), StackTop(),
-       m ? Color{m->color.r, m->color.g, m->color.b, 1} : kNeutral);
+  Show(Judge(ordered, sauce->IsBadItem()), StackTop(), m ? Color{m->color.r, m->color.g, m->color.b, 1} : kNeutral);
 }
 
 void PieceFeedback::OnEnterProgMechine(ProgMechine& machine) {

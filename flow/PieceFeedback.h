@@ -40,6 +40,7 @@ class PieceFeedback : public Component {
  protected:
   // Finds the runner and the level controller, makes the pool and starts listening.
   void Start() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
