@@ -7,6 +7,7 @@
 #include "platform/World.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/Template.h"
+#include "platform/ui/Sprite.h"
 #include "render/IconBaker.h"
 
 namespace sundae {
@@ -29,8 +30,12 @@ int BakeCatalogIcons(World& world, render::IconBaker& icons) {
   for (const std::string& label : store.Labels())
     for (const Asset* asset : store.WithLabel(label)) {
       const auto* record = dynamic_cast<const IData*>(asset);
-      if (!record || !done.insert(record->assetName()).second) continue;
-      if (const Template* tmpl = record->Prefab(); tmpl && icons.Bake(record->assetName(), *tmpl)) ++drawn;
+      if (!record) continue;
+      // The picture the record's icon sprite shows (a look of its own, or the record's piece).
+      const std::string shown =
+          record->Icon() && !record->Icon()->iconOf().empty() ? record->Icon()->iconOf() : record->assetName();
+      if (!done.insert(shown).second) continue;
+      if (const Template* tmpl = IconTemplate(store.Find(shown)); tmpl && icons.Bake(shown, *tmpl)) ++drawn;
     }
   return drawn;
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -218,6 +219,21 @@ std::function<void(const fs::path&)> Replace(std::string file, std::string from,
   };
 }
 
+// Moves the scene root named `name` of a scene file to `position`, whatever the file's layout.
+std::function<void(const fs::path&)> MoveSceneObject(std::string file, std::string name, nlohmann::json position) {
+  return [file, name, position](const fs::path& content) {
+    nlohmann::json scene = nlohmann::json::parse(ReadText(content / file));
+    bool moved = false;
+    for (auto& object : scene["objects"])
+      if (object.value("name", "") == name) {
+        object["position"] = position;
+        moved = true;
+      }
+    ASSERT_TRUE(moved) << file << " has no object " << name;
+    WriteText(content / file, scene.dump(2));
+  };
+}
+
 TEST_F(HostileFilesTest, ContentThatWouldCrashOrLockTheGameIsRefusedByTheCheckAndAtStart) {
   const std::string manager = "templates/Managers/DataManager.json";
   const std::string player = "templates/Runner/Player.json";
@@ -228,8 +244,7 @@ TEST_F(HostileFilesTest, ContentThatWouldCrashOrLockTheGameIsRefusedByTheCheckAn
        "DataManager: DataManager.m_unlockChart[0].chunkCount: expected a whole number from 0 to 100, got 2000000000"},
       {"an order of no entries", Replace(manager, R"("orderCount": 2)", R"("orderCount": 0)"), manager,
        "orderCount: expected a whole number from 1 to 100, got 0"},
-      {"finish at the start of the track", Replace(level, R"("position": [0, 1, 1000])", R"("position": [0, 1, 0])"),
-       level,
+      {"finish at the start of the track", MoveSceneObject(level, "Finish", {0, 1, 0}), level,
        "LevelGenerator: LevelGenerator.FinishGirlObject: the finish object starts 0 m from the start of the track"},
       {"run speed 0", Replace(player, speed, R"("m_moveSpeed": 0)"), player,
        "Player: Player.m_moveSpeed: expected a number from 0.5 to 20, got 0"},
