@@ -11,7 +11,7 @@ namespace sundae::render {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;  // on the ground, in the world
 layout(location = 1) in vec3 aBlob;      // x, y across the blob (-1..1), z its strength
 uniform mat4 uViewProjection;
@@ -24,7 +24,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec3 vBlob;
 in vec3 vWorld;
 uniform vec3 uCamera;

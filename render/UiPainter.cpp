@@ -9,8 +9,7 @@ namespace sundae::render {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;  // 0..1
+const char* kVertex = R"(layout(location = 0) in vec2 aCorner;  // 0..1
 uniform mat4 uMatrix;
 uniform vec4 uRect;  // min x, min y, max x, max y in the local plane
 out vec2 vUv;
@@ -20,8 +19,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kFragment = R"(in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform int uShape;        // 0 rectangle, 1 ellipse, 2 rounded rectangle, 3..5 marks

@@ -21,7 +21,10 @@ bool SdlWindow::DisplayNamed() {
   return (x && *x) || (wayland && *wayland);
 }
 
-bool SdlWindow::Open(const std::string& title, int width, int height, std::string& error, bool mustShow) {
+bool SdlWindow::Open(const std::string& title, int width, int height, std::string& error, bool mustShow, bool es) {
+#ifdef __EMSCRIPTEN__
+  es = true;  // a browser has WebGL 2 only
+#endif
   // Touch screens also send mouse events for each finger and the mouse sends touches; the
   // input keeps one source of each, so both hints stay at their defaults.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -36,8 +39,8 @@ bool SdlWindow::Open(const std::string& title, int width, int height, std::strin
     return false;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // the renderer keeps shadows off the sky with it
@@ -50,7 +53,7 @@ bool SdlWindow::Open(const std::string& title, int width, int height, std::strin
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    error = std::string(es ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") + SDL_GetError();
     return false;
   }
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));

@@ -1,6 +1,7 @@
 #pragma once
-// The game's window: SDL2 video, a resizable window and an OpenGL 3.3 core context, made
-// current for the window's whole life. Only the window code includes SDL.
+// The game's window: SDL2 video, a resizable window and an OpenGL 3.3 core context (OpenGL ES
+// 3.0 when asked, and always in a browser, where it is WebGL 2), made current for the window's
+// whole life. Only the window code includes SDL.
 #include <string>
 
 struct SDL_Window;
@@ -17,8 +18,9 @@ class SdlWindow {
   // Starts SDL video and opens the window; false with `error` when there is no display or no
   // usable OpenGL. With `mustShow`, SDL's invisible video drivers (off-screen, dummy), which it
   // falls back to when the display cannot be reached, count as no display unless
-  // $SDL_VIDEODRIVER asks for them.
-  bool Open(const std::string& title, int width, int height, std::string& error, bool mustShow = false);
+  // $SDL_VIDEODRIVER asks for them. With `es` the context is OpenGL ES 3.0 instead of 3.3 core.
+  bool Open(const std::string& title, int width, int height, std::string& error, bool mustShow = false,
+            bool es = false);
   bool isOpen() const { return window_ != nullptr; }
 
   // Window size in screen points (what mouse positions count in) and the drawable's size in

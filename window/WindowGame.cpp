@@ -131,23 +131,31 @@ void WindowGame::Present() { window_->Swap(); }
 
 void WindowGame::Play() {
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
   while (!quit_) {
     SDL_Event e;
     // While paused nothing moves: wait for the next event instead of spinning.
     if (paused() && SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
-    while (SDL_PollEvent(&e)) HandleEvent(e);
-    if (quit_) break;
-    const auto now = Clock::now();
-    const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kMaxStep);
-    last = now;
-    Frame(dt > 0 ? dt : kFixedStep, true);
+    const auto start = Clock::now();
+    if (!PlayFrame()) break;
     if (!window_->vsync()) {
       // Without a display refresh to wait for, keep to about 60 frames per second.
-      const float spent = std::chrono::duration<float>(Clock::now() - now).count();
+      const float spent = std::chrono::duration<float>(Clock::now() - start).count();
       if (spent < kFixedStep) SDL_Delay(static_cast<Uint32>((kFixedStep - spent) * 1000.0f));
     }
   }
+}
+
+bool WindowGame::PlayFrame() {
+  using Clock = std::chrono::steady_clock;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  if (quit_) return false;
+  const auto now = Clock::now();
+  const float dt =
+      lastFrame_ ? std::clamp(std::chrono::duration<float>(now - *lastFrame_).count(), 0.0f, kMaxStep) : 0.0f;
+  lastFrame_ = now;
+  Frame(dt > 0 ? dt : kFixedStep, true);
+  return true;
 }
 
 void WindowGame::HandleEvent(const SDL_Event& e) {

@@ -13,8 +13,10 @@
 //
 // With autoplay the bot plays the level scene (bot/Bot.h) and the mouse and touches are left
 // out, so they cannot get in its way; the keys still work.
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/World.h"
@@ -54,6 +56,9 @@ class WindowGame {
   bool Start(std::string& error) { return OpenWindow(error) && StartGame(error); }
   // Plays until the window is closed.
   void Play();
+  // One frame of that play: handles the waiting events, steps by the real time since the last
+  // frame and draws. False once the window is closed. A browser calls it from its own loop.
+  bool PlayFrame();
   // Steps `frames` fixed frames, drawing each; the last one is left in the back buffer (for
   // SaveScreenshot) and shown only if `showLast`.
   void RunFrames(int frames, bool showLast = false);
@@ -93,6 +98,7 @@ class WindowGame {
   render::Viewport viewport_;
   int drawableWidth_ = 0, drawableHeight_ = 0;
   std::function<void(World&)> beforeStep_;
+  std::optional<std::chrono::steady_clock::time_point> lastFrame_;
   bool userPaused_ = false;
   bool focusPaused_ = false;
   bool quit_ = false;
