@@ -27,7 +27,7 @@ bool BulletScene::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btB
   return layers->Collide(a->layer, b->layer);
 }
 
-BulletScene::BulletScene(const LayerMatrix& layers) : layers_(layers) {
+BulletScene::BulletScene(const LayerMatrix& layers) : layers_(layers), lights_(layers) {
   filter_.layers = &layers_;
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
@@ -41,6 +41,7 @@ BulletScene::BulletScene(const LayerMatrix& layers) : layers_(layers) {
   solver_ = std::make_unique<PackedRowSolver>();
   world_ = std::make_unique<LeanDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->getPairCache()->setOverlapFilterCallback(&filter_);
+  world_->SetLightBodies(&lights_);
   world_->setGravity(btVector3(0, -9.81f, 0));
   // Only active objects get their bounds refreshed each step; resting colliders are refreshed
   // when they are moved (Place).
@@ -56,14 +57,19 @@ BulletScene::BulletScene(const LayerMatrix& layers) : layers_(layers) {
 BulletScene::~BulletScene() = default;
 
 void BulletScene::AddObject(btCollisionObject& co) {
+  co.setUserIndex3(0);
   world_->addCollisionObject(&co, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  lights_.BoundsChanged(co);
 }
 
 void BulletScene::AddBody(btRigidBody& body) {
+  body.setUserIndex3(0);
   world_->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  lights_.BoundsChanged(body);
 }
 
 void BulletScene::Remove(btCollisionObject& co) {
+  lights_.Removing(co);
   if (co.hasContactResponse()) WakeAround(co);
   if (btRigidBody* body = btRigidBody::upcast(&co))
     world_->removeRigidBody(body);
@@ -105,6 +111,12 @@ void BulletScene::WakeAround(const btCollisionObject& co) {
   if (!proxy) return;
   const btVector3 pad(0.05f, 0.05f, 0.05f);
   broadphase_->aabbTest(proxy->m_aabbMin - pad, proxy->m_aabbMax + pad, waker);
+  lights_.WakeIn(proxy->m_aabbMin - pad, proxy->m_aabbMax + pad);
+}
+
+void BulletScene::StepLights(btScalar h, std::vector<ContactEvent>& events) {
+  if (lights_.bodies().empty()) return;
+  lights_.Step(h, world_->getGravity(), *broadphase_, events);
 }
 
 void BulletScene::CollectTouches(std::vector<TouchRecord>& out) const {

@@ -12,6 +12,7 @@
 #include "platform/physics/internal/ContactTracker.h"
 #include "platform/physics/internal/LayerMatrix.h"
 #include "platform/physics/internal/LeanDynamicsWorld.h"
+#include "platform/physics/internal/LightBodies.h"
 #include "platform/physics/internal/PackedRowSolver.h"
 #include "platform/physics/internal/PhysicsEntry.h"
 
@@ -32,6 +33,10 @@ class BulletScene {
   BulletScene& operator=(const BulletScene&) = delete;
 
   btDiscreteDynamicsWorld& world() { return *world_; }
+  LightBodies& lights() { return lights_; }
+  const LightBodies& lights() const { return lights_; }
+  // Moves the light bodies by one step (after the world's own step).
+  void StepLights(btScalar h, std::vector<ContactEvent>& events);
 
   void AddObject(btCollisionObject& co);
   void AddBody(btRigidBody& body);
@@ -43,7 +48,7 @@ class BulletScene {
   // which were found with the old sizes and would otherwise linger until the bodies moved
   // apart.
   void ForgetContacts(const std::vector<const btCollisionObject*>& colliders);
-  // Wakes the dynamic bodies whose bounds touch the object's.
+  // Wakes the dynamic bodies (light ones too) whose bounds touch the object's.
   void WakeAround(const btCollisionObject& co);
 
   // Every contact point of the last step between two present colliders that the contact rules
@@ -73,6 +78,7 @@ class BulletScene {
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<PackedRowSolver> solver_;
   std::unique_ptr<LeanDynamicsWorld> world_;
+  LightBodies lights_;
 };
 
 }  // namespace sundae::physics_detail

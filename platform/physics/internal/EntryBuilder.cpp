@@ -100,6 +100,12 @@ void PhysicsWorld::Impl::Compact() {
 
 void PhysicsWorld::Impl::Teardown(Entry& e) {
   if (!e.built) return;
+  if (e.light) {
+    if (e.rigidbody && e.rigidbody->isKinematic_ == e.kinematic)
+      e.rigidbody->velocity_ = physics_detail::FromBt(e.light->velocity);
+    scene.lights().Remove(*e.light);
+    e.light = nullptr;
+  }
   if (e.body) {
     // Keep the velocity for the next build, unless a kind change already took it over.
     if (e.rigidbody && e.rigidbody->isKinematic_ == e.kinematic) {
@@ -154,6 +160,16 @@ void PhysicsWorld::Impl::Build(Entry& e) {
     p->shape = physics_detail::BuildShape(p->collider->LocalShape(), e.scale);
   }
 
+  if (rb && rb->isLight()) {
+    if (e.parts.size() == 1 && e.parts[0]->shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+      BuildLight(e);
+      return;
+    }
+    if (!e.parts.empty())
+      Log::Warning("The light body of " + obj.name() +
+                   " is simulated in full: a light body needs exactly one collider on its object, a sphere");
+  }
+
   if (rb) {
     for (auto& p : e.parts)
       if (!p->trigger) e.bodyParts.push_back(p.get());
@@ -201,7 +217,7 @@ void PhysicsWorld::Impl::Build(Entry& e) {
     scene.AddBody(body);
     scene.WakeAround(body);
     if (e.dynamic && !rb->useGravity()) body.setGravity(btVector3(0, 0, 0));
-    e.link = {&body, &e};
+    e.link = {&body, nullptr, &e};
     rb->link_ = &e.link;
   }
 
@@ -234,7 +250,26 @@ void PhysicsWorld::Impl::Build(Entry& e) {
   e.built = true;
 }
 
+void PhysicsWorld::Impl::BuildLight(Entry& e) {
+  Rigidbody& rb = *e.rigidbody;
+  Part& sphere = *e.parts[0];
+  sphere.trigger = sphere.collider->isTrigger();
+  const float radius = static_cast<const btSphereShape&>(*sphere.shape).getRadius();
+  physics_detail::LightBody& light = scene.lights().Add(e, sphere, radius, ToBt(LightCentre(e, e.pose)));
+  light.kinematic = e.kinematic;
+  light.gravity = rb.useGravity();
+  light.inverseMass = 1.0f / std::max(rb.mass(), 1e-4f);
+  light.linearDamping = DampingOf(rb.drag());
+  if (e.dynamic) light.velocity = ToBt(rb.velocity_ + rb.pendingVelocityChange_);
+  rb.pendingVelocityChange_ = Vec3(0);
+  e.light = &light;
+  e.link = {nullptr, &light, &e};
+  rb.link_ = &e.link;
+  e.built = true;
+}
+
 bool PhysicsWorld::Impl::Rescale(Entry& e, const Vec3& scale) {
+  if (e.light) return false;  // its radius is taken when it is built
   // A body with solid parts has mass, inertia and maybe a compound made from them: rebuild it.
   if (e.body && !e.bodyParts.empty()) return false;
   e.scale = scale;

@@ -1,5 +1,7 @@
 #include "platform/physics/internal/LeanDynamicsWorld.h"
 
+#include "platform/physics/internal/LightBodies.h"
+
 namespace sundae::physics_detail {
 
 namespace {
@@ -8,10 +10,7 @@ constexpr btScalar kStepsAhead = 4;
 }  // namespace
 
 void LeanDynamicsWorld::updateAabbs() {
-  if (!boundsAhead_) {
-    btDiscreteDynamicsWorld::updateAabbs();
-    return;
-  }
+  // Bullet's own loop, through UpdateBounds.
   const btScalar dt = getDispatchInfo().m_timeStep;
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* co = m_collisionObjects[i];
@@ -24,6 +23,7 @@ void LeanDynamicsWorld::updateAabbs() {
 void LeanDynamicsWorld::UpdateBounds(btCollisionObject& co, const btVector3& motion) {
   if (!boundsAhead_) {
     updateSingleAabb(&co);
+    if (lights_) lights_->BoundsChanged(co);
     return;
   }
   btBroadphaseProxy* proxy = co.getBroadphaseHandle();
@@ -61,6 +61,7 @@ void LeanDynamicsWorld::UpdateBounds(btCollisionObject& co, const btVector3& mot
       hi[axis] += ahead;
   }
   getBroadphase()->setAabb(proxy, lo, hi, m_dispatcher1);
+  if (lights_) lights_->BoundsChanged(co);
 }
 
 void LeanDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {

@@ -21,6 +21,8 @@
 
 namespace sundae::physics_detail {
 
+class LightBodies;
+
 class LeanDynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -28,6 +30,9 @@ class LeanDynamicsWorld : public btDiscreteDynamicsWorld {
   // Bounds stretched ahead (on by default); off, the bounds are exactly Bullet's, and so is
   // every bit of every step.
   void SetBoundsAhead(bool on) { boundsAhead_ = on; }
+  // Told of every collider whose broadphase bounds changed (the light bodies keep their
+  // candidates with it).
+  void SetLightBodies(LightBodies* lights) { lights_ = lights; }
 
   // Refreshes the bounds of every awake collider (Bullet calls it in each step).
   void updateAabbs() override;
@@ -47,6 +52,7 @@ class LeanDynamicsWorld : public btDiscreteDynamicsWorld {
     btScalar linearFactor = 1, angularFactor = 1;
   } damping_;
   bool boundsAhead_ = true;
+  LightBodies* lights_ = nullptr;
 };
 
 }  // namespace sundae::physics_detail

@@ -19,6 +19,14 @@
 namespace sundae::physics_detail {
 
 struct Entry;
+struct LightBody;
+
+// A pair a light body's collider touched after the last step (light bodies track their own
+// contacts; see LightBodies.h).
+struct LightContact {
+  uint32_t otherId = 0;
+  bool trigger = false;
+};
 
 // One joined collider.
 struct Part {
@@ -30,6 +38,9 @@ struct Part {
   Vec3 scaledCenter{0, 0, 0};
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> standalone;  // null while the part is in its body's shape
+  // The sphere of a light body: what it touched after the last step. Kept across rebuilds of
+  // the body, as the contact tracker keeps the pairs of other colliders.
+  std::vector<LightContact> lightContacts;
 };
 
 // Hands a kinematic body the pose of the coming sub-step; Bullet derives its velocity from it.
@@ -42,7 +53,8 @@ class KinematicMotionState : public btMotionState {
 
 // What a Rigidbody component reaches while it is simulated.
 struct BodyLink {
-  btRigidBody* body = nullptr;
+  btRigidBody* body = nullptr;  // null for a light body
+  LightBody* light = nullptr;
   Entry* entry = nullptr;
 };
 
@@ -65,6 +77,7 @@ struct Entry {
   bool kinematic = false;
   bool moved = false;  // a body-less entry that game code has moved (it stays active)
   std::unique_ptr<btRigidBody> body;
+  LightBody* light = nullptr;  // instead of `body`, for a light body (owned by the scene's LightBodies)
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btCollisionShape> emptyShape;
   std::unique_ptr<KinematicMotionState> motion;

@@ -33,9 +33,10 @@ struct PhysicsWorld::Impl {
   physics_detail::ContactTracker tracker;
   std::vector<physics_detail::TouchRecord> touches;
   std::vector<physics_detail::ContactEvent> events;
-  std::vector<Component*> deliveryList;           // reused: the components of the side being told
-  std::vector<const btCollisionObject*> resized;  // reused: colliders resized in this build pass
-  std::vector<Vec3> castStarts;                   // reused by particle casts
+  std::vector<physics_detail::ContactEvent> lightEvents;  // the light bodies' events of a sub-step
+  std::vector<Component*> deliveryList;                   // reused: the components of the side being told
+  std::vector<const btCollisionObject*> resized;          // reused: colliders resized in this build pass
+  std::vector<Vec3> castStarts;                           // reused by particle casts
   std::vector<physics_detail::Part*> castHits;
 
   // ---- entries (EntryBuilder.cpp)
@@ -46,6 +47,11 @@ struct PhysicsWorld::Impl {
   void MarkDescendantsDirty(GameObject& obj);
   void DropIfEmpty(physics_detail::Entry& e);
   void Build(physics_detail::Entry& e);
+  void BuildLight(physics_detail::Entry& e);
+  // Where the sphere of a light entry is for the entry's pose.
+  static Vec3 LightCentre(const physics_detail::Entry& e, const physics_detail::Pose& pose) {
+    return pose.position + pose.rotation * e.parts[0]->scaledCenter;
+  }
   void Teardown(physics_detail::Entry& e);
   // Follows a change of the object's scale alone by resizing the shapes in place, which keeps
   // the colliders and their pairs in the broadphase (scale tweens run on many pieces at once).
@@ -62,6 +68,8 @@ struct PhysicsWorld::Impl {
   void ReadPoses();
   void PrepareSubStep(float fraction);
   void WriteBack();
+  // Adds the light bodies' events to the sub-step's, in delivery order.
+  void MergeLightEvents();
   void DeliverContacts();
   void ClearForces();
   physics_detail::Part* Present(uint32_t id) const;

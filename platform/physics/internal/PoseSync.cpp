@@ -1,5 +1,7 @@
 // Moving poses between the transforms and the simulation in the Physics phase: reading them
 // before the sub-steps, driving kinematic bodies within them, writing dynamic ones back.
+#include <algorithm>
+
 #include "platform/physics/internal/PhysicsWorldImpl.h"
 
 namespace sundae {
@@ -35,7 +37,18 @@ void PhysicsWorld::Impl::ReadPoses() {
     if (!e || !e->built || e->Absent()) continue;
     const Transform& t = e->object->transform();
     const Pose now{t.position(), t.rotation()};
-    if (e->dynamic) {
+    if (e->light) {
+      if (e->kinematic) {
+        e->kinematicFrom = e->pose;
+        e->kinematicTo = now;
+        e->pose = now;
+      } else if (!now.NearlyEquals(e->pose)) {
+        // Game code moved it: it goes on from there, keeping its velocity.
+        e->pose = now;
+        e->light->position = ToBt(LightCentre(*e, now));
+        scene.lights().Wake(*e->light);
+      }
+    } else if (e->dynamic) {
       if (now.NearlyEquals(e->pose)) continue;
       // Game code moved the body: teleport it, keeping its velocity.
       e->pose = now;
@@ -69,7 +82,18 @@ void PhysicsWorld::Impl::ReadPoses() {
 void PhysicsWorld::Impl::PrepareSubStep(float fraction) {
   for (auto& owned : entries) {
     Entry* e = owned.get();
-    if (!e || !e->built || e->Absent() || !e->body) continue;
+    if (!e || !e->built || e->Absent()) continue;
+    if (physics_detail::LightBody* light = e->light) {
+      if (e->kinematic) {
+        light->position = ToBt(LightCentre(*e, Interpolate(e->kinematicFrom, e->kinematicTo, fraction)));
+      } else {
+        e->preStepVelocity = FromBt(light->velocity);
+        light->pendingForce = ToBt(e->rigidbody->pendingForce_);
+        if (!light->pendingForce.isZero()) scene.lights().Wake(*light);
+      }
+      continue;
+    }
+    if (!e->body) continue;
     if (e->kinematic) {
       e->motion->target = Interpolate(e->kinematicFrom, e->kinematicTo, fraction).ToBt();
     } else {
@@ -86,13 +110,34 @@ void PhysicsWorld::Impl::PrepareSubStep(float fraction) {
 void PhysicsWorld::Impl::WriteBack() {
   for (auto& owned : entries) {
     Entry* e = owned.get();
-    if (!e || !e->built || !e->dynamic || e->Absent() || !e->body->isActive()) continue;
+    if (!e || !e->built || !e->dynamic || e->Absent()) continue;
+    if (physics_detail::LightBody* light = e->light) {
+      if (light->asleep) continue;
+      // A light body keeps its rotation.
+      e->pose.position = FromBt(light->position) - e->pose.rotation * e->parts[0]->scaledCenter;
+      e->object->transform().SetPosition(e->pose.position);
+      continue;
+    }
+    if (!e->body->isActive()) continue;
     e->pose = Pose::FromBt(e->body->getWorldTransform());
     Transform& t = e->object->transform();
     t.SetPosition(e->pose.position);
     t.SetRotation(e->pose.rotation);
     PlaceParts(scene, *e, false);
   }
+}
+
+void PhysicsWorld::Impl::MergeLightEvents() {
+  if (lightEvents.empty()) return;
+  events.insert(events.end(), lightEvents.begin(), lightEvents.end());
+  lightEvents.clear();
+  // Delivery order: trigger exits, trigger enters, collision enters, each by collider pair.
+  std::stable_sort(events.begin(), events.end(),
+                   [](const physics_detail::ContactEvent& a, const physics_detail::ContactEvent& b) {
+                     if (a.kind != b.kind) return a.kind < b.kind;
+                     if (a.idA != b.idA) return a.idA < b.idA;
+                     return a.idB < b.idB;
+                   });
 }
 
 void PhysicsWorld::Impl::ClearForces() {
