@@ -231,6 +231,7 @@ void PhysicsWorld::OnPhase(FramePhase phase, float dt) {
       if (i + 1 < steps) m.ApplyStructureIfDirty();
     }
     m.ClearForces();
+    m.RestStill();
   }
   // Emitters simulate over a snapshot: a handler may switch one off.
   auto emitters = m.emitters;

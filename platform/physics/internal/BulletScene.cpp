@@ -84,12 +84,13 @@ void BulletScene::Place(btCollisionObject& co, const btTransform& t) {
   world_->UpdateBounds(co, motion);
 }
 
-void BulletScene::ForgetContacts(const std::vector<const btCollisionObject*>& colliders) {
+void BulletScene::ForgetContacts(std::vector<const btCollisionObject*>& colliders) {
   if (colliders.empty()) return;
   // The pairs stay; only the contact points they hold go (there are fewer of those to look
   // through than pairs), in one pass for all the colliders.
+  std::sort(colliders.begin(), colliders.end());
   auto listed = [&colliders](const btCollisionObject* co) {
-    return std::find(colliders.begin(), colliders.end(), co) != colliders.end();
+    return std::binary_search(colliders.begin(), colliders.end(), co);
   };
   for (int i = 0, n = dispatcher_->getNumManifolds(); i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -97,21 +98,29 @@ void BulletScene::ForgetContacts(const std::vector<const btCollisionObject*>& co
   }
 }
 
-void BulletScene::WakeAround(const btCollisionObject& co) {
+void BulletScene::WakeAround(const btCollisionObject& co, bool dynamic, bool kinematic) {
   struct Waker : btBroadphaseAabbCallback {
     const btCollisionObject* self;
+    bool dynamic, kinematic;
     bool process(const btBroadphaseProxy* proxy) override {
       auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      if (other != self && !other->isStaticOrKinematicObject()) other->activate(true);
+      if (other == self) return true;
+      if (!other->isStaticOrKinematicObject()) {
+        if (dynamic) other->activate(true);
+      } else if (kinematic && other->isKinematicObject() && !other->isActive() && btRigidBody::upcast(other)) {
+        other->forceActivationState(DISABLE_DEACTIVATION);  // it rests again later (RestStill)
+      }
       return true;
     }
   } waker;
   waker.self = &co;
+  waker.dynamic = dynamic;
+  waker.kinematic = kinematic;
   const btBroadphaseProxy* proxy = co.getBroadphaseHandle();
   if (!proxy) return;
   const btVector3 pad(0.05f, 0.05f, 0.05f);
   broadphase_->aabbTest(proxy->m_aabbMin - pad, proxy->m_aabbMax + pad, waker);
-  lights_.WakeIn(proxy->m_aabbMin - pad, proxy->m_aabbMax + pad);
+  if (dynamic) lights_.WakeIn(proxy->m_aabbMin - pad, proxy->m_aabbMax + pad);
 }
 
 void BulletScene::StepLights(btScalar h, std::vector<ContactEvent>& events) {

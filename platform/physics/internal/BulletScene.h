@@ -47,9 +47,11 @@ class BulletScene {
   // After colliders' shapes were resized in place: their pairs forget their contact points,
   // which were found with the old sizes and would otherwise linger until the bodies moved
   // apart.
-  void ForgetContacts(const std::vector<const btCollisionObject*>& colliders);
-  // Wakes the dynamic bodies (light ones too) whose bounds touch the object's.
-  void WakeAround(const btCollisionObject& co);
+  void ForgetContacts(std::vector<const btCollisionObject*>& colliders);  // sorts the list
+  // Wakes the bodies whose bounds touch the object's: the dynamic ones (light ones too), which
+  // it may push or no longer hold up, and with `kinematic` the resting kinematic ones, so that
+  // their pairs with a collider that was added or resized are looked at.
+  void WakeAround(const btCollisionObject& co, bool dynamic = true, bool kinematic = false);
 
   // Every contact point of the last step between two present colliders that the contact rules
   // care about: a trigger on either side, or a dynamic body on either side.

@@ -244,7 +244,7 @@ void PhysicsWorld::Impl::Build(Entry& e) {
     }
     scene.AddObject(*co);
     // Resting bodies it now touches must notice it (Bullet only tests pairs with an awake side).
-    scene.WakeAround(*co);
+    scene.WakeAround(*co, true, !co->isActive());
     p.standalone = std::move(co);
   }
   e.built = true;
@@ -275,15 +275,19 @@ bool PhysicsWorld::Impl::Rescale(Entry& e, const Vec3& scale) {
   e.scale = scale;
   for (auto& p : e.parts) {
     p->scaledCenter = p->collider->center() * scale;
-    if (!p->shape || !physics_detail::RescaleShape(*p->shape, scale)) {
-      auto shape = physics_detail::BuildShape(p->collider->LocalShape(), scale);
+    const ColliderShape local = p->collider->LocalShape();
+    if (!p->shape || !physics_detail::RescaleShape(*p->shape, local, scale)) {
+      auto shape = physics_detail::BuildShape(local, scale);
       if (p->standalone) p->standalone->setCollisionShape(shape.get());
       p->shape = std::move(shape);
     }
     if (p->standalone) {
       scene.Place(*p->standalone, PartTransform(e.pose, *p));
       resized.push_back(p->standalone.get());
-      if (!p->trigger) scene.WakeAround(*p->standalone);
+      // A solid wakes what it may push now; a resting trigger wakes resting kinematic bodies,
+      // so that their pairs with it are looked at (an active one's pairs are anyway).
+      if (!p->trigger || !p->standalone->isActive())
+        scene.WakeAround(*p->standalone, !p->trigger, !p->standalone->isActive());
     }
   }
   return true;

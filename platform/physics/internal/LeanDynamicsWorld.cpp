@@ -10,13 +10,23 @@ constexpr btScalar kStepsAhead = 4;
 }  // namespace
 
 void LeanDynamicsWorld::updateAabbs() {
-  // Bullet's own loop, through UpdateBounds.
+  if (!boundsAhead_) {
+    // Bullet's own loop, through UpdateBounds.
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* co = m_collisionObjects[i];
+      if (m_forceUpdateAllAabbs || co->isActive()) UpdateBounds(*co, btVector3(0, 0, 0));
+    }
+    return;
+  }
+  // Only bodies move in a step: colliders without a body of their own get their bounds when
+  // they are placed (UpdateBounds from the scene), and resting bodies keep theirs. (Kinematic
+  // bodies are not among Bullet's non-static ones, so the whole list is walked.)
   const btScalar dt = getDispatchInfo().m_timeStep;
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* co = m_collisionObjects[i];
-    if (!m_forceUpdateAllAabbs && !co->isActive()) continue;
-    const btRigidBody* body = btRigidBody::upcast(co);
-    UpdateBounds(*co, body ? body->getLinearVelocity() * dt : btVector3(0, 0, 0));
+    if (co->getInternalType() != btCollisionObject::CO_RIGID_BODY || (!m_forceUpdateAllAabbs && !co->isActive()))
+      continue;
+    UpdateBounds(*co, static_cast<btRigidBody*>(co)->getLinearVelocity() * dt);
   }
 }
 
@@ -47,12 +57,7 @@ void LeanDynamicsWorld::UpdateBounds(btCollisionObject& co, const btVector3& mot
   const btVector3& haveHi = proxy->m_aabbMax;
   const bool inside = haveLo.x() <= lo.x() && haveLo.y() <= lo.y() && haveLo.z() <= lo.z() && hi.x() <= haveHi.x() &&
                       hi.y() <= haveHi.y() && hi.z() <= haveHi.z();
-  if (inside) {
-    // Unchanged bounds still count as an update for the broadphase's bookkeeping of what moves.
-    const btVector3 keepLo = haveLo, keepHi = haveHi;
-    getBroadphase()->setAabb(proxy, keepLo, keepHi, m_dispatcher1);
-    return;
-  }
+  if (inside) return;  // nothing for the broadphase to do
   for (int axis = 0; axis < 3; ++axis) {
     const btScalar ahead = motion[axis] * kStepsAhead;
     if (ahead < 0)

@@ -15,7 +15,9 @@
 // tree leaf moved and its pairs looked for every step. Here a collider that leaves its bounds
 // gets new ones stretched ahead along its motion by a few steps, and keeps them until it
 // leaves them again: pairs are found a little early, never late, and the tree is touched a
-// few times less often. Contacts themselves are found on the exact shapes as before.
+// few times less often. Contacts themselves are found on the exact shapes as before. Bounds
+// that did not change are not handed to the broadphase again, and only bodies have theirs
+// refreshed in a step (colliders without a body are given theirs when they are placed).
 // Everything else, and the result of every step, is Bullet's own. Internal to platform/physics.
 #include <btBulletDynamicsCommon.h>
 
@@ -34,7 +36,7 @@ class LeanDynamicsWorld : public btDiscreteDynamicsWorld {
   // candidates with it).
   void SetLightBodies(LightBodies* lights) { lights_ = lights; }
 
-  // Refreshes the bounds of every awake collider (Bullet calls it in each step).
+  // Refreshes the bounds of every awake body (Bullet calls it in each step).
   void updateAabbs() override;
   // Refreshes one collider's bounds after it moved by `motion` in a step.
   void UpdateBounds(btCollisionObject& co, const btVector3& motion);

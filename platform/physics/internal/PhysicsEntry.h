@@ -75,7 +75,8 @@ struct Entry {
   uint64_t bodyGroup = 0;  // seq of the entry whose body it moves with; 0 without a body
   bool dynamic = false;
   bool kinematic = false;
-  bool moved = false;  // a body-less entry that game code has moved (it stays active)
+  bool moved = false;           // a body-less entry that game code has moved (it stays active)
+  bool stillLastFrame = false;  // a kinematic body whose transform stood still in the last frame
   std::unique_ptr<btRigidBody> body;
   LightBody* light = nullptr;  // instead of `body`, for a light body (owned by the scene's LightBodies)
   std::unique_ptr<btCompoundShape> compound;

@@ -38,6 +38,7 @@ struct PhysicsWorld::Impl {
   std::vector<const btCollisionObject*> resized;          // reused: colliders resized in this build pass
   std::vector<Vec3> castStarts;                           // reused by particle casts
   std::vector<physics_detail::Part*> castHits;
+  std::vector<physics_detail::Entry*> still;  // kinematic bodies that rest after this frame's steps
 
   // ---- entries (EntryBuilder.cpp)
   physics_detail::Entry& EntryFor(GameObject& obj);
@@ -66,6 +67,8 @@ struct PhysicsWorld::Impl {
 
   // ---- the frame (PoseSync.cpp, ContactDelivery.cpp)
   void ReadPoses();
+  // Lets the kinematic bodies that stood still for two frames rest.
+  void RestStill();
   void PrepareSubStep(float fraction);
   void WriteBack();
   // Adds the light bodies' events to the sub-step's, in delivery order.

@@ -58,7 +58,14 @@ void PhysicsWorld::Impl::ReadPoses() {
     } else if (e->kinematic) {
       e->kinematicFrom = e->pose;
       e->kinematicTo = now;
-      if (now.NearlyEquals(e->pose)) continue;
+      if (now.NearlyEquals(e->pose)) {
+        // Standing still for a second frame: it rests after this frame's steps (RestStill).
+        if (e->stillLastFrame && e->body->isActive()) still.push_back(e);
+        e->stillLastFrame = true;
+        continue;
+      }
+      e->stillLastFrame = false;
+      if (!e->body->isActive()) e->body->forceActivationState(DISABLE_DEACTIVATION);
       e->pose = now;
       PlaceParts(scene, *e, false);
     } else {
@@ -79,6 +86,14 @@ void PhysicsWorld::Impl::ReadPoses() {
   }
 }
 
+void PhysicsWorld::Impl::RestStill() {
+  // Its last step saw it stand, so its velocity is zero; Bullet passes a resting kinematic body
+  // by until it moves again (or a collider is added, moved or resized beside it: WakeAround).
+  for (Entry* e : still)
+    if (e->built && e->body && e->kinematic) e->body->forceActivationState(ISLAND_SLEEPING);
+  still.clear();
+}
+
 void PhysicsWorld::Impl::PrepareSubStep(float fraction) {
   for (auto& owned : entries) {
     Entry* e = owned.get();
@@ -95,6 +110,7 @@ void PhysicsWorld::Impl::PrepareSubStep(float fraction) {
     }
     if (!e->body) continue;
     if (e->kinematic) {
+      if (!e->body->isActive()) continue;  // at rest: its target stays
       e->motion->target = Interpolate(e->kinematicFrom, e->kinematicTo, fraction).ToBt();
     } else {
       e->preStepVelocity = FromBt(e->body->getLinearVelocity());
