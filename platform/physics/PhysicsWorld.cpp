@@ -224,7 +224,7 @@ void PhysicsWorld::OnPhase(FramePhase phase, float dt) {
       m.WriteBack();
       m.touches.clear();
       m.scene.CollectTouches(m.touches);
-      m.tracker.Update(m.touches, m.events);
+      m.tracker.Update(m.touches, m.events, &physics_detail::BulletScene::Resting);
       m.MergeLightEvents();
       m.DeliverContacts();
       // Contact handlers may have switched colliders or bodies on or off.

@@ -128,6 +128,8 @@ void BulletScene::StepLights(btScalar h, std::vector<ContactEvent>& events) {
   lights_.Step(h, world_->getGravity(), *broadphase_, events);
 }
 
+bool BulletScene::Resting(const void* side) { return !static_cast<const btCollisionObject*>(side)->isActive(); }
+
 void BulletScene::CollectTouches(std::vector<TouchRecord>& out) const {
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
@@ -136,16 +138,19 @@ void BulletScene::CollectTouches(std::vector<TouchRecord>& out) const {
     if (points == 0) continue;
     const btCollisionObject* c0 = m->getBody0();
     const btCollisionObject* c1 = m->getBody1();
+    if (!c0->isActive() && !c1->isActive()) continue;  // resting: the tracker keeps its pairs
     const Entry* e0 = EntryOf(c0);
     const Entry* e1 = EntryOf(c1);
     if (!e0 || !e1 || e0->Absent() || e1->Absent()) continue;
     if (!layers_.Collide(e0->layer, e1->layer)) continue;
-    auto record = [&out](const Part* p0, const Part* p1, const btManifoldPoint& pt) {
+    auto record = [&out, c0, c1](const Part* p0, const Part* p1, const btManifoldPoint& pt) {
       const bool swap = p1->id < p0->id;
       const Vec3 normalOn1 = FromBt(pt.m_normalWorldOnB);  // points from body 1 towards body 0
       TouchRecord r;
       r.idA = swap ? p1->id : p0->id;
       r.idB = swap ? p0->id : p1->id;
+      r.sideA = swap ? c1 : c0;
+      r.sideB = swap ? c0 : c1;
       r.trigger = p0->trigger || p1->trigger;
       r.distance = pt.getDistance();
       r.point = FromBt(pt.getPositionWorldOnB());

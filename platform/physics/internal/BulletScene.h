@@ -54,8 +54,11 @@ class BulletScene {
   void WakeAround(const btCollisionObject& co, bool dynamic = true, bool kinematic = false);
 
   // Every contact point of the last step between two present colliders that the contact rules
-  // care about: a trigger on either side, or a dynamic body on either side.
+  // care about (a trigger on either side, or a dynamic body on either side), leaving out the
+  // pairs whose two sides rest: the simulation did not look at them, and the tracker keeps them
+  // as they were (Resting tells it which sides rest).
   void CollectTouches(std::vector<TouchRecord>& out) const;
+  static bool Resting(const void* side);
 
   // The nearest hit on the segment; `skip` is an object whose colliders are ignored.
   RayHitPart Cast(const Vec3& from, const Vec3& to, uint32_t layerMask, bool hitTriggers, const GameObject* skip) const;

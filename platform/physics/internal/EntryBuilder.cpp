@@ -112,11 +112,13 @@ void PhysicsWorld::Impl::Teardown(Entry& e) {
       e.rigidbody->velocity_ = physics_detail::FromBt(e.body->getLinearVelocity());
       e.rigidbody->angularVelocity_ = physics_detail::FromBt(e.body->getAngularVelocity());
     }
+    tracker.Forget(e.body.get());
     scene.Remove(*e.body);
     e.body.reset();
   }
   for (auto& p : e.parts)
     if (p->standalone) {
+      tracker.Forget(p->standalone.get());
       scene.Remove(*p->standalone);
       p->standalone.reset();
     }
@@ -313,6 +315,8 @@ void PhysicsWorld::Impl::ApplyStructure() {
     }
     if (e->dirty || !e->built) Build(*e);
   }
+  // Their pairs are looked at afresh: they last only if still touching.
+  for (const btCollisionObject* co : resized) tracker.Forget(co);
   scene.ForgetContacts(resized);
 }
 
