@@ -140,6 +140,10 @@ void PhysicsWorld::Changed(Rigidbody& r) {
   if (Entry* e = impl_->Find(*r.gameObject()); e && e->rigidbody == &r) impl_->MarkDirty(*e);
 }
 
+void PhysicsWorld::Forced(Rigidbody& r) {
+  if (Entry* e = impl_->Find(*r.gameObject()); e && e->rigidbody == &r) impl_->Forced(*e);
+}
+
 void PhysicsWorld::Join(ParticleEmitter& e) {
   if (std::find(impl_->emitters.begin(), impl_->emitters.end(), &e) == impl_->emitters.end())
     impl_->emitters.push_back(&e);

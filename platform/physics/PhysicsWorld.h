@@ -93,6 +93,7 @@ class PhysicsWorld : public WorldService {
   void Join(Rigidbody& r);
   void Leave(Rigidbody& r);
   void Changed(Rigidbody& r);
+  void Forced(Rigidbody& r);  // it was given a force for the coming steps
   void Join(ParticleEmitter& e);
   void Leave(ParticleEmitter& e);
   // For each particle step from[i] → to[i]: the object of the first solid collider on it whose

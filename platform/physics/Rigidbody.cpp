@@ -140,6 +140,8 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
       velocityChange = force;
       break;
   }
+  if (pendingForce_ != Vec3(0))
+    if (auto* physics = world().FindService<PhysicsWorld>()) physics->Forced(*this);
   btRigidBody* body = DynamicBody(link_, isKinematic_);
   physics_detail::LightBody* light = DynamicLight(link_, isKinematic_);
   if (velocityChange != Vec3(0)) {

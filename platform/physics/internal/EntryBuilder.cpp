@@ -47,6 +47,7 @@ PhysicsWorld::Impl::~Impl() {
     if (e) {
       Teardown(*e);
       if (e->rigidbody) e->rigidbody->link_ = nullptr;
+      e->object->transform().SetWatcher(nullptr);
     }
 }
 
@@ -56,9 +57,12 @@ Entry& PhysicsWorld::Impl::EntryFor(GameObject& obj) {
   e->object = &obj;
   e->seq = nextSeq++;
   e->slot = entries.size();
+  e->touchedList = &touched;
   Entry& ref = *e;
   entries.push_back(std::move(e));
   byObject.emplace(&obj, &ref);
+  obj.transform().SetWatcher(&ref);
+  ref.Touch();
   return ref;
 }
 
@@ -69,6 +73,7 @@ Entry* PhysicsWorld::Impl::Find(const GameObject& obj) const {
 
 void PhysicsWorld::Impl::MarkDirty(Entry& e) {
   e.dirty = true;
+  e.Touch();
   structureDirty = true;
 }
 
@@ -85,10 +90,41 @@ void PhysicsWorld::Impl::MarkDescendantsDirty(GameObject& obj) {
 void PhysicsWorld::Impl::DropIfEmpty(Entry& e) {
   if (!e.parts.empty() || e.rigidbody) return;
   Teardown(e);
+  Unlist(e);
+  e.object->transform().SetWatcher(nullptr);
   byObject.erase(e.object);
   const size_t slot = e.slot;
   entries[slot].reset();
   ++holes;
+}
+
+void PhysicsWorld::Impl::Unlist(Entry& e) {
+  auto drop = [&e](std::vector<Entry*>& list) { list.erase(std::remove(list.begin(), list.end(), &e), list.end()); };
+  if (e.touched) drop(touched);
+  if (e.moving) drop(moving);
+  if (e.forced) drop(forced);
+  e.touched = e.moving = e.forced = false;
+}
+
+void PhysicsWorld::Impl::ListDynamic(Entry& e) {
+  e.dynamicSlot = static_cast<int>(dynamics.size());
+  dynamics.push_back(&e);
+}
+
+void PhysicsWorld::Impl::UnlistDynamic(Entry& e) {
+  if (e.dynamicSlot < 0) return;
+  Entry* last = dynamics.back();
+  dynamics[static_cast<size_t>(e.dynamicSlot)] = last;
+  last->dynamicSlot = e.dynamicSlot;
+  dynamics.pop_back();
+  e.dynamicSlot = -1;
+}
+
+void PhysicsWorld::Impl::ListMoving(Entry& e) {
+  e.movedFrame = frame;
+  if (e.moving) return;
+  e.moving = true;
+  moving.push_back(&e);
 }
 
 void PhysicsWorld::Impl::Compact() {
@@ -113,6 +149,7 @@ void PhysicsWorld::Impl::Teardown(Entry& e) {
       e.rigidbody->angularVelocity_ = physics_detail::FromBt(e.body->getAngularVelocity());
     }
     tracker.Forget(e.body.get());
+    UnlistDynamic(e);
     scene.Remove(*e.body);
     e.body.reset();
   }
@@ -218,6 +255,8 @@ void PhysicsWorld::Impl::Build(Entry& e) {
     }
     scene.AddBody(body);
     scene.WakeAround(body);
+    if (e.dynamic) ListDynamic(e);
+    if (e.kinematic) ListMoving(e);  // it rests after a frame of standing still
     if (e.dynamic && !rb->useGravity()) body.setGravity(btVector3(0, 0, 0));
     e.link = {&body, nullptr, &e};
     rb->link_ = &e.link;
@@ -267,6 +306,7 @@ void PhysicsWorld::Impl::BuildLight(Entry& e) {
   e.light = &light;
   e.link = {nullptr, &light, &e};
   rb.link_ = &e.link;
+  if (e.kinematic) ListMoving(e);
   e.built = true;
 }
 
@@ -298,9 +338,10 @@ bool PhysicsWorld::Impl::Rescale(Entry& e, const Vec3& scale) {
 void PhysicsWorld::Impl::ApplyStructure() {
   structureDirty = false;
   resized.clear();
-  for (size_t i = 0; i < entries.size(); ++i) {
-    Entry* e = entries[i].get();
-    if (!e) continue;
+  // Only what changed (its transform, its object's layer, its colliders or body), in join order.
+  std::sort(touched.begin(), touched.end(), [](const Entry* a, const Entry* b) { return a->slot < b->slot; });
+  for (size_t i = 0; i < touched.size(); ++i) {
+    Entry* e = touched[i];
     if (e->Absent()) {
       Teardown(*e);
       continue;

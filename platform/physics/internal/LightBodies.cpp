@@ -279,6 +279,7 @@ void LightBodies::Step(btScalar h, const btVector3& gravity, btBroadphaseInterfa
     LightBody& b = *owned;
     if (b.entry->Absent() || (b.asleep && !b.kinematic)) continue;
     if (!b.kinematic) {
+      b.entry->preStepVelocity = FromBt(b.velocity);
       // As Bullet integrates a body: damping, then gravity and forces, then the move.
       if (b.linearDamping != damping_.linear || h != damping_.step)
         damping_ = {b.linearDamping, h, btPow(btScalar(1) - b.linearDamping, h)};
@@ -309,6 +310,7 @@ void LightBodies::Step(btScalar h, const btVector3& gravity, btBroadphaseInterfa
       if (b.restTime >= kSecondsToSleep) {
         b.asleep = true;
         b.velocity.setZero();
+        b.entry->preStepVelocity = Vec3(0);
       }
     }
   }

@@ -58,7 +58,9 @@ struct BodyLink {
   Entry* entry = nullptr;
 };
 
-struct Entry {
+// It watches its object's transform: a change queues it for the next build and pose pass,
+// so that the passes look only at what changed.
+struct Entry final : Transform::Watcher {
   GameObject* object = nullptr;
   uint64_t seq = 0;  // join order of the object; also names its body group
   size_t slot = 0;   // index in the world's entry list
@@ -75,8 +77,15 @@ struct Entry {
   uint64_t bodyGroup = 0;  // seq of the entry whose body it moves with; 0 without a body
   bool dynamic = false;
   bool kinematic = false;
-  bool moved = false;           // a body-less entry that game code has moved (it stays active)
-  bool stillLastFrame = false;  // a kinematic body whose transform stood still in the last frame
+  bool moved = false;  // a body-less entry that game code has moved (it stays active)
+
+  // The world's lists it is in.
+  std::vector<Entry*>* touchedList = nullptr;  // where it queues itself
+  bool touched = false;                        // queued for the next build and pose pass
+  bool moving = false;                         // a kinematic body moved lately (the world's moving list)
+  uint64_t movedFrame = 0;                     // the last frame its transform moved it (kinematic)
+  int dynamicSlot = -1;                        // index in the world's list of dynamic Bullet bodies
+  bool forced = false;                         // has a force for this frame's steps
   std::unique_ptr<btRigidBody> body;
   LightBody* light = nullptr;  // instead of `body`, for a light body (owned by the scene's LightBodies)
   std::unique_ptr<btCompoundShape> compound;
@@ -90,6 +99,12 @@ struct Entry {
   Vec3 preStepVelocity{0, 0, 0};
 
   bool Absent() const { return object->destroyed(); }
+  void Touch() {
+    if (touched) return;
+    touched = true;
+    touchedList->push_back(this);
+  }
+  void TransformChanged() override { Touch(); }
 };
 
 inline Entry* EntryOf(const btCollisionObject* co) { return static_cast<Entry*>(co->getUserPointer()); }

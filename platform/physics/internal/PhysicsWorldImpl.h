@@ -38,7 +38,12 @@ struct PhysicsWorld::Impl {
   std::vector<const btCollisionObject*> resized;          // reused: colliders resized in this build pass
   std::vector<Vec3> castStarts;                           // reused by particle casts
   std::vector<physics_detail::Part*> castHits;
-  std::vector<physics_detail::Entry*> still;  // kinematic bodies that rest after this frame's steps
+  // What the per-step passes walk instead of every entry:
+  std::vector<physics_detail::Entry*> touched;   // transform or settings changed since the last pose pass
+  std::vector<physics_detail::Entry*> moving;    // kinematic bodies moved lately
+  std::vector<physics_detail::Entry*> dynamics;  // dynamic Bullet bodies
+  std::vector<physics_detail::Entry*> forced;    // bodies given a force for this frame's steps
+  uint64_t frame = 0;                            // physics frames with time
 
   // ---- entries (EntryBuilder.cpp)
   physics_detail::Entry& EntryFor(GameObject& obj);
@@ -64,11 +69,18 @@ struct PhysicsWorld::Impl {
     if (structureDirty) ApplyStructure();
   }
   void Compact();
+  // Takes an entry that goes off the world's lists.
+  void Unlist(physics_detail::Entry& e);
+  void ListDynamic(physics_detail::Entry& e);
+  void UnlistDynamic(physics_detail::Entry& e);
+  void ListMoving(physics_detail::Entry& e);
 
   // ---- the frame (PoseSync.cpp, ContactDelivery.cpp)
   void ReadPoses();
-  // Lets the kinematic bodies that stood still for two frames rest.
+  // Lets the kinematic bodies that did not move in this frame rest.
   void RestStill();
+  // A body was given a force for this frame's steps.
+  void Forced(physics_detail::Entry& e);
   void PrepareSubStep(float fraction);
   void WriteBack();
   // Adds the light bodies' events to the sub-step's, in delivery order.
