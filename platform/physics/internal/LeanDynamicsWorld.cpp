@@ -57,7 +57,14 @@ void LeanDynamicsWorld::UpdateBounds(btCollisionObject& co, const btVector3& mot
   const btVector3& haveHi = proxy->m_aabbMax;
   const bool inside = haveLo.x() <= lo.x() && haveLo.y() <= lo.y() && haveLo.z() <= lo.z() && hi.x() <= haveHi.x() &&
                       hi.y() <= haveHi.y() && hi.z() <= haveHi.z();
-  if (inside) return;  // nothing for the broadphase to do
+  if (inside) {
+    // The bounds stay. Handing them over again is a cheap call that keeps the collider among
+    // the broadphase's moving ones: one left alone for two steps is moved to its resting tree,
+    // and back again at its next real move, which costs more than the call (measured).
+    const btVector3 keepLo = haveLo, keepHi = haveHi;
+    getBroadphase()->setAabb(proxy, keepLo, keepHi, m_dispatcher1);
+    return;
+  }
   for (int axis = 0; axis < 3; ++axis) {
     const btScalar ahead = motion[axis] * kStepsAhead;
     if (ahead < 0)

@@ -15,9 +15,9 @@
 // tree leaf moved and its pairs looked for every step. Here a collider that leaves its bounds
 // gets new ones stretched ahead along its motion by a few steps, and keeps them until it
 // leaves them again: pairs are found a little early, never late, and the tree is touched a
-// few times less often. Contacts themselves are found on the exact shapes as before. Bounds
-// that did not change are not handed to the broadphase again, and only bodies have theirs
-// refreshed in a step (colliders without a body are given theirs when they are placed).
+// few times less often. Contacts themselves are found on the exact shapes as before. Only bodies
+// have their bounds refreshed in a step: colliders without a body of their own are given theirs
+// when they are placed, so resting ones cost nothing.
 // Everything else, and the result of every step, is Bullet's own. Internal to platform/physics.
 #include <btBulletDynamicsCommon.h>
 
