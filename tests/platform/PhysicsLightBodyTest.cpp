@@ -3,6 +3,7 @@
 // that come, move or go around them.
 #include "PhysicsFixture.h"
 #include "VecExpect.h"
+#include "platform/physics/MeshCollider.h"
 
 namespace sundae::test {
 namespace {
@@ -51,6 +52,38 @@ TEST_F(PhysicsLightBodyTest, MovesAndRestsAsAFullBodyDoes) {
     EXPECT_TRUE(light.IsSleeping());
     world.Destroy(full.gameObject());
     world.Destroy(light.gameObject());
+    Frames(1);
+  }
+}
+
+// A light body comes to rest on top of every kind of collider, and against the side of one.
+TEST_F(PhysicsLightBodyTest, RestsOnEveryKindOfCollider) {
+  struct Case {
+    const char* mesh;
+    float top;  // of the collider, above its centre
+  };
+  const std::vector<Vec3> cube = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f},
+                                  {0.5f, 0.5f, -0.5f},   {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f},
+                                  {-0.5f, 0.5f, 0.5f},   {0.5f, 0.5f, 0.5f}};
+  const Case cases[] = {{"box", 0.5f}, {"sphere", 0.5f}, {"capsule", 0.5f}, {"cylinder", 0.5f}, {"hull", 0.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mesh);
+    GameObject& shape = Object("shape", Vec3(0, 1, 0));
+    MeshCollider& mesh = shape.AddComponent<MeshCollider>();
+    if (std::string(c.mesh) == "hull")
+      mesh.SetHullPoints(cube);
+    else
+      mesh.SetMesh(c.mesh);
+    Rigidbody& grain = Sphere("grain", Vec3(0, 2, 0), true);
+    Seconds(1.5f);
+    EXPECT_NEAR(Y(grain), 1 + c.top + kRadius, 0.012f);  // a hull is rounded by up to a centimetre
+    grain.transform().SetPosition(Vec3(-1, 1, 0));       // thrown at its middle from the side
+    grain.SetUseGravity(false);
+    grain.SetVelocity(Vec3(2, 0, 0));
+    Seconds(1);
+    EXPECT_NEAR(grain.transform().position().x, -0.5f - kRadius, 0.012f);
+    world.Destroy(&shape);
+    world.Destroy(grain.gameObject());
     Frames(1);
   }
 }

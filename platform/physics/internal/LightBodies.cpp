@@ -89,6 +89,42 @@ Contact SphereCapsule(const btVector3& c, btScalar r, const btCapsuleShape& caps
   return out;
 }
 
+Contact SphereCylinder(const btVector3& c, btScalar r, const btCylinderShape& cylinder, const btTransform& t) {
+  const int up = cylinder.getUpAxis();
+  const btVector3 half = cylinder.getHalfExtentsWithMargin();
+  const btScalar radius = half[(up + 1) % 3], height = half[up];
+  const btVector3 local = t.invXform(c);
+  const btScalar axial = local[up];
+  btVector3 radial = local;
+  radial[up] = 0;
+  const btScalar rho = radial.length();
+  btVector3 axis(0, 0, 0);
+  axis[up] = 1;
+  Contact out;
+  btVector3 normal, point;
+  if (rho > radius || btFabs(axial) > height) {
+    // Outside: the nearest point of the solid cylinder.
+    point = radial * (rho > radius ? radius / rho : btScalar(1)) + axis * btClamped(axial, -height, height);
+    const btVector3 d = local - point;
+    const btScalar len = d.length();
+    normal = len > SIMD_EPSILON ? d / len : axis;
+    out.distance = len - r;
+  } else if (radius - rho < height - btFabs(axial)) {
+    // Inside, nearer the side.
+    normal = rho > SIMD_EPSILON ? radial / rho : btVector3(axis[1], axis[2], axis[0]);
+    point = normal * radius + axis * axial;
+    out.distance = -(radius - rho) - r;
+  } else {
+    // Inside, nearer a cap.
+    normal = axis * (axial < 0 ? -1 : 1);
+    point = radial + normal * height;
+    out.distance = -(height - btFabs(axial)) - r;
+  }
+  out.normal = t.getBasis() * normal;
+  out.point = t * point;
+  return out;
+}
+
 // Any other convex shape: Bullet's distance test (with its penetration solver for overlaps).
 Contact SphereConvex(const btVector3& c, btScalar r, const btConvexShape& shape, const btTransform& t) {
   struct Result : btDiscreteCollisionDetectorInterface::Result {
@@ -122,6 +158,8 @@ Contact SphereShape(const btVector3& c, btScalar r, const btCollisionShape& shap
       return SphereBox(c, r, static_cast<const btBoxShape&>(shape), t);
     case CAPSULE_SHAPE_PROXYTYPE:
       return SphereCapsule(c, r, static_cast<const btCapsuleShape&>(shape), t);
+    case CYLINDER_SHAPE_PROXYTYPE:
+      return SphereCylinder(c, r, static_cast<const btCylinderShape&>(shape), t);
     default:
       if (shape.isConvex()) return SphereConvex(c, r, static_cast<const btConvexShape&>(shape), t);
       return {};
