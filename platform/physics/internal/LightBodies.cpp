@@ -394,6 +394,13 @@ void LightBodies::Respond(LightBody& b, const Touch& t, const btCollisionObject&
 
 void LightBodies::Events(LightBody& b, std::vector<ContactEvent>& events) {
   std::vector<LightContact>& now = b.sphere->lightContacts;
+  // Most steps touch what the last one did (or nothing): no events then.
+  if (touches_.size() == now.size()) {
+    bool same = true;
+    for (size_t i = 0; i < now.size() && same; ++i)
+      same = touches_[i].other->id == now[i].otherId && touches_[i].trigger == now[i].trigger;
+    if (same) return;
+  }
   before_.assign(now.begin(), now.end());
   now.clear();
   const uint32_t self = b.sphere->id;
