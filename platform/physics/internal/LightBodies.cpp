@@ -179,14 +179,20 @@ LightBody& LightBodies::Add(Entry& entry, Part& sphere, btScalar radius, const b
   body->sphere = &sphere;
   body->radius = radius;
   body->position = centre;
+  body->index = bodies_.size();
   bodies_.push_back(std::move(body));
   return *bodies_.back();
 }
 
 void LightBodies::Remove(LightBody& body) {
   Drop(body);
-  auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& b) { return b.get() == &body; });
-  if (it != bodies_.end()) bodies_.erase(it);
+  const size_t at = body.index;
+  if (at >= bodies_.size() || bodies_[at].get() != &body) return;
+  if (at + 1 != bodies_.size()) {
+    bodies_[at] = std::move(bodies_.back());
+    bodies_[at]->index = at;
+  }
+  bodies_.pop_back();
 }
 
 void LightBodies::Drop(LightBody& body) {

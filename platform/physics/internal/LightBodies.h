@@ -30,6 +30,7 @@ namespace sundae::physics_detail {
 
 struct LightBody {
   Entry* entry = nullptr;
+  size_t index = 0;  // in the list of light bodies
   Part* sphere = nullptr;
   btScalar radius = 0;
   btVector3 position{0, 0, 0};  // of the sphere's centre
@@ -92,7 +93,7 @@ class LightBodies {
   void Events(LightBody& body, std::vector<ContactEvent>& events);
 
   const LayerMatrix& layers_;
-  std::vector<std::unique_ptr<LightBody>> bodies_;  // in the order they were added
+  std::vector<std::unique_ptr<LightBody>> bodies_;  // each moves on its own, so their order does not matter
   btDbvt regions_;
   std::vector<Touch> touches_;                // reused: the contacts of the body being stepped
   std::vector<LightBody*> found_;             // reused by tree queries
