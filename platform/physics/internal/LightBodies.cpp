@@ -11,7 +11,7 @@ namespace sundae::physics_detail {
 namespace {
 
 // How many steps of its motion a light body's region reaches ahead.
-constexpr btScalar kStepsAhead = 16;
+constexpr btScalar kStepsAhead = 32;
 // Room around the sphere in its region, so that a body at rest keeps its region.
 constexpr btScalar kSlack = 0.02f;
 // A collider this close to the sphere counts as touching it (as for other colliders).
