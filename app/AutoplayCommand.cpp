@@ -6,6 +6,8 @@
 
 #include "app/AppOptions.h"
 #include "app/AutoplayLevelWatch.h"
+#include "app/AutoplayReport.h"
+#include "app/AutoplayTally.h"
 #include "app/Bot.h"
 #include "app/GameSetup.h"
 #include "flow/GameController.h"
@@ -35,7 +37,7 @@ bool VisitShop(World& world, ShopBot& shopBot, std::ostream& out, std::ostream& 
     err << "sundae autoplay: shop visit failed: " << visit.error << '\n';
     return false;
   }
-  out << visit.ToJsonLine() << '\n';
+  out << AutoplayShopLine(visit, world.Service<AutoplayTally>().Take()) << '\n';
   out.flush();
   return true;
 }
@@ -67,6 +69,7 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
     return 1;
   }
 
+  AutoplayTally& tally = world.Service<AutoplayTally>();
   Bot bot(Random::CurrentSeed());
   ShopBot shopBot(world);
   world.LoadSceneImmediately(kLevelScene);
@@ -92,7 +95,11 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
     world.Step(kFrameTime);
     watch->CountFrame();
     if (watch->Finished()) {
-      out << watch->Report(world).ToJsonLine() << '\n';
+      AutoplayReport report = watch->Report(world);
+      const AutoplaySpan span = tally.Take();
+      report.seconds = span.seconds;
+      report.adverts = span.adverts;
+      out << report.ToJsonLine() << '\n';
       out.flush();
       watch.reset();
       ++finished;
