@@ -26,8 +26,18 @@ constexpr const char* kLevelScene = "GeneratorChristmas";
 
 // Visits the shop from a level scene that has just opened: its interface gets its first frame,
 // the bot presses the shop button and plays the shop until it is back in the level scene.
+// A player can press nothing while an advert covers the screen (the level behind it has not
+// even wired its buttons yet), so the press waits for a frame in which the game ran.
 bool VisitShop(World& world, ShopBot& shopBot, std::ostream& out, std::ostream& err) {
-  world.Step(kFrameTime);
+  constexpr int kAdvertWaitFrames = 60 * 60;
+  int waited = 0;
+  do {
+    world.Step(kFrameTime);
+  } while (world.gameClockHeld() && ++waited < kAdvertWaitFrames);
+  if (world.gameClockHeld()) {
+    err << "sundae autoplay: an advert covered the level for a whole minute\n";
+    return false;
+  }
   if (!ShopBot::OpenShop(world)) {
     err << "sundae autoplay: the level's shop button could not be pressed\n";
     return false;
