@@ -1,0 +1,37 @@
+#include "balance/BalanceSeries.h"
+
+#include "balance/BalanceRun.h"
+
+namespace sundae {
+
+namespace {
+
+std::string ColourOf(const std::string& bot, size_t index) {
+  if (bot == "skilled") return "#1f66b5";
+  if (bot == "novice") return "#e4572e";
+  if (bot == "idle") return "#6b6b6b";
+  const char* others[] = {"#2a9d3a", "#8e44ad", "#b8860b", "#17a2b8"};
+  return others[index % 4];
+}
+
+}  // namespace
+
+std::vector<BalanceSeries> BalanceSeries::Of(const BalanceRun& run) {
+  std::vector<BalanceSeries> series;
+  const bool compare = run.contents.size() > 1;
+  for (int c = 0; c < static_cast<int>(run.contents.size()); ++c) {
+    for (size_t b = 0; b < run.settings.bots.size(); ++b) {
+      const std::string& bot = run.settings.bots[b];
+      BalanceSeries s;
+      s.content = c;
+      s.bot = bot;
+      s.label = compare ? bot + " \xC2\xB7 " + run.contents[c].label : bot;
+      s.colour = ColourOf(bot, b);
+      s.dashed = c > 0;
+      series.push_back(std::move(s));
+    }
+  }
+  return series;
+}
+
+}  // namespace sundae
