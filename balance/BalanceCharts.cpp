@@ -326,7 +326,7 @@ bool BalanceCharts::Draw(const BalanceRun& run, const BalanceSummary& summary, c
                           "so a low point is where players get stuck.",
                           440);
     c.s() << "set title 'Win rate per level (the difficulty curve)' font ',16'\n"
-          << "set ylabel 'Wins per attempt (%)'\nset yrange [0:105]\nset ytics 20\n";
+          << "set ylabel 'Wins per attempt (%)'\nset yrange [-4:104]\nset ytics 0,20,100\n";
     SetLevelAxis(c, axis);
     LevelLines(c, series, summary, [](const LevelSummary& s) { return 100.0 * s.winRate; });
     c.Save();

@@ -59,11 +59,16 @@ std::vector<BalanceDifference> BalanceCompare::Biggest(const BalanceRun& run, co
     std::set<int> levels;
     for (const LevelSummary& s : summary.levels)
       if (s.bot == bot) levels.insert(s.level);
+    std::pair<int, int> reachedBefore{-1, -1};
     for (int level : levels) {
       const LevelSummary* a = summary.Level(0, bot, level);
       const LevelSummary* b = summary.Level(1, bot, level);
       const std::string where = "level " + std::to_string(level);
-      ranking.Amount("Players who reached the level", bot, where, a ? a->players : 0, b ? b->players : 0, 0);
+      // Players who stop at one level are missing from every level after it: told once.
+      const std::pair<int, int> reached{a ? a->players : 0, b ? b->players : 0};
+      if (reached != reachedBefore)
+        ranking.Amount("Players who reached the level", bot, where, reached.first, reached.second, 0);
+      reachedBefore = reached;
       if (!a || !b) continue;
       ranking.Rate("Win rate", bot, where, a->winRate, b->winRate);
       ranking.Amount("Attempts per player", bot, where, a->attemptsPerPlayer, b->attemptsPerPlayer, 2);

@@ -25,10 +25,9 @@ table { border-collapse: collapse; font-size: 14px; width: 100%; }
 th, td { text-align: left; padding: 4px 8px; border-bottom: 1px solid #e4e4e4; }
 th { background: #f0f0ee; }
 td.n { text-align: right; font-variant-numeric: tabular-nums; }
-td:first-child, th { white-space: nowrap; }
+td:first-child { white-space: nowrap; }
 .swatch { display: inline-block; width: 12px; height: 12px; border-radius: 2px; margin-right: 6px; vertical-align: -1px; }
 .warn { background: #fff4d6; border-left: 4px solid #e0a800; }
-.down { color: #b3261e; } .up { color: #1b7a34; }
 code { font-size: 13px; }
 )";
 
@@ -40,8 +39,7 @@ std::string Range(const Quartiles& q, double scale = 1, int decimals = 0) {
 }
 
 std::string Swatch(const BalanceSeries& s) {
-  return "<span class=\"swatch\" style=\"background:" + s.colour + (s.dashed ? ";opacity:.55" : "") + "\"></span>" +
-         BalanceReport::Escape(s.label);
+  return "<span class=\"swatch\" style=\"background:" + s.colour + "\"></span>" + BalanceReport::Escape(s.label);
 }
 
 void Header(const BalanceRun& run, std::ostream& out) {
@@ -164,10 +162,11 @@ void Differences(const BalanceRun& run, const std::vector<BalanceDifference>& di
   out << "<table><tr><th>What</th><th>Bot</th><th>Where</th><th>" << BalanceReport::Escape(run.contents[0].label)
       << "</th><th>" << BalanceReport::Escape(run.contents[1].label) << "</th><th>Change</th></tr>\n";
   for (const BalanceDifference& d : differences) {
-    const char* cls = d.change.empty() ? "" : (d.change[0] == '-' ? " down" : " up");
+    // Whether a change is good depends on the figure: an arrow says which way it went, no colour judges it.
+    const char* arrow = d.change.empty() ? "" : (d.change[0] == '-' ? "\xE2\x96\xBC " : "\xE2\x96\xB2 ");
     out << "<tr><td>" << BalanceReport::Escape(d.metric) << "</td><td>" << BalanceReport::Escape(d.bot) << "</td><td>"
         << BalanceReport::Escape(d.where) << "</td><td class=\"n\">" << BalanceReport::Escape(d.first)
-        << "</td><td class=\"n\">" << BalanceReport::Escape(d.second) << "</td><td class=\"n" << cls << "\">"
+        << "</td><td class=\"n\">" << BalanceReport::Escape(d.second) << "</td><td class=\"n\">" << arrow
         << BalanceReport::Escape(d.change) << "</td></tr>\n";
   }
   out << "</table></section>\n";

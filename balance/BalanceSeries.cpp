@@ -1,5 +1,7 @@
 #include "balance/BalanceSeries.h"
 
+#include <cstdio>
+
 #include "balance/BalanceRun.h"
 
 namespace sundae {
@@ -14,6 +16,15 @@ std::string ColourOf(const std::string& bot, size_t index) {
   return others[index % 4];
 }
 
+// The same hue, darker: the comparison folder's lines stand apart from the first folder's.
+std::string Darker(const std::string& colour) {
+  unsigned r = 0, g = 0, b = 0;
+  if (std::sscanf(colour.c_str(), "#%02x%02x%02x", &r, &g, &b) != 3) return colour;
+  char out[32];
+  std::snprintf(out, sizeof out, "#%02x%02x%02x", r * 11 / 20, g * 11 / 20, b * 11 / 20);
+  return out;
+}
+
 }  // namespace
 
 std::vector<BalanceSeries> BalanceSeries::Of(const BalanceRun& run) {
@@ -26,7 +37,7 @@ std::vector<BalanceSeries> BalanceSeries::Of(const BalanceRun& run) {
       s.content = c;
       s.bot = bot;
       s.label = compare ? bot + " \xC2\xB7 " + run.contents[c].label : bot;
-      s.colour = ColourOf(bot, b);
+      s.colour = c > 0 ? Darker(ColourOf(bot, b)) : ColourOf(bot, b);
       s.dashed = c > 0;
       series.push_back(std::move(s));
     }

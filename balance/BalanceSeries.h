@@ -1,7 +1,7 @@
 #pragma once
 // The lines of a balance chart: one per content folder and bot, in the run's order, with the
 // legend name and look that every chart and table gives them. A bot keeps its colour; the
-// comparison folder draws dashed, with open points or hatched bars.
+// comparison folder draws darker and dashed, with open points or hatched bars.
 #include <string>
 #include <vector>
 
