@@ -42,14 +42,20 @@ std::string BalanceProgress::Line(int playersDone, int players, long levelsDone,
 }
 
 void BalanceProgress::Update(int playersDone, long levelsDone) {
-  const bool changed = playersDone != playersDone_ || levelsDone != levelsDone_;
+  const bool playersChanged = playersDone != playersDone_;
+  const bool changed = playersChanged || levelsDone != levelsDone_;
   playersDone_ = playersDone;
   levelsDone_ = levelsDone;
   const Clock::time_point now = Clock::now();
-  // A terminal redraws at most ten times a second; a log gets a line every ten seconds.
-  const auto gap = terminal_ ? std::chrono::milliseconds(100) : std::chrono::milliseconds(10000);
-  if (drawn_ && (now - lastDrawn_ < gap || (!changed && !terminal_))) return;
-  Draw(now);
+  const auto since = now - lastDrawn_;
+  bool due = !drawn_;
+  if (terminal_) {
+    due = due || (changed && since >= std::chrono::milliseconds(100));  // at most ten redraws a second
+  } else {
+    // A log gets a line when a player is done, at most every two seconds, and every ten seconds.
+    due = due || (playersChanged && since >= std::chrono::seconds(2)) || since >= std::chrono::seconds(10);
+  }
+  if (due) Draw(now);
 }
 
 void BalanceProgress::Draw(Clock::time_point now) {

@@ -1,6 +1,7 @@
 #pragma once
 // The balance run's progress bar on standard error: players and levels done and the time
-// left, redrawn in place on a terminal, a plain line every few seconds elsewhere (a log).
+// left, redrawn in place on a terminal; elsewhere (a log) a plain line when players are done,
+// at most every two seconds, and every ten seconds.
 //
 //   [##########··········]  12/80 players   700/4800 levels   1m10s left
 #include <chrono>
