@@ -323,7 +323,8 @@ bool BalanceCharts::Draw(const BalanceRun& run, const BalanceSummary& summary, c
   {
     ChartScript c = chart("win-rate", "How hard is each level?",
                           "Wins per attempt at each level number. A lost level is replayed under the same number, "
-                          "so a low point is where players get stuck.",
+                          "so a low point is where players get stuck. Where only a few players got (summary.csv "
+                          "counts them), a point is shaky.",
                           440);
     c.s() << "set title 'Win rate per level (the difficulty curve)' font ',16'\n"
           << "set ylabel 'Wins per attempt (%)'\nset yrange [-4:104]\nset ytics 0,20,100\n";
