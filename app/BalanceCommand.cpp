@@ -257,6 +257,15 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
   progress.Finish();
   run.interrupted = !complete;
 
+  int failed = 0;
+  for (const BalancePlayer& p : run.players) {
+    if (p.error.empty()) continue;
+    if (++failed <= 5)
+      err << "sundae balance: " << p.bot << " player " << p.number << " (seed " << p.seed << ", "
+          << run.contents[p.content].label << "): " << p.error << '\n';
+  }
+  if (failed > 5) err << "sundae balance: and " << failed - 5 << " more players failed (see the report)\n";
+
   const BalanceSummary summary = BalanceSummary::Of(run);
   std::ostringstream levelsCsv, summaryCsv;
   BalanceCsv::WriteLevels(run, levelsCsv);
@@ -271,14 +280,6 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
   BalanceReport::Write(run, summary, charts, BalanceCompare::Biggest(run, summary, 20), page);
   if (!WriteFile(outDir / "report.html", page.str(), error)) return fail(error, 1);
 
-  int failed = 0;
-  for (const BalancePlayer& p : run.players) {
-    if (p.error.empty()) continue;
-    if (++failed <= 5)
-      err << "sundae balance: " << p.bot << " player " << p.number << " (seed " << p.seed << ", "
-          << run.contents[p.content].label << "): " << p.error << '\n';
-  }
-  if (failed > 5) err << "sundae balance: and " << failed - 5 << " more players failed (see the report)\n";
   err << "sundae balance: wrote " << (outDir / "levels.csv").string() << ", summary.csv and report.html"
       << (run.interrupted ? " with what was gathered before the stop" : "") << '\n';
   if (run.interrupted) return 130;

@@ -83,6 +83,12 @@ class ChartScript {
   std::ostringstream s_;
 };
 
+// A chart with nothing to draw still shows its frame and says why.
+void EmptyPlot(ChartScript& c, const std::string& why) {
+  c.s() << "unset arrow\nunset label\nset yrange [0:1]\nunset ytics\nset label " << BalanceCharts::Quoted(why)
+        << " at graph 0.5,0.5 center font ',14'\nplot -1 notitle\n";
+}
+
 std::string LineStyle(const BalanceSeries& s) {
   return "lc rgb '" + s.colour + "' lw 2.2 dt " + (s.dashed ? "2" : "1") + " pt " + (s.dashed ? "6" : "7") + " ps 0.7";
 }
@@ -115,7 +121,7 @@ void LevelLines(ChartScript& c, const std::vector<BalanceSeries>& series, const 
                     " title " + BalanceCharts::Quoted(series[i].label));
   }
   if (plots.empty()) {
-    c.s() << "set label 'No level was played' at graph 0.5,0.5 center\nplot 1/0 notitle\n";
+    EmptyPlot(c, "No level was played");
     return;
   }
   c.s() << "plot ";
@@ -144,7 +150,7 @@ void LevelBands(ChartScript& c, const std::vector<BalanceSeries>& series, const 
                     BalanceCharts::Quoted(series[i].label + ": median"));
   }
   if (lines.empty()) {
-    c.s() << "set label 'No level was played' at graph 0.5,0.5 center\nplot 1/0 notitle\n";
+    EmptyPlot(c, "No level was played");
     return;
   }
   c.s() << "plot ";
@@ -186,7 +192,7 @@ void UnlockTimeline(ChartScript& c, const BalanceRun& run, const std::vector<Bal
   }
   (void)run;
   if (plots.empty()) {
-    c.s() << "set label 'No item was unlocked' at graph 0.5,0.5 center\nplot 1/0 notitle\n";
+    EmptyPlot(c, "No item was unlocked");
     return;
   }
   c.s() << "plot ";
@@ -214,7 +220,7 @@ void AdvertBars(ChartScript& c, const std::vector<BalanceSeries>& series, const 
   }
   const std::string data = c.Data("kinds", rows);
   c.s() << "set style data histogram\nset style histogram cluster gap 1\nset boxwidth 0.9\n"
-        << "set xtics scale 0 font ',11'\nset yrange [0:*]\nset ylabel 'Adverts per 10 minutes of play'\n";
+        << "set xtics scale 0 font ',11'\nset yrange [0:1<*]\nset ylabel 'Adverts per 10 minutes of play'\n";
   c.s() << "plot ";
   for (size_t i = 0; i < series.size(); ++i) {
     c.s() << (i ? ", \\\n     " : "") << (i ? "''" : data) << " using " << i + 2 << (i ? "" : ":xtic(1)") << " title "

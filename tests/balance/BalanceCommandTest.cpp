@@ -1,7 +1,7 @@
 // `sundae balance` from the outside: the same seed writes the same files whatever the number
 // of workers, a content change that makes level 1 unwinnable shows in the comparison, the
 // page renders in headless Chromium with every chart drawn, Ctrl-C stops cleanly and still
-// writes what was gathered, and wrong arguments are refused.
+// writes what was gathered, failed players are reported, and wrong arguments are refused.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -241,6 +241,21 @@ TEST_F(BalanceCommandTest, CtrlCStopsTheWorkersRemovesTheScratchFolderAndWritesW
   EXPECT_NE(ReadFile(tmp / "out" / "report.html").find("stopped before every player was done"), std::string::npos);
   EXPECT_TRUE(ScratchIsEmpty());
   EXPECT_EQ(WorkersLeft(), 0);
+}
+
+// A bot the autoplay does not know makes every player fail: the run says so, on standard
+// error and on the page, and still writes all three files, whose charts say there is no data.
+TEST_F(BalanceCommandTest, PlayersThatFailAreReportedAndTheFilesAreStillWritten) {
+  const Outcome r =
+      Balance({"balance", "--players", "2", "--levels", "2", "--bot", "nobody", "--out", (tmp / "out").string()});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("nobody player 1"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the autoplay ended with exit status 2"), std::string::npos) << r.err;
+  EXPECT_TRUE(ReadCsv(tmp / "out" / "levels.csv").empty());
+  const std::string page = ReadFile(tmp / "out" / "report.html");
+  EXPECT_NE(page.find("2 players stopped with an error"), std::string::npos);
+  EXPECT_NE(page.find("No level was played"), std::string::npos);
+  EXPECT_TRUE(ScratchIsEmpty());
 }
 
 TEST_F(BalanceCommandTest, WrongArgumentsAreRefused) {
