@@ -1,5 +1,6 @@
 #include "app/BalanceCommand.h"
 
+#include <sched.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -126,6 +127,13 @@ std::vector<BalanceContent> ContentsOf(const AppOptions& app, const BalanceOptio
   return contents;
 }
 
+// The cores this process may run on (a container or taskset may allow fewer than the machine has).
+int CoresAvailable() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 std::string BalanceProgram() {
@@ -219,7 +227,7 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
     }
   }
 
-  const int jobs = options.jobs.value_or(std::max(1u, std::thread::hardware_concurrency()));
+  const int jobs = options.jobs.value_or(CoresAvailable());
   const long levelsAsked = static_cast<long>(tasks.size()) * options.levels;
   BalanceProgress progress(err, ::isatty(STDERR_FILENO) == 1, static_cast<int>(tasks.size()), levelsAsked);
   int playersDone = 0;
