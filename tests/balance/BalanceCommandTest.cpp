@@ -9,12 +9,12 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -166,12 +166,11 @@ TEST_F(BalanceCommandTest, AnUnwinnableFirstLevelShowsAsAWinRateOfZeroInTheCompa
   const std::string page = ReadFile(tmp / "out" / "report.html");
   const size_t table = page.find("Biggest differences");
   ASSERT_NE(table, std::string::npos);
-  const std::regex firstRow(R"(<tr><td>Win rate</td><td>skilled</td><td>level 1</td><td class="n">[0-9.]+%</td>)"
-                            R"(<td class="n">0%</td>)");
-  std::smatch m;
-  const std::string rest = page.substr(table);
-  ASSERT_TRUE(std::regex_search(rest, m, firstRow)) << rest.substr(0, 2000);
-  EXPECT_EQ(rest.find("<tr><td>"), static_cast<size_t>(m.position(0)));
+  const size_t firstRow = page.find("<tr><td>", table);
+  ASSERT_NE(firstRow, std::string::npos);
+  const std::string row = page.substr(firstRow, page.find("</tr>", firstRow) - firstRow);
+  EXPECT_EQ(row.rfind("<tr><td>Win rate</td><td>skilled</td><td>level 1</td>", 0), 0u) << row;
+  EXPECT_NE(row.find("<td class=\"n\">0%</td>"), std::string::npos) << row;
   EXPECT_NE(page.find("skilled \xC2\xB7 unwinnable"), std::string::npos) << "the charts name both folders";
 }
 
@@ -225,10 +224,18 @@ TEST_F(BalanceCommandTest, CtrlCStopsTheWorkersRemovesTheScratchFolderAndWritesW
   Spawned spawned;
   std::string error;
   ASSERT_TRUE(Subprocess::Spawn(spec, spawned, error)) << error;
-  // The progress line tells when a first player is done.
-  const std::regex someDone(R"(\b[1-9][0-9]*/40 players)");
+  // The progress line tells when a first player is done: "  3/40 players".
+  auto somePlayerDone = [&spec] {
+    const std::string err = ReadFile(spec.stderrPath);
+    for (size_t at = err.find("/40 players"); at != std::string::npos; at = err.find("/40 players", at + 1)) {
+      size_t digits = at;
+      while (digits > 0 && std::isdigit(static_cast<unsigned char>(err[digits - 1]))) --digits;
+      if (digits < at && std::stoi(err.substr(digits, at - digits)) > 0) return true;
+    }
+    return false;
+  };
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (!std::regex_search(ReadFile(spec.stderrPath), someDone) && std::chrono::steady_clock::now() < until)
+  while (!somePlayerDone() && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ::kill(spawned.pid, SIGINT);
   const int status = Subprocess::Wait(spawned.pid);
