@@ -4,18 +4,17 @@
 #include <iostream>
 #include <memory>
 
-#include "app/AppOptions.h"
-#include "app/AutoplayLevelWatch.h"
-#include "app/AutoplayReport.h"
-#include "app/AutoplayTally.h"
-#include "app/Bot.h"
-#include "app/GameSetup.h"
+#include "bot/AutoplayLevelWatch.h"
+#include "bot/AutoplayReport.h"
+#include "bot/AutoplayTally.h"
+#include "bot/Bot.h"
+#include "bot/ShopBot.h"
 #include "flow/GameController.h"
-#include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/services/LocalAdProvider.h"
 #include "platform/services/OutsideServices.h"
-#include "shop/ShopBot.h"
+#include "setup/AppOptions.h"
+#include "setup/GameSetup.h"
 
 namespace sundae {
 
@@ -80,7 +79,7 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
   }
 
   AutoplayTally& tally = world.Service<AutoplayTally>();
-  Bot bot(Random::CurrentSeed());
+  Bot bot(world.random().CurrentSeed());
   ShopBot shopBot(world);
   world.LoadSceneImmediately(kLevelScene);
   std::unique_ptr<AutoplayLevelWatch> watch;
@@ -98,7 +97,7 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
         err << "sundae autoplay: the level scene has no level controller\n";
         return 1;
       }
-      watch = std::make_unique<AutoplayLevelWatch>(level);
+      watch = std::make_unique<AutoplayLevelWatch>(world, level);
     }
     bot.Act(world);
     watch->Observe();

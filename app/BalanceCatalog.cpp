@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "app/AppOptions.h"
-#include "app/GameSetup.h"
 #include "data/DataManager.h"
 #include "data/IcecreamData.h"
 #include "data/ItemData.h"
@@ -13,6 +11,8 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/services/OutsideServices.h"
+#include "setup/AppOptions.h"
+#include "setup/GameSetup.h"
 
 namespace sundae {
 

@@ -16,7 +16,6 @@
 #include <sstream>
 #include <thread>
 
-#include "app/AppOptions.h"
 #include "app/BalanceCatalog.h"
 #include "balance/BalanceCharts.h"
 #include "balance/BalanceCompare.h"
@@ -27,6 +26,7 @@
 #include "balance/BalanceSummary.h"
 #include "balance/BalanceWorkers.h"
 #include "balance/StopSignals.h"
+#include "setup/AppOptions.h"
 #include "shop/ShopController.h"
 
 namespace sundae {

@@ -4,8 +4,8 @@
 #include <iostream>
 #include <memory>
 
-#include "app/AppOptions.h"
 #include "platform/content/ContentLoader.h"
+#include "setup/AppOptions.h"
 
 namespace sundae {
 

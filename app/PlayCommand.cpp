@@ -5,10 +5,10 @@
 #include <iostream>
 
 #include "app/AutoplayCommand.h"
-#include "app/WindowOptions.h"
+#include "window/WindowOptions.h"
 #if SUNDAE_HAS_WINDOW
-#include "app/SdlWindow.h"
 #include "app/WindowCommand.h"
+#include "window/SdlWindow.h"
 #endif
 
 namespace sundae {

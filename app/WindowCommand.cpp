@@ -2,10 +2,10 @@
 
 #include <iostream>
 
-#include "app/AppOptions.h"
 #include "app/PlayCommand.h"
-#include "app/WindowGame.h"
-#include "app/WindowOptions.h"
+#include "setup/AppOptions.h"
+#include "window/WindowGame.h"
+#include "window/WindowOptions.h"
 
 namespace sundae {
 

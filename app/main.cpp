@@ -2,13 +2,13 @@
 // ...), and the game itself when no subcommand is given (PlayCommand).
 #include <CLI/CLI.hpp>
 
-#include "app/AppOptions.h"
 #include "app/AutoplayCommand.h"
 #include "app/BalanceCommand.h"
 #include "app/ContentCommand.h"
 #include "app/PlayCommand.h"
 #include "app/SaveCommand.h"
-#include "app/WindowOptions.h"
+#include "setup/AppOptions.h"
+#include "window/WindowOptions.h"
 
 int main(int argc, char** argv) {
   using namespace sundae;

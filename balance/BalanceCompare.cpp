@@ -19,10 +19,11 @@ std::string Signed(double v, int decimals, const std::string& unit) {
 
 class Ranking {
  public:
-  // A rate (0 to 1): shown in per cent, the change in points.
+  // A rate (0 to 1): shown in per cent, the change in points. Ten points rank with a change of
+  // a fifth in an amount: a rate is what a designer tunes first.
   void Rate(const std::string& metric, const std::string& bot, const std::string& where, double a, double b) {
     Add({metric, bot, where, BalanceCsv::Number(100 * a, 1) + "%", BalanceCsv::Number(100 * b, 1) + "%",
-         Signed(100 * (b - a), 1, " points"), std::fabs(b - a)});
+         Signed(100 * (b - a), 1, " points"), std::min(1.0, 2 * std::fabs(b - a))});
   }
   // An amount: the change relative to the larger of the two.
   void Amount(const std::string& metric, const std::string& bot, const std::string& where, double a, double b,

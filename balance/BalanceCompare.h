@@ -1,7 +1,8 @@
 #pragma once
 // What changed between the two content folders of a comparison: the figures of every bot at
 // every level both folders reached, the unlock timeline and the end of the run, ranked by
-// how much they moved (the change in points for a rate, else relative to the larger value).
+// how much they moved (twice the change in points for a rate, else the change relative to the
+// larger value; ties keep the order of the figures).
 #include <string>
 #include <vector>
 

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/AppOptions.h"
 #include "app/AutoplayCommand.h"
 #include "platform/Log.h"
+#include "setup/AppOptions.h"
 
 namespace sundae {
 namespace {

@@ -20,12 +20,12 @@
 #include <memory>
 #include <string>
 
-#include "app/WindowGame.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "render/Renderer.h"
 #include "runner/Player.h"
+#include "window/WindowGame.h"
 
 namespace sundae {
 namespace {

@@ -8,15 +8,14 @@
 #include <string>
 
 #include "data/IcecreamData.h"
+#include "level/Icecream.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Template.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "runner/CameraController.h"
-#include "runner/Icecream.h"
 #include "runner/Player.h"
 
 namespace sundae {
@@ -33,7 +32,7 @@ struct RunFixture {
 
   explicit RunFixture(bool withPowderZones) {
     Log::SetEcho(false);
-    Random::Seed(5);
+    world.random().Seed(5);
     ContentLoader::Load(world, SUNDAE_SOURCE_DIR "/content", false);
     const auto* vanilla = world.Service<AssetStore>().Find<IcecreamData>("VanillaScoop");
     const Template* runnerT = LoadTemplate(world, "Runner/Player");

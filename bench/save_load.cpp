@@ -108,7 +108,8 @@ void BM_DecodeInMemory(benchmark::State& state) {
     ProgressFields fields;
     size_t at = 0;
     std::string fault;
-    benchmark::DoNotOptimize(ProgressJson::Read(d.text, fields, at, fault));
+    std::vector<std::string> wrongKeys;
+    benchmark::DoNotOptimize(ProgressJson::Read(d.text, fields, at, fault, wrongKeys));
   }
 }
 BENCHMARK(BM_DecodeInMemory)->Unit(benchmark::kMicrosecond);

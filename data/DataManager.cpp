@@ -62,9 +62,9 @@ void Candidates(const std::vector<const T*>& catalog, const std::vector<const T*
 }
 
 template <class T>
-const IData* Pick(const std::vector<const T*>& candidates) {
+const IData* Pick(Random& random, const std::vector<const T*>& candidates) {
   if (candidates.empty()) return nullptr;
-  return candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
+  return candidates[static_cast<size_t>(random.Range(0, static_cast<int>(candidates.size())))];
 }
 
 }  // namespace
@@ -77,6 +77,7 @@ sundae::PlayerData* DataManager::PlayerData() const {
 
 void DataManager::Reflect(FieldSink& f) {
   f.Field("m_playerData", m_playerData);
+  f.Require("m_playerData", m_playerData != nullptr, "the data manager needs the starting progress record");
   f.Field("m_unlockChart", m_unlockChart);
 }
 
@@ -173,7 +174,7 @@ DataList DataManager::AllData() const {
 
 const IData* DataManager::GetRandomData() {
   static constexpr int kKinds[] = {0, 1, 2, 3};
-  const int kind = kKinds[Random::Range(0, 4)];  // drawn on every call, used or not
+  const int kind = kKinds[world().random().Range(0, 4)];  // drawn on every call, used or not
   const sundae::PlayerData* record = PlayerData();
   if (!record) return nullptr;
 
@@ -197,16 +198,16 @@ const IData* DataManager::GetRandomData() {
   switch (kind) {
     case 0:
       Candidates(m_icecreamsData, record->IcecreamsData(), tempDatas);
-      return Pick(tempDatas);
+      return Pick(world().random(), tempDatas);
     case 1:
       Candidates(m_saucesData, record->SaucesData(), temp1Datas);
-      return Pick(temp1Datas);
+      return Pick(world().random(), temp1Datas);
     case 2:
       Candidates(m_powdersData, record->PowdersData(), temp3Datas);
-      return Pick(temp3Datas);
+      return Pick(world().random(), temp3Datas);
     default:
       Candidates(m_itemsData, record->ItemsData(), temp2Datas);
-      return Pick(temp2Datas);
+      return Pick(world().random(), temp2Datas);
   }
 }
 

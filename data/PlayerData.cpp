@@ -1,6 +1,7 @@
 #include "data/PlayerData.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -10,9 +11,9 @@
 #include "data/ProgressFields.h"
 #include "data/ProgressFile.h"
 #include "data/ProgressJson.h"
-#include "data/SafeFile.h"
 #include "data/SauceData.h"
 #include "platform/Log.h"
+#include "platform/SafeFile.h"
 #include "platform/World.h"
 #include "platform/content/CatalogLoader.h"
 #include "platform/content/FieldSink.h"
@@ -28,19 +29,24 @@ namespace {
 constexpr const char* kRelinkLabels[] = {"Icecreams", "Powders", "Sauces", "Items", "Shop"};
 constexpr size_t kRelinkLabelCount = sizeof kRelinkLabels / sizeof kRelinkLabels[0];
 
-// The number that names a record in this run's memory; 0 for none. Stable for the run.
-int32_t InstanceId(const Asset* asset) {
-  if (!asset) return 0;
-  static std::unordered_map<const Asset*, int32_t> ids;
+// The numbers that name records in a world's memory, in the order they were first asked for.
+using RecordIds = std::unordered_map<const Asset*, int32_t>;
+constexpr char kRecordIdsKey = 0;  // its address keys the world's table
+
+// The number that names a record in the world's memory; 0 for none (and in a record without a
+// world, which saves nothing). Stable for the world's run.
+int32_t InstanceId(World* world, const Asset* asset) {
+  if (!asset || !world) return 0;
+  RecordIds& ids = world->Local<RecordIds>(&kRecordIdsKey);
   auto [it, added] = ids.try_emplace(asset, static_cast<int32_t>(ids.size() + 1));
   return it->second;
 }
 
 template <class T>
-std::vector<int32_t> IdsOf(const std::vector<const T*>& list) {
+std::vector<int32_t> IdsOf(World* world, const std::vector<const T*>& list) {
   std::vector<int32_t> ids;
   ids.reserve(list.size());
-  for (const T* r : list) ids.push_back(InstanceId(r));
+  for (const T* r : list) ids.push_back(InstanceId(world, r));
   return ids;
 }
 
@@ -50,6 +56,11 @@ void AddMissingNames(const std::vector<const T*>& records, std::vector<std::stri
   std::unordered_set<std::string> known(names.begin(), names.end());
   for (const T* r : records)
     if (r && known.insert(r->assetName()).second) names.push_back(r->assetName());
+}
+
+template <class T>
+bool HoldsName(const std::vector<const T*>& list, const std::string& name) {
+  return std::any_of(list.begin(), list.end(), [&](const T* r) { return r && r->assetName() == name; });
 }
 
 // Re-links one kind: a loaded record joins the unlocked list when its name is listed and no
@@ -81,6 +92,11 @@ class KindRelinker {
 struct PlayerData::RelinkChain {
   size_t next = 0;
   OnCompleted onCompleted;
+  // The starting record's scoops and fruits, by name, and the loaded records of them (else
+  // the first scoop or fruit loaded): what a record without a usable one is given.
+  std::unordered_set<std::string> startingScoopNames;
+  std::vector<const IcecreamData*> startingScoops;
+  const IcecreamData* firstScoop = nullptr;
 };
 
 PlayerData::PlayerData() : m_currentOrder(std::make_shared<DataList>()) {}
@@ -92,6 +108,41 @@ void PlayerData::ClearUnlocked() {
   m_unlockedSauces.clear();
   m_unlockedPowders.clear();
   m_unlockedItems.clear();
+}
+
+bool PlayerData::Owns(const IData& record) const {
+  const std::string& name = record.assetName();
+  if (dynamic_cast<const IcecreamData*>(&record)) return HoldsName(m_unlockedIcecreams, name);
+  if (dynamic_cast<const SauceData*>(&record)) return HoldsName(m_unlockedSauces, name);
+  if (dynamic_cast<const PowderData*>(&record)) return HoldsName(m_unlockedPowders, name);
+  if (dynamic_cast<const ItemData*>(&record)) return HoldsName(m_unlockedItems, name);
+  return false;
+}
+
+bool PlayerData::Unlock(const IData& record) {
+  if (m_toUnlockData && m_toUnlockData->assetName() == record.assetName()) {
+    m_toUnlockData = nullptr;
+    m_unlockPercent = 0;
+  }
+  if (Owns(record)) return false;
+  if (auto* scoop = dynamic_cast<const IcecreamData*>(&record))
+    AddIcecreamData(scoop);
+  else if (auto* sauce = dynamic_cast<const SauceData*>(&record))
+    AddSauceData(sauce);
+  else if (auto* powder = dynamic_cast<const PowderData*>(&record))
+    AddPowderData(powder);
+  else if (auto* item = dynamic_cast<const ItemData*>(&record))
+    AddItemData(item);
+  else {
+    Log::Error("Cannot unlock " + record.assetName() + ": it is of no catalog kind");
+    return false;
+  }
+  return true;
+}
+
+void PlayerData::AddCoins(int64_t amount) {
+  m_coins = static_cast<int32_t>(
+      std::clamp<int64_t>(static_cast<int64_t>(m_coins) + amount, 0, std::numeric_limits<int32_t>::max()));
 }
 
 DataList PlayerData::AllData() const {
@@ -121,16 +172,16 @@ void PlayerData::SyncNames() {
 
 ProgressFields PlayerData::StoredFields() const {
   ProgressFields f;
-  f.icecreamIds = IdsOf(m_unlockedIcecreams);
+  f.icecreamIds = IdsOf(world_, m_unlockedIcecreams);
   f.icecreamNames = m_unlockedIcecreamsName;
-  f.sauceIds = IdsOf(m_unlockedSauces);
+  f.sauceIds = IdsOf(world_, m_unlockedSauces);
   f.sauceNames = m_unlockedSaucesName;
-  f.powderIds = IdsOf(m_unlockedPowders);
+  f.powderIds = IdsOf(world_, m_unlockedPowders);
   f.powderNames = m_unlockedPowdersName;
-  f.itemIds = IdsOf(m_unlockedItems);
+  f.itemIds = IdsOf(world_, m_unlockedItems);
   f.itemNames = m_unlockedItemsName;
   f.unlockPercent = m_unlockPercent;
-  f.toUnlockId = InstanceId(m_toUnlockData);
+  f.toUnlockId = InstanceId(world_, m_toUnlockData);
   f.toUnlockDataName = m_toUnlockDataName;
   f.level = m_level;
   f.coins = m_coins;
@@ -177,17 +228,20 @@ void PlayerData::LoadDataFromFile(OnCompleted onCompleted) {
     if (onCompleted) onCompleted();
     return;
   }
+  auto chain = std::make_shared<RelinkChain>();
+  chain->onCompleted = std::move(onCompleted);
+  chain->startingScoopNames.insert(m_unlockedIcecreamsName.begin(), m_unlockedIcecreamsName.end());
   ReadProgressFile();
   ClearUnlocked();
   m_toUnlockData = nullptr;
-  auto chain = std::make_shared<RelinkChain>();
-  chain->onCompleted = std::move(onCompleted);
   relinking_ = true;
   LoadNextLabel(std::move(chain));
 }
 
 // Overwrites the stored fields from the progress file. A file that cannot be read leaves
 // the record as it is; a damaged one is also moved aside so the next save cannot destroy it.
+// A file that reads but holds values of the wrong type gives every other value, and a copy
+// of it is kept aside, as the next save writes the starting values of the bad keys.
 void PlayerData::ReadProgressFile() {
   const std::string path = FilePath();
   std::string bytes, error;
@@ -207,8 +261,11 @@ void PlayerData::ReadProgressFile() {
     if (stream.text.empty()) return;  // an empty text changes nothing
     ProgressFields fields = StoredFields();
     size_t textFault = 0;
-    if (ProgressJson::Read(stream.text, fields, textFault, fault.what)) {
+    std::vector<std::string> wrongKeys;
+    if (ProgressJson::Read(stream.text, fields, textFault, fault.what, wrongKeys)) {
+      ClampIntoRange(fields, path);
       ApplyStoredFields(fields);
+      if (!wrongKeys.empty()) KeepCopyAside(path, bytes, wrongKeys);
       return;
     }
     fault.offset = stream.textOffset + textFault;
@@ -220,8 +277,43 @@ void PlayerData::ReadProgressFile() {
              "; the progress record keeps its starting values");
 }
 
+// Values the file can hold but the game cannot play with come into range, one log line
+// each. The file itself stays as it is until the next save.
+void PlayerData::ClampIntoRange(ProgressFields& f, const std::string& path) {
+  struct Range {
+    const char* key;
+    int32_t* value;
+    int32_t low, high;
+  };
+  const Range ranges[] = {
+      {"m_unlockPercent", &f.unlockPercent, 0, kMaxUnlockPercent},
+      {"m_level", &f.level, 1, std::numeric_limits<int32_t>::max()},
+      {"m_coins", &f.coins, 0, std::numeric_limits<int32_t>::max()},
+  };
+  for (const Range& r : ranges) {
+    const int32_t in = std::clamp(*r.value, r.low, r.high);
+    if (in == *r.value) continue;
+    Log::Warning("Progress file " + path + ": " + r.key + " " + std::to_string(*r.value) + " is out of range (" +
+                 std::to_string(r.low) + " to " + std::to_string(r.high) + "); " + std::to_string(in) + " is used");
+    *r.value = in;
+  }
+}
+
+// The copy beside the file keeps the bad keys' values for a person to look at; the file
+// itself stays as it was until the next save.
+void PlayerData::KeepCopyAside(const std::string& path, const std::string& bytes,
+                               const std::vector<std::string>& wrongKeys) {
+  std::string error;
+  std::string kept = SafeFile::KeepAside(path, error);
+  if (!kept.empty() && !SafeFile::WriteAtomically(path, bytes, error)) kept += " (and not written back: " + error + ")";
+  for (const std::string& wrong : wrongKeys)
+    Log::Error("Progress file " + path + ": " + wrong + "; the starting value is kept for it; " +
+               (kept.empty() ? "the file could not be kept aside: " + error : "a copy is kept as " + kept));
+}
+
 void PlayerData::LoadNextLabel(std::shared_ptr<RelinkChain> chain) {
   if (chain->next >= kRelinkLabelCount) {
+    EnsurePlayableScoops(*chain);
     relinking_ = false;
     m_firstTimeLoadFile = true;
     if (chain->onCompleted) chain->onCompleted();
@@ -230,12 +322,12 @@ void PlayerData::LoadNextLabel(std::shared_ptr<RelinkChain> chain) {
   const std::string label = kRelinkLabels[chain->next++];
   world_->Service<CatalogLoader>().LoadByLabel(label,
                                                [this, chain, label](bool ok, const std::vector<const Asset*>& records) {
-                                                 if (ok) Relink(label, records);
+                                                 if (ok) Relink(label, records, *chain);
                                                  LoadNextLabel(chain);
                                                });
 }
 
-void PlayerData::Relink(const std::string& label, const std::vector<const Asset*>& records) {
+void PlayerData::Relink(const std::string& label, const std::vector<const Asset*>& records, RelinkChain& chain) {
   KindRelinker<IcecreamData> icecreams(m_unlockedIcecreamsName, m_unlockedIcecreams);
   KindRelinker<SauceData> sauces(m_unlockedSaucesName, m_unlockedSauces);
   KindRelinker<PowderData> powders(m_unlockedPowdersName, m_unlockedPowders);
@@ -254,16 +346,39 @@ void PlayerData::Relink(const std::string& label, const std::vector<const Asset*
       items.Offer(record) || sauces.Offer(record) || icecreams.Offer(record) || powders.Offer(record);  // "Shop"
     if (!m_toUnlockDataName.empty() && record->assetName() == m_toUnlockDataName)
       if (auto* data = dynamic_cast<const IData*>(record)) m_toUnlockData = data;
+    if (label == "Icecreams" || label == "Shop")
+      if (auto* scoop = dynamic_cast<const IcecreamData*>(record)) {
+        if (!chain.firstScoop) chain.firstScoop = scoop;
+        if (chain.startingScoopNames.erase(scoop->assetName())) chain.startingScoops.push_back(scoop);
+      }
   }
+}
+
+// Every order begins with a scoop or fruit: a record that names none this game knows (the
+// names were renamed, or are of another kind) would lose every level. Its names stay in the
+// file, for a content version that knows them; it plays with the starting ones meanwhile.
+void PlayerData::EnsurePlayableScoops(const RelinkChain& chain) {
+  if (!m_unlockedIcecreams.empty()) return;
+  std::vector<const IcecreamData*> given = chain.startingScoops;
+  if (given.empty() && chain.firstScoop) given.push_back(chain.firstScoop);
+  std::string names;
+  for (const IcecreamData* scoop : given) {
+    AddIcecreamData(scoop);
+    names += (names.empty() ? "" : ", ") + scoop->assetName();
+  }
+  Log::Warning("The progress record names no scoop or fruit of this game's catalog; it plays with " +
+               (names.empty() ? std::string("none, as the catalog has none") : names) +
+               " until it unlocks one of its own");
 }
 
 // ---------------------------------------------------------------- content
 
 void PlayerData::Reflect(FieldSink& f) {
-  f.Field("m_unlockedIcecreamsName", m_unlockedIcecreamsName);
-  f.Field("m_unlockedSaucesName", m_unlockedSaucesName);
-  f.Field("m_unlockedPowdersName", m_unlockedPowdersName);
-  f.Field("m_unlockedItemsName", m_unlockedItemsName);
+  // Every order begins with a scoop or fruit, so the starting record must unlock one.
+  f.Names<IcecreamData>("m_unlockedIcecreamsName", m_unlockedIcecreamsName, FieldSink::AtLeast{1});
+  f.Names<SauceData>("m_unlockedSaucesName", m_unlockedSaucesName);
+  f.Names<PowderData>("m_unlockedPowdersName", m_unlockedPowdersName);
+  f.Names<ItemData>("m_unlockedItemsName", m_unlockedItemsName);
   f.Field("m_unlockPercent", m_unlockPercent);
   f.Field("m_toUnlockDataName", m_toUnlockDataName);
   f.Field("m_level", m_level);

@@ -47,6 +47,14 @@ class PlayerData : public Asset {
   void AddItemData(const ItemData* data) { m_unlockedItems.push_back(data); }
   // Empties the four unlocked lists (the name lists stay).
   void ClearUnlocked();
+  // Whether the unlocked list of the record's kind holds a record of its asset name.
+  bool Owns(const IData& record) const;
+  // Unlocks `record` wherever the unlock comes from (the level's progress, the shop): appends
+  // it to the unlocked list of its kind unless that list holds it already, so no record is
+  // listed twice. When it is the record being unlocked, that unlock is over: no record is
+  // being unlocked and the percentage starts again from 0. False when nothing was added.
+  // The caller saves afterwards.
+  bool Unlock(const IData& record);
 
   // ---- the asset names that persist the unlocked lists. The game only ever adds to them
   // (when saving); the setters are for the starting record and tests.
@@ -62,6 +70,8 @@ class PlayerData : public Asset {
   void SetToUnlockDataName(std::string name) { m_toUnlockDataName = std::move(name); }
 
   // ---- progress
+  // Between levels the percentage stays below 100: at 100 the record is unlocked.
+  static constexpr int32_t kMaxUnlockPercent = 99;
   int32_t UnlockPercent() const { return m_unlockPercent; }
   void SetUnlockPercent(int32_t v) { m_unlockPercent = v; }
   const IData* ToUnlockData() const { return m_toUnlockData; }
@@ -70,6 +80,9 @@ class PlayerData : public Asset {
   void SetLevel(int32_t v) { m_level = v; }
   int32_t Coins() const { return m_coins; }
   void SetCoins(int32_t v) { m_coins = v; }
+  // Adds `amount` (takes it when negative); the balance stays between 0 and the 32-bit
+  // limit instead of wrapping round.
+  void AddCoins(int64_t amount);
   // The level controller's own order list, shared (not copied) so a replay finds it here.
   const std::shared_ptr<DataList>& Order() const { return m_currentOrder; }
   void SetOrder(std::shared_ptr<DataList> order) { m_currentOrder = std::move(order); }
@@ -106,8 +119,12 @@ class PlayerData : public Asset {
 
   void SyncNames();
   void ReadProgressFile();
+  static void ClampIntoRange(ProgressFields& fields, const std::string& path);
+  static void KeepCopyAside(const std::string& path, const std::string& bytes,
+                            const std::vector<std::string>& wrongKeys);
   void LoadNextLabel(std::shared_ptr<RelinkChain> chain);
-  void Relink(const std::string& label, const std::vector<const Asset*>& records);
+  void Relink(const std::string& label, const std::vector<const Asset*>& records, RelinkChain& chain);
+  void EnsurePlayableScoops(const RelinkChain& chain);
 
   std::vector<const IcecreamData*> m_unlockedIcecreams;
   std::vector<std::string> m_unlockedIcecreamsName;

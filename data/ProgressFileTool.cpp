@@ -3,10 +3,12 @@
 #include <istream>
 #include <iterator>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "data/ProgressFile.h"
 #include "data/ProgressJson.h"
-#include "data/SafeFile.h"
+#include "platform/SafeFile.h"
 
 namespace sundae {
 
@@ -36,6 +38,17 @@ int ProgressFileTool::Write(const std::string& path, std::istream& in, std::ostr
   std::string text, fault;
   if (!ProgressJson::Compact(input, text, fault)) {
     err << "standard input is not a progress record: " << fault << "\n";
+    return 1;
+  }
+  // The game would read such a file only in part: refused, every bad key named.
+  ProgressFields probe;
+  size_t at = 0;
+  std::vector<std::string> wrongKeys;
+  ProgressJson::Read(text, probe, at, fault, wrongKeys);
+  if (!wrongKeys.empty()) {
+    err << "standard input is not a progress record:";
+    for (size_t i = 0; i < wrongKeys.size(); ++i) err << (i ? "; " : " ") << wrongKeys[i];
+    err << "\n";
     return 1;
   }
   std::string error;

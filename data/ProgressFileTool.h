@@ -11,7 +11,8 @@ class ProgressFileTool {
   // Returns 0, or 1 with a message naming the file, the offset and the fault on `err`.
   static int Dump(const std::string& path, std::ostream& out, std::ostream& err);
   // Reads one JSON object from `in` and writes it compactly, as a complete progress file, to
-  // `path` (atomically). Returns 0, or 1 with a message on `err` for anything else.
+  // `path` (atomically). Returns 0, or 1 with a message on `err` for anything else, also for
+  // an object whose stored keys hold values of the wrong type (each such key is named).
   static int Write(const std::string& path, std::istream& in, std::ostream& err);
 };
 

@@ -3,6 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/SafeJson.h"
+
 namespace sundae {
 
 namespace {
@@ -128,38 +130,19 @@ void TakeTexts(const nlohmann::json& obj, const char* key, std::vector<std::stri
   auto it = obj.find(key);
   if (it == obj.end()) return;
   if (!it->is_array()) throw WrongType{key, "an array of texts", TypeName(*it)};
+  // The texts are kept even beside values of another kind: a name list only ever grows, and
+  // what is not a text names nothing.
   std::vector<std::string> list;
   list.reserve(it->size());
+  const char* other = nullptr;
   for (const auto& v : *it) {
-    if (!v.is_string()) throw WrongType{key, "an array of texts", std::string("an array holding ") + TypeName(v)};
-    list.push_back(v.get<std::string>());
+    if (v.is_string())
+      list.push_back(v.get<std::string>());
+    else if (!other)
+      other = TypeName(v);
   }
   out = std::move(list);
-}
-
-// Writing JSON back out recurses once per level of nesting, so a hostile input could exhaust
-// the stack; anything nested deeper than any record needs is refused before parsing.
-constexpr int kMaxNesting = 512;
-
-bool NestedTooDeep(std::string_view text) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxNesting) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
+  if (other) throw WrongType{key, "an array of texts", std::string("an array holding ") + other};
 }
 
 }  // namespace
@@ -185,15 +168,13 @@ std::string ProgressJson::Write(const ProgressFields& f) {
   return w.Finish();
 }
 
-bool ProgressJson::Read(std::string_view text, ProgressFields& fields, size_t& faultOffset, std::string& fault) {
+bool ProgressJson::Read(std::string_view text, ProgressFields& fields, size_t& faultOffset, std::string& fault,
+                        std::vector<std::string>& wrongKeys) {
   nlohmann::json obj;
-  try {
-    obj = nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    // The parser counts from 1 and points just past the offending character.
-    faultOffset = e.byte > 0 ? e.byte - 1 : 0;
-    if (faultOffset > text.size()) faultOffset = text.size();
-    fault = "the text is not valid JSON (" + std::string(e.what()) + ")";
+  SafeJson::Fault parseFault;
+  if (!SafeJson::Parse(text, obj, parseFault)) {
+    faultOffset = parseFault.offset == SafeJson::kNoOffset ? 0 : parseFault.offset;
+    fault = parseFault.Describe();
     return false;
   }
   if (!obj.is_object()) {
@@ -201,22 +182,37 @@ bool ProgressJson::Read(std::string_view text, ProgressFields& fields, size_t& f
     fault = std::string("expected a JSON object, found ") + TypeName(obj);
     return false;
   }
+  // Each key is read on its own: a key of the wrong kind costs only its own value. Any other
+  // fault of the JSON library while reading refuses the whole text.
+  wrongKeys.clear();
   ProgressFields next = fields;
-  try {
-    TakeTexts(obj, "m_unlockedIcecreamsName", next.icecreamNames);
-    TakeTexts(obj, "m_unlockedSaucesName", next.sauceNames);
-    TakeTexts(obj, "m_unlockedPowdersName", next.powderNames);
-    TakeTexts(obj, "m_unlockedItemsName", next.itemNames);
-    TakeInt(obj, "m_unlockPercent", next.unlockPercent);
-    TakeText(obj, "m_toUnlockDataName", next.toUnlockDataName);
-    TakeInt(obj, "m_level", next.level);
-    TakeInt(obj, "m_coins", next.coins);
-    TakeBool(obj, "m_noAds", next.noAds);
-    TakeBool(obj, "m_fullContent", next.fullContent);
-    TakeBool(obj, "m_firstTimeLoadFile", next.firstTimeLoadFile);
-  } catch (const WrongType& w) {
+  const auto take = [&](auto reader, const char* key, auto& field) {
+    try {
+      reader(obj, key, field);
+    } catch (const WrongType& w) {
+      wrongKeys.push_back("key \"" + w.key + "\" holds " + w.found + "; expected " + w.expected);
+    }
+  };
+  SafeJson::Fault readFault;
+  const bool read = SafeJson::Guard(
+      [&] {
+        take(TakeTexts, "m_unlockedIcecreamsName", next.icecreamNames);
+        take(TakeTexts, "m_unlockedSaucesName", next.sauceNames);
+        take(TakeTexts, "m_unlockedPowdersName", next.powderNames);
+        take(TakeTexts, "m_unlockedItemsName", next.itemNames);
+        take(TakeInt, "m_unlockPercent", next.unlockPercent);
+        take(TakeText, "m_toUnlockDataName", next.toUnlockDataName);
+        take(TakeInt, "m_level", next.level);
+        take(TakeInt, "m_coins", next.coins);
+        take(TakeBool, "m_noAds", next.noAds);
+        take(TakeBool, "m_fullContent", next.fullContent);
+        take(TakeBool, "m_firstTimeLoadFile", next.firstTimeLoadFile);
+      },
+      readFault);
+  if (!read) {
     faultOffset = 0;
-    fault = "key \"" + w.key + "\" holds " + w.found + "; expected " + w.expected;
+    fault = readFault.Describe();
+    wrongKeys.clear();
     return false;
   }
   fields = std::move(next);
@@ -224,15 +220,11 @@ bool ProgressJson::Read(std::string_view text, ProgressFields& fields, size_t& f
 }
 
 bool ProgressJson::Compact(std::string_view text, std::string& out, std::string& fault) {
-  if (NestedTooDeep(text)) {
-    fault = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
-    return false;
-  }
   Json j;
-  try {
-    j = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    fault = "not valid JSON (" + std::string(e.what()) + ")";
+  SafeJson::Fault parseFault;
+  if (!SafeJson::Parse(text, j, parseFault)) {
+    fault = parseFault.Describe();
+    if (parseFault.offset != SafeJson::kNoOffset) fault += " (at byte " + std::to_string(parseFault.offset) + ")";
     return false;
   }
   if (!j.is_object()) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/ProgressFields.h"
 
@@ -14,9 +15,13 @@ class ProgressJson {
   static std::string Write(const ProgressFields& fields);
 
   // Overwrites the fields whose keys are present in `text`; missing keys keep their values,
-  // reference keys and unknown keys are ignored. All or nothing: on a fault `fields` is
+  // reference keys and unknown keys are ignored. Each key is read on its own, so one bad
+  // value costs only that value: a stored key whose value has the wrong type keeps its
+  // field's value (a list of names keeps the names it holds) and is described, naming the
+  // key, in `wrongKeys`. False when the text is not one JSON object; then `fields` is
   // untouched and `faultOffset` (a byte offset into the text) and `fault` say what is wrong.
-  static bool Read(std::string_view text, ProgressFields& fields, size_t& faultOffset, std::string& fault);
+  static bool Read(std::string_view text, ProgressFields& fields, size_t& faultOffset, std::string& fault,
+                   std::vector<std::string>& wrongKeys);
 
   // Re-writes any JSON object compactly, keeping its key order; false (with the reason in
   // `fault`) for anything that is not one JSON object.

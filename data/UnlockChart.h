@@ -16,8 +16,9 @@ struct UnlockChart {
   void Reflect(FieldSink& f) {
     f.Field("dataToUnlock", dataToUnlock);
     f.Field("levelNumber", levelNumber);
-    f.Field("chunkCount", chunkCount);
-    f.Field("orderCount", orderCount);
+    // Every chunk is built when the level starts; an order needs at least its first scoop.
+    f.Field("chunkCount", chunkCount, FieldSink::Range<int>{0, 100});
+    f.Field("orderCount", orderCount, FieldSink::Range<int>{1, 100});
   }
 };
 

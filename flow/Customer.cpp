@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/World.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
@@ -42,7 +42,7 @@ void Customer::Start() {
 
 int Customer::Show(int clothIndex) {
   gameObject()->SetActive(true);
-  const int drawn = Random::Range(0, static_cast<int>(m_clothsMaterials.size()));
+  const int drawn = world().random().Range(0, static_cast<int>(m_clothsMaterials.size()));
   m_clothIndex = clothIndex == -1 ? drawn : clothIndex;
   SetCloth(m_clothIndex);
   return m_clothIndex;

@@ -8,6 +8,7 @@
 #include "flow/Shop.h"
 #include "level/Gate.h"
 #include "level/Holder.h"
+#include "level/Icecream.h"
 #include "level/LevelGenerator.h"
 #include "level/Pit.h"
 #include "level/Powder.h"
@@ -25,7 +26,6 @@
 #include "platform/render/Material.h"
 #include "platform/tween/Tweens.h"
 #include "runner/CameraController.h"
-#include "runner/Icecream.h"
 #include "runner/Player.h"
 #include "ui/MusicManager.h"
 #include "ui/UiController.h"
@@ -36,7 +36,10 @@ SUNDAE_REGISTER_COMPONENT(GameController)
 
 void GameController::Reflect(FieldSink& f) {
   f.Field("m_player", m_player);
+  f.Require("m_player", static_cast<bool>(m_player), "the level controller needs the runner (an object with a Player)");
   f.Field("m_ui", m_ui);
+  f.Require("m_ui", static_cast<bool>(m_ui),
+            "the level controller needs the interface (an object with a UiController)");
   f.Field("m_cam", m_cam);
   f.Field("m_orderCam", m_orderCam);
   f.Field("m_shop", m_shop);
@@ -45,7 +48,7 @@ void GameController::Reflect(FieldSink& f) {
   f.Field("m_powderHolderPrefab", m_powderHolderPrefab);
   f.Field("m_sauceHolderPrefab", m_sauceHolderPrefab);
   f.Field("m_itemHolderPrefab", m_itemHolderPrefab);
-  f.Field("m_customers", m_customers);
+  f.Field("m_customers", m_customers, FieldSink::AtLeast{1});  // each level is played for one
   f.Field("m_customerInfontPos", m_customerInfontPos);
 }
 
@@ -156,10 +159,10 @@ void GameController::Subscribe(bool add) {
     link(ui->OnReviveBtnClicked, &GameController::OnReviveBtnClicked);
     link(ui->OnReviveCancelBtnClicked, &GameController::OnReviveCancelBtnClicked);
   }
-  link(Icecream::OnSpawn, &GameController::OnIcecreamSpawn);
-  link(Sauce::OnPouringSauce, &GameController::OnPouringSauce);
-  link(Powder::OnPouringPowder, &GameController::OnPouringPowder);
-  link(Holder::OnSpawn, &GameController::OnHolderSpawn);
+  link(Icecream::OnSpawn.In(world()), &GameController::OnIcecreamSpawn);
+  link(Sauce::OnPouringSauce.In(world()), &GameController::OnPouringSauce);
+  link(Powder::OnPouringPowder.In(world()), &GameController::OnPouringPowder);
+  link(Holder::OnSpawn.In(world()), &GameController::OnHolderSpawn);
 }
 
 // ---------------------------------------------------------------- banner and buttons

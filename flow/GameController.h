@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "data/CarriedPiece.h"
 #include "data/IData.h"
-#include "flow/CarriedPiece.h"
 #include "level/StackEvents.h"
+#include "platform/ClassEvent.h"
 #include "platform/Component.h"
-#include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
@@ -64,8 +64,8 @@ class GameController : public Component {
   // Class-wide stack events the pipe stations follow: a scoop or fruit was collected, and
   // the stack was knocked off (with the number of pieces carried). The same events as
   // StackEvents', which the stations subscribe to.
-  static inline Event<>& OnGetIceCream = StackEvents::OnGetIceCream;
-  static inline Event<int>& OnLooseIceCream = StackEvents::OnLooseIceCream;
+  static inline const ClassEvent<>& OnGetIceCream = StackEvents::OnGetIceCream;
+  static inline const ClassEvent<int>& OnLooseIceCream = StackEvents::OnLooseIceCream;
 
   // While set, touches do not steer. Cleared when the run starts, set at the finish line.
   bool isGameOver = true;

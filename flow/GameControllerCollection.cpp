@@ -11,6 +11,7 @@
 #include "flow/OrderMatching.h"
 #include "level/Gate.h"
 #include "level/Holder.h"
+#include "level/Icecream.h"
 #include "level/Pit.h"
 #include "level/Powder.h"
 #include "level/PowderGenerator.h"
@@ -18,13 +19,11 @@
 #include "level/Sauce.h"
 #include "level/SauceGenerator.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/content/Template.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tweens.h"
 #include "runner/CameraController.h"
-#include "runner/Icecream.h"
 #include "runner/Player.h"
 #include "ui/MusicManager.h"
 #include "ui/UiController.h"
@@ -60,7 +59,7 @@ void DestroyChildren(GameObject& piece) {
 
 void GameController::OnGetIcecream(Icecream& icecream) {
   // The stations' pipes climb before the stack grows.
-  OnGetIceCream.Raise();
+  OnGetIceCream.In(world()).Raise();
   if (m_player && icecream.IcecreamData()) {
     switch (icecream.IcecreamData()->Category()) {
       case IcecreamData::CATEGORY::Icecream:
@@ -145,7 +144,7 @@ void GameController::OnPouringPowder(Powder& powder, Icecream* icecream) {
 
 void GameController::OnObsHit() {
   GameObject* stack = m_player ? m_player->Icecreams() : nullptr;
-  OnLooseIceCream.Raise(stack ? static_cast<int>(stack->transform().childCount()) : 0);
+  OnLooseIceCream.In(world()).Raise(stack ? static_cast<int>(stack->transform().childCount()) : 0);
   // The stack falls off; the run goes on.
   if (m_player) m_player->ActivePhysics(false);
 }
@@ -284,7 +283,7 @@ void GameController::CheckHoldersHaveAllOrders() {
     holders.erase(std::remove_if(holders.begin(), holders.end(), [](const Ref<Holder>& h) { return !h; }),
                   holders.end());
     if (holders.empty()) break;
-    const size_t a = static_cast<size_t>(Random::Range(0, static_cast<int>(holders.size())));
+    const size_t a = static_cast<size_t>(world().random().Range(0, static_cast<int>(holders.size())));
     Holder& spare = *holders[a];
     const Template* prefab = entry ? HolderTemplateFor(*entry) : nullptr;
     if (prefab) {

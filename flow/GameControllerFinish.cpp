@@ -11,11 +11,7 @@
 
 #include "ads/AdsManager.h"
 #include "data/DataManager.h"
-#include "data/IcecreamData.h"
-#include "data/ItemData.h"
 #include "data/PlayerData.h"
-#include "data/PowderData.h"
-#include "data/SauceData.h"
 #include "flow/Customer.h"
 #include "flow/GameController.h"
 #include "flow/LevelResult.h"
@@ -144,7 +140,7 @@ Routine GameController::RunGirlAnim(bool gameResult, DataList currectOrderIndexe
 
   // 4. Lost: the coins are paid and saved at once; the stack then falls from the hand.
   if (progress) {
-    progress->SetCoins(LevelResult::SaturatingAdd(progress->Coins(), m_earnedCoins));
+    progress->AddCoins(m_earnedCoins);
     Save();
   }
   if (animator) animator->SetTrigger("Sad");
@@ -254,7 +250,7 @@ void GameController::PayWinCoins(int32_t rate, bool showResultAgain, bool hideWi
                      howManyOtherOrderInPlayer);
   }
   if (PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr) {
-    progress->SetCoins(LevelResult::SaturatingAdd(progress->Coins(), coins));
+    progress->AddCoins(coins);
     Save();
   }
   if (hideWin2xBtn && m_ui) m_ui->HideWin2xBtn();
@@ -266,37 +262,32 @@ void GameController::PayWinCoins(int32_t rate, bool showResultAgain, bool hideWi
 void GameController::ShowNewItemPanel() {
   PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr;
   if (!progress) return;
-  const IData* next = m_dataManager->GetRandomData();
-  if (!next) {
-    // Nothing is left to unlock.
+  const IData* next = m_dataManager->GetRandomData();  // asked after every win
+  // A target the player came to own meanwhile (the shop can unlock it) is finished: its
+  // progress would otherwise fill up for an item already owned and unlock it twice.
+  if (const IData* pending = progress->ToUnlockData(); pending && progress->Owns(*pending)) {
     progress->SetToUnlockData(nullptr);
     progress->SetUnlockPercent(0);
+  }
+  // The draw only chooses a new target. An unlock under way goes on even when the draw
+  // yields none (the chart's record is owned, or the drawn kind has nothing left): its
+  // progress is the player's.
+  if (!progress->ToUnlockData()) progress->SetToUnlockData(next);
+  const IData* target = progress->ToUnlockData();
+  if (!target) {
+    // Nothing to unlock now: no new-item panel, and the next level starts at once.
     Save();
     ReloadLevel();
     return;
   }
-  if (!progress->ToUnlockData()) progress->SetToUnlockData(next);
-  const IData* target = progress->ToUnlockData();
-  const int32_t step = LevelResult::DrawUnlockStep(progress->Level());
+  const int32_t step = LevelResult::DrawUnlockStep(world().random(), progress->Level());
   const int32_t start = progress->UnlockPercent();
   const int32_t reached = LevelResult::SaturatingAdd(start, step);
   if (m_ui) m_ui->ShowResultItemPanel(start, reached, target);
   progress->SetUnlockPercent(reached);
-  if (reached >= LevelResult::kUnlocked) {
-    if (const auto* scoop = dynamic_cast<const IcecreamData*>(target))
-      progress->AddIcecreamData(scoop);
-    else if (const auto* sauce = dynamic_cast<const SauceData*>(target))
-      progress->AddSauceData(sauce);
-    else if (const auto* powder = dynamic_cast<const PowderData*>(target))
-      progress->AddPowderData(powder);
-    else if (const auto* item = dynamic_cast<const ItemData*>(target))
-      progress->AddItemData(item);
-    else
-      Log::Error("GameController: cannot unlock " + target->assetName() + ": it is of no catalog kind");
-    // Progress starts again from nothing; any excess over 100 is dropped.
-    progress->SetToUnlockData(nullptr);
-    progress->SetUnlockPercent(0);
-  }
+  // At 100 the target is unlocked and the progress starts again from nothing (any excess
+  // over 100 is dropped).
+  if (reached >= LevelResult::kUnlocked) progress->Unlock(*target);
   Save();
 }
 

@@ -5,7 +5,6 @@
 #include "flow/GameController.h"
 #include "flow/OrderDrawing.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/anim/Animator.h"
 #include "platform/tween/Tweens.h"
@@ -15,7 +14,7 @@ namespace sundae {
 
 void GameController::SetupOrders() {
   PlayerData& progress = *m_dataManager->PlayerData();
-  OrderDrawing::Draw(progress, m_dataManager->UnlockChartData(), *m_currentOrder);
+  OrderDrawing::Draw(world().random(), progress, m_dataManager->UnlockChartData(), *m_currentOrder);
   progress.SetOrder(m_currentOrder);
 }
 
@@ -29,7 +28,7 @@ Routine GameController::SetupCustomers() {
 
   // A replay brings back the customer and cloth of the level it repeats; the draws are made
   // in any case.
-  const int drawn = Random::Range(0, static_cast<int>(m_customers.size()));
+  const int drawn = world().random().Range(0, static_cast<int>(m_customers.size()));
   const bool replay = m_dataManager->ReloadLevel();
   int index = drawn;
   if (replay) {

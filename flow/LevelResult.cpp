@@ -26,8 +26,8 @@ int32_t LevelResult::UnlockStep(int32_t level, int drawnIndex) {
   return kUnlockSteps[static_cast<size_t>(i)];
 }
 
-int32_t LevelResult::DrawUnlockStep(int32_t level) {
-  const int drawn = Random::Range(0, static_cast<int>(kUnlockSteps.size()));
+int32_t LevelResult::DrawUnlockStep(Random& random, int32_t level) {
+  const int drawn = random.Range(0, static_cast<int>(kUnlockSteps.size()));
   return UnlockStep(level, drawn);
 }
 

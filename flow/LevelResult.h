@@ -8,6 +8,8 @@
 
 namespace sundae {
 
+class Random;
+
 class LevelResult {
  public:
   static constexpr int32_t kCoinsPerEntry = 10;
@@ -31,7 +33,7 @@ class LevelResult {
   // index into kUnlockSteps.
   static int32_t UnlockStep(int32_t level, int drawnIndex);
   // Draws the index (always, whatever the level) and returns the step.
-  static int32_t DrawUnlockStep(int32_t level);
+  static int32_t DrawUnlockStep(Random& random, int32_t level);
   // a + b, held at the limits of 32 bits instead of overflowing.
   static int32_t SaturatingAdd(int32_t a, int64_t b);
 };

@@ -42,8 +42,8 @@ void Shrink(DataList& candidates, size_t drawn) {
 
 }  // namespace
 
-int OrderDrawing::OrderCount(const std::vector<UnlockChart>& chart, int level) {
-  int count = Random::Range(kMinCount, kMaxCount + 1);
+int OrderDrawing::OrderCount(Random& random, const std::vector<UnlockChart>& chart, int level) {
+  int count = random.Range(kMinCount, kMaxCount + 1);
   for (const UnlockChart& row : chart)
     if (row.levelNumber == level) {
       count = row.orderCount;
@@ -52,8 +52,9 @@ int OrderDrawing::OrderCount(const std::vector<UnlockChart>& chart, int level) {
   return count;
 }
 
-void OrderDrawing::Draw(const PlayerData& progress, const std::vector<UnlockChart>& chart, DataList& order) {
-  const int count = OrderCount(chart, progress.Level());
+void OrderDrawing::Draw(Random& random, const PlayerData& progress, const std::vector<UnlockChart>& chart,
+                        DataList& order) {
+  const int count = OrderCount(random, chart, progress.Level());
 
   // Scoops and fruits first, so the first draw (limited to them) always yields one; then
   // sauces, topping items and powders.
@@ -68,7 +69,7 @@ void OrderDrawing::Draw(const PlayerData& progress, const std::vector<UnlockChar
     const int range = i == 0 ? scoopsAndFruits : static_cast<int>(candidates.size());
     // Nothing left to draw (or no scoop or fruit to start with): the order stays shorter.
     if (range <= 0 || candidates.empty()) break;
-    const size_t drawn = static_cast<size_t>(Random::Range(0, range));
+    const size_t drawn = static_cast<size_t>(random.Range(0, range));
     order.push_back(candidates[drawn]);
     Shrink(candidates, drawn);
   }

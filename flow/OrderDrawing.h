@@ -13,6 +13,7 @@
 namespace sundae {
 
 class PlayerData;
+class Random;
 
 class OrderDrawing {
  public:
@@ -21,10 +22,10 @@ class OrderDrawing {
 
   // The order count of `level`: the default count is drawn on every call, then the first
   // chart row for the level, if any, replaces it.
-  static int OrderCount(const std::vector<UnlockChart>& chart, int level);
+  static int OrderCount(Random& random, const std::vector<UnlockChart>& chart, int level);
 
   // Appends a newly drawn order to `order` (which the caller has cleared).
-  static void Draw(const PlayerData& progress, const std::vector<UnlockChart>& chart, DataList& order);
+  static void Draw(Random& random, const PlayerData& progress, const std::vector<UnlockChart>& chart, DataList& order);
 };
 
 }  // namespace sundae

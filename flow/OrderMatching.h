@@ -15,8 +15,8 @@
 // and bad flags play no part.
 #include <vector>
 
+#include "data/CarriedPiece.h"
 #include "data/IData.h"
-#include "flow/CarriedPiece.h"
 
 namespace sundae {
 

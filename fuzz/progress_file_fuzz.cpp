@@ -36,13 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ProgressFields fields;
   size_t at = 0;
-  if (!ProgressJson::Read(d.text, fields, at, fault)) {
+  std::vector<std::string> wrongKeys;
+  if (!ProgressJson::Read(d.text, fields, at, fault, wrongKeys)) {
     Check(!fault.empty() && at <= d.text.size());
     return 0;
   }
   const std::string written = ProgressJson::Write(fields);
   ProgressFields back;
-  Check(ProgressJson::Read(written, back, at, fault));
+  Check(ProgressJson::Read(written, back, at, fault, wrongKeys));
+  Check(wrongKeys.empty());
   Check(ProgressJson::Write(back) == written);
   return 0;
 }

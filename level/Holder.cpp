@@ -26,8 +26,8 @@ bool Contains(const DataList& list, const IData* item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-const IData* DrawFrom(const DataList& source) {
-  return source[static_cast<size_t>(Random::Range(0, static_cast<int>(source.size())))];
+const IData* DrawFrom(Random& random, const DataList& source) {
+  return source[static_cast<size_t>(random.Range(0, static_cast<int>(source.size())))];
 }
 
 }  // namespace
@@ -36,9 +36,12 @@ void Holder::Reflect(FieldSink& f) {
   f.Field("m_orderParent", m_orderParent);
   f.Field("m_otherParent", m_otherParent);
   f.Field("m_holderType", m_holderType);
+  const bool known = m_holderType == TYPE::Icecream || m_holderType == TYPE::Sauce || m_holderType == TYPE::Powder ||
+                     m_holderType == TYPE::Item;
+  f.Require("m_holderType", known, "expected 0 (Icecream), 2 (Sauce), 3 (Powder) or 4 (Item)");
 }
 
-void Holder::Start() { OnSpawn.Raise(*this); }
+void Holder::Start() { OnSpawn.In(world()).Raise(*this); }
 
 void Holder::InitData(DataManager& dataManager, std::shared_ptr<DataList> orders) {
   m_dataManager = dataManager.Self<DataManager>();
@@ -85,7 +88,7 @@ void Holder::OnOrderSetuped() {
   if (!m_orderList.empty() && m_orderParent) FillSlots(*m_orderParent, m_orderList, true);
 
   if (m_otherParent) {
-    const int r = Random::Range(0, 2);
+    const int r = world().random().Range(0, 2);
     const DataList* source = &m_badList;
     if (!(!m_badList.empty() && r == 0) && !m_otherList.empty()) source = &m_otherList;
     if (!source->empty()) FillSlots(*m_otherParent, *source, false);
@@ -94,11 +97,11 @@ void Holder::OnOrderSetuped() {
 
 void Holder::FillSlots(GameObject& parent, const DataList& source, bool record) {
   const bool oneForAll = m_holderType == TYPE::Icecream;
-  const IData* shared = oneForAll ? DrawFrom(source) : nullptr;
+  const IData* shared = oneForAll ? DrawFrom(world().random(), source) : nullptr;
   // The slots as they are now; each piece goes one level below its slot.
   const std::vector<Transform*> slots = parent.transform().children();
   for (Transform* slot : slots) {
-    const IData* item = oneForAll ? shared : DrawFrom(source);
+    const IData* item = oneForAll ? shared : DrawFrom(world().random(), source);
     if (record && ForceOrder) item = ForceOrder;
     if (record) RecordShown(item);
     if (item) PlaceItem(*item, *slot->gameObject());

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "data/IData.h"
+#include "platform/ClassEvent.h"
 #include "platform/Component.h"
-#include "platform/Event.h"
 #include "platform/GameObject.h"
 
 namespace sundae {
@@ -27,8 +27,8 @@ class Holder : public Component {
 
   static constexpr float kSetupDelay = 0.1f;
 
-  // Raised by every holder on its first frame, with the holder itself.
-  static inline Event<Holder&> OnSpawn;
+  // Raised by every holder of a world on its first frame, with the holder itself.
+  static inline const ClassEvent<Holder&> OnSpawn;
 
   TYPE HolderType() const { return m_holderType; }
 

@@ -13,6 +13,7 @@
 #include "platform/Math.h"
 #include "platform/Random.h"
 #include "platform/World.h"
+#include "platform/content/ContentRequirements.h"
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
@@ -32,10 +33,21 @@ constexpr int kMinLeadIn = 1, kMaxLeadIn = 2;
 constexpr int kIcecreamChunkCount = 10;
 constexpr int kOtherChunkCount = 2;
 
-int DrawInclusive(int lo, int hi) { return Random::Range(lo, hi + 1); }
+int DrawInclusive(Random& random, int lo, int hi) { return random.Range(lo, hi + 1); }
 
-std::string ChunkPath(const char* prefix, int maxNumber) {
-  return prefix + std::to_string(DrawInclusive(1, maxNumber));
+// The generator builds its chunks by resource path; the content check names any that is missing.
+[[maybe_unused]] const bool kNeedsChunks = [] {
+  const std::pair<const char*, int> kinds[] = {{LevelGenerator::kIcecreamChunks, kIcecreamChunkCount},
+                                               {LevelGenerator::kSauceChunks, kOtherChunkCount},
+                                               {LevelGenerator::kPowderChunks, kOtherChunkCount},
+                                               {LevelGenerator::kItemChunks, kOtherChunkCount}};
+  for (const auto& [prefix, count] : kinds)
+    for (int n = 1; n <= count; ++n) ContentRequirements::RequireTemplate(prefix + std::to_string(n), "LevelGenerator");
+  return true;
+}();
+
+std::string ChunkPath(Random& random, const char* prefix, int maxNumber) {
+  return prefix + std::to_string(DrawInclusive(random, 1, maxNumber));
 }
 
 // Main-run positions given to order items of one kind.
@@ -45,11 +57,11 @@ bool Has(const PositionSet& set, int j) { return std::find(set.begin(), set.end(
 
 // One pick from the free list for every order item of kind T, while the list lasts.
 template <class T>
-void AssignPositions(const DataList& order, std::vector<int>& freeList, PositionSet& set) {
+void AssignPositions(Random& random, const DataList& order, std::vector<int>& freeList, PositionSet& set) {
   for (const IData* item : order) {
     if (!dynamic_cast<const T*>(item)) continue;
     if (freeList.empty()) continue;
-    const int pick = Random::Range(0, static_cast<int>(freeList.size()));
+    const int pick = random.Range(0, static_cast<int>(freeList.size()));
     set.push_back(freeList[static_cast<size_t>(pick)]);
     freeList.erase(freeList.begin() + pick);
   }
@@ -59,12 +71,22 @@ void AssignPositions(const DataList& order, std::vector<int>& freeList, Position
 
 void LevelGenerator::Reflect(FieldSink& f) {
   f.Field("FinishGirlObject", FinishGirlObject);
+  // The finish stays where the scene puts it until the level is laid out: near the start of
+  // the track (where the first chunk begins, at running height) the runner would cross it
+  // before the run begins, and the level could never end.
+  const Vec3 start(0, 0.5f, 0);
+  const float away = FinishGirlObject ? glm::length(FinishGirlObject->transform().position() - start) : kChunkStep;
+  f.Require("FinishGirlObject", static_cast<bool>(FinishGirlObject), "the track needs a finish object to end it");
+  f.Require(
+      "FinishGirlObject", away >= kChunkStep,
+      "the finish object starts " + std::to_string(static_cast<int>(away)) +
+          " m from the start of the track; place it at least one chunk (5.725 m) away until the level is laid out");
   f.Field("m_activeMultipleWeather", m_activeMultipleWeather);
 }
 
 void LevelGenerator::Start() {
   if (!m_activeMultipleWeather) return;
-  const int index = Random::Range(0, 5);
+  const int index = world().random().Range(0, 5);
   Color fog;
   math::ParseHtmlColor(kFogColors[index], fog);
   world().Service<RenderSettings>().SetFogColor(fog);
@@ -90,7 +112,8 @@ void LevelGenerator::BuildNewRow(const DataList& order) {
   std::vector<std::string>& recorded = m_dataManager->LevelChunksIndexes();
   recorded.clear();
 
-  int chunkCount = DrawInclusive(kMinDefaultChunks, kMaxDefaultChunks);
+  Random& random = world().random();
+  int chunkCount = DrawInclusive(random, kMinDefaultChunks, kMaxDefaultChunks);
   const PlayerData* record = m_dataManager->PlayerData();
   const int level = record ? record->Level() : 0;
   for (const UnlockChart& row : m_dataManager->UnlockChartData()) {
@@ -100,7 +123,7 @@ void LevelGenerator::BuildNewRow(const DataList& order) {
     }
   }
 
-  const int leadIn = DrawInclusive(kMinLeadIn, kMaxLeadIn);
+  const int leadIn = DrawInclusive(random, kMinLeadIn, kMaxLeadIn);
   std::vector<int> freeList;
   for (int n = leadIn; n < chunkCount; ++n) freeList.push_back(n);
 
@@ -108,25 +131,25 @@ void LevelGenerator::BuildNewRow(const DataList& order) {
     PlaceChunk(path);
     recorded.push_back(path);
   };
-  for (int i = 0; i < leadIn; ++i) build(ChunkPath(kIcecreamChunks, kIcecreamChunkCount));
+  for (int i = 0; i < leadIn; ++i) build(ChunkPath(random, kIcecreamChunks, kIcecreamChunkCount));
 
   PositionSet sauces, powders, items, scoops;
-  AssignPositions<SauceData>(order, freeList, sauces);
-  AssignPositions<PowderData>(order, freeList, powders);
-  AssignPositions<ItemData>(order, freeList, items);
-  AssignPositions<IcecreamData>(order, freeList, scoops);
+  AssignPositions<SauceData>(random, order, freeList, sauces);
+  AssignPositions<PowderData>(random, order, freeList, powders);
+  AssignPositions<ItemData>(random, order, freeList, items);
+  AssignPositions<IcecreamData>(random, order, freeList, scoops);
 
   for (int j = 0; j < chunkCount; ++j) {
     if (Has(sauces, j))
-      build(ChunkPath(kSauceChunks, kOtherChunkCount));
+      build(ChunkPath(random, kSauceChunks, kOtherChunkCount));
     else if (Has(items, j))
-      build(ChunkPath(kItemChunks, kOtherChunkCount));
+      build(ChunkPath(random, kItemChunks, kOtherChunkCount));
     else if (Has(scoops, j))
-      build(ChunkPath(kIcecreamChunks, kIcecreamChunkCount));
+      build(ChunkPath(random, kIcecreamChunks, kIcecreamChunkCount));
     else if (Has(powders, j))
-      build(ChunkPath(kPowderChunks, kOtherChunkCount));
+      build(ChunkPath(random, kPowderChunks, kOtherChunkCount));
     else
-      build(ChunkPath(kIcecreamChunks, kIcecreamChunkCount));
+      build(ChunkPath(random, kIcecreamChunks, kIcecreamChunkCount));
   }
 }
 

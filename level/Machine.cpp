@@ -5,13 +5,13 @@
 namespace sundae {
 
 void Machine::OnEnable() {
-  StackEvents::OnGetIceCream.Add(this, &Machine::OnGetIceCream);
-  StackEvents::OnLooseIceCream.Add(this, &Machine::OnLooseIceCream);
+  StackEvents::OnGetIceCream.In(world()).Add(this, &Machine::OnGetIceCream);
+  StackEvents::OnLooseIceCream.In(world()).Add(this, &Machine::OnLooseIceCream);
 }
 
 void Machine::OnDisable() {
-  StackEvents::OnGetIceCream.Remove(this, &Machine::OnGetIceCream);
-  StackEvents::OnLooseIceCream.Remove(this, &Machine::OnLooseIceCream);
+  StackEvents::OnGetIceCream.In(world()).Remove(this, &Machine::OnGetIceCream);
+  StackEvents::OnLooseIceCream.In(world()).Remove(this, &Machine::OnLooseIceCream);
 }
 
 }  // namespace sundae

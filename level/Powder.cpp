@@ -1,12 +1,12 @@
 #include "level/Powder.h"
 
 #include "data/PowderData.h"
+#include "level/Icecream.h"
 #include "platform/World.h"
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
-#include "runner/Icecream.h"
 
 namespace sundae {
 
@@ -28,7 +28,7 @@ void Powder::OnTouch(GameObject& other) {
   if (other.layer() == kPieceLayer && !m_isCollide) {
     m_isCollide = true;
     Ref<Icecream> piece = other.GetComponent<Icecream>();
-    OnPouringPowder.Raise(*this, piece.Get());
+    OnPouringPowder.In(world()).Raise(*this, piece.Get());
   }
   if (other.layer() == kRemovalLayer) world().Destroy(gameObject());
 }

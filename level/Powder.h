@@ -2,8 +2,8 @@
 // One powder grain sprayed by a powder generator. It falls under physics, reports the first
 // stack piece (layer 6) it lands on, can be told to stick to that piece, and is destroyed
 // when it touches a surface on layer 8.
+#include "platform/ClassEvent.h"
 #include "platform/Component.h"
-#include "platform/Event.h"
 #include "platform/GameObject.h"
 
 namespace sundae {
@@ -20,7 +20,7 @@ class Powder : public Component {
   static constexpr float kStickDistance = 0.28f;
 
   // A grain has landed on a stack piece; the piece is null when the object carries none.
-  static inline Event<Powder&, Icecream*> OnPouringPowder;
+  static inline const ClassEvent<Powder&, Icecream*> OnPouringPowder;
 
   const PowderData* Data() const { return m_powderData; }
 

@@ -1,7 +1,6 @@
 #include "level/PowderGenerator.h"
 
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
@@ -47,16 +46,17 @@ void PowderGenerator::EmitGrain() {
   const Vec3 forward(0, 0, 1), right(1, 0, 0);
   const Vec3 points[] = {p + forward * m_flowRate, p - forward * m_flowRate, p + right * m_flowRate,
                          p - right * m_flowRate, p};
-  const Vec3 at = points[Random::Range(0, 5)];
+  const Vec3 at = points[world().random().Range(0, 5)];
 
   GameObject& grain = Instantiate(world(), *m_particlePrefab, nullptr, at, math::Identity());
   const Vec3 angles = grain.transform().eulerAngles();
-  const int a = Random::Range(kMinTilt, kMaxTilt + 1);
-  const int b = Random::Range(kMinTilt, kMaxTilt + 1);
+  const int a = world().random().Range(kMinTilt, kMaxTilt + 1);
+  const int b = world().random().Range(kMinTilt, kMaxTilt + 1);
   grain.transform().Rotate(Vec3(angles.x + static_cast<float>(a), 0, angles.z + static_cast<float>(b)));
 
   if (m_isColorful && !m_materials.empty()) {
-    const Material* material = m_materials[static_cast<size_t>(Random::Range(0, static_cast<int>(m_materials.size())))];
+    const Material* material =
+        m_materials[static_cast<size_t>(world().random().Range(0, static_cast<int>(m_materials.size())))];
     if (Ref<MeshRenderer> renderer = grain.GetComponentInChildren<MeshRenderer>()) renderer->SetMaterial(material);
   }
 }

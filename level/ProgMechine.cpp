@@ -2,13 +2,13 @@
 
 #include "data/IcecreamData.h"
 #include "data/ItemData.h"
+#include "level/Icecream.h"
 #include "level/StackCarrier.h"
 #include "platform/World.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
 #include "platform/tween/Tweens.h"
-#include "runner/Icecream.h"
 
 namespace sundae {
 

@@ -14,7 +14,7 @@ void Sauce::Reflect(FieldSink& f) { f.Field("m_sauceData", m_sauceData); }
 void Sauce::OnParticleCollision(GameObject& other) {
   if (other.layer() != kPieceLayer || isCollideIcecream) return;
   isCollideIcecream = true;
-  OnPouringSauce.Raise(*this);
+  OnPouringSauce.In(world()).Raise(*this);
 }
 
 }  // namespace sundae

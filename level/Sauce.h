@@ -2,8 +2,8 @@
 // A sauce drop emitter (a particle emitter) of a sauce zone. The first time one of its drops
 // hits a stack piece (layer 6) it raises OnPouringSauce; later hits raise nothing, so one
 // emitter pours at most once in its life.
+#include "platform/ClassEvent.h"
 #include "platform/Component.h"
-#include "platform/Event.h"
 
 namespace sundae {
 
@@ -13,7 +13,7 @@ class Sauce : public Component {
  public:
   static constexpr int kPieceLayer = 6;
 
-  static inline Event<Sauce&> OnPouringSauce;
+  static inline const ClassEvent<Sauce&> OnPouringSauce;
 
   const SauceData* Data() const { return m_sauceData; }
   bool isCollideIcecream = false;

@@ -13,23 +13,18 @@ void ObjectLife::Release() {
   }
 }
 
-namespace {
-size_t g_liveObjects = 0;
-}
-size_t GameObject::LiveCount() { return g_liveObjects; }
-
 bool detail::ComponentAlive(const Component* c) { return c && !c->destroyed(); }
 
 GameObject::GameObject(World& world, std::string name)
     : world_(&world), name_(std::move(name)), life_(new ObjectLife), transform_(this) {
   life_->object = this;
-  ++g_liveObjects;
+  ++world.objectsInMemory_;
 }
 
 GameObject::~GameObject() {
   // Components go first: their handles to other objects release while this one still exists.
   components_.clear();
-  --g_liveObjects;
+  --world_->objectsInMemory_;
   life_->object = nullptr;
   if (life_->handles == 0) delete life_;
 }

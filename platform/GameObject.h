@@ -83,9 +83,6 @@ class GameObject {
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-  // Objects whose memory is held right now, in every world (for leak checks).
-  static size_t LiveCount();
-
  private:
   friend class World;
   friend class Component;

@@ -1,24 +1,35 @@
 #pragma once
-// The one seeded random generator of a run. Whole-number ranges exclude the upper bound,
-// float ranges include both bounds. The same seed gives the same sequence on every machine.
+// A seeded random generator. Every world owns one (World::random()), the stream its game draws
+// from, so two worlds in one program draw independently. Whole-number ranges exclude the upper
+// bound, float ranges include both bounds. The same seed gives the same sequence on every
+// machine.
 #include <cstdint>
 
 namespace sundae {
 
 class Random {
  public:
-  static void Seed(uint64_t seed);
+  static constexpr uint64_t kDefaultSeed = 12345;
+
+  explicit Random(uint64_t seed = kDefaultSeed) { Seed(seed); }
+
+  void Seed(uint64_t seed);
   // Whole number in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
-  static int Range(int minInclusive, int maxExclusive);
+  int Range(int minInclusive, int maxExclusive);
   // Float in [min, max].
-  static float Range(float minInclusive, float maxInclusive);
+  float Range(float minInclusive, float maxInclusive);
   // Float in [0, 1].
-  static float Value();
+  float Value();
   // Raw 64-bit draw, for engine internals (shakes, particles) that need their own streams.
-  static uint64_t Next();
-  // The seed last given to Seed (12345 before that). Engine parts derive private streams from
-  // it, so they repeat with the seed without taking draws from the game's sequence.
-  static uint64_t CurrentSeed();
+  uint64_t Next();
+  // The seed last given to Seed (kDefaultSeed before that). Engine parts derive private streams
+  // from it, so they repeat with the seed without taking draws from the game's sequence.
+  uint64_t CurrentSeed() const { return seed_; }
+
+ private:
+  // xoshiro256** seeded through splitmix64: small, fast and identical on every platform.
+  uint64_t s_[4];
+  uint64_t seed_ = kDefaultSeed;
 };
 
 }  // namespace sundae

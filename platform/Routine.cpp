@@ -2,10 +2,17 @@
 
 #include <exception>
 
+#include "platform/Component.h"
+#include "platform/World.h"
+
 namespace sundae {
 
-double detail::RoutineClock::now = 0;
-uint64_t detail::RoutineClock::frame = 0;
+void detail::BeginWait(RoutineState& s, RoutineWait wait, float seconds) {
+  const World& world = s.owner->world();
+  s.wait = wait;
+  if (wait == RoutineWait::Seconds) s.wakeTime = world.time() + seconds;
+  s.waitFrame = world.frameCount();
+}
 
 void Routine::promise_type::unhandled_exception() { std::terminate(); }
 

@@ -9,9 +9,10 @@
 // resumes in the next frame after the per-frame calls; `co_await EndOfFrame()` resumes after
 // drawing in the same frame; `co_await handle` resumes once another routine has finished.
 // A routine stops when its object is deactivated or destroyed, or by StopCoroutine.
-#include <coroutine>
 #include <cstdint>
 #include <memory>
+
+#include "platform/Coroutine.h"
 
 namespace sundae {
 
@@ -20,7 +21,7 @@ class Component;
 enum class RoutineWait { None, Seconds, NextFrame, EndOfFrame, Routine };
 
 struct RoutineState {
-  std::coroutine_handle<> handle;
+  coro::coroutine_handle<> handle;
   Component* owner = nullptr;
   RoutineWait wait = RoutineWait::None;
   double wakeTime = 0;
@@ -41,11 +42,11 @@ class Routine {
   struct promise_type {
     std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
     Routine get_return_object() {
-      state->handle = std::coroutine_handle<promise_type>::from_promise(*this);
+      state->handle = coro::coroutine_handle<promise_type>::from_promise(*this);
       return Routine(state);
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept {
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept {
       state->done = true;
       return {};
     }
@@ -82,45 +83,39 @@ class RoutineHandle {
 };
 
 namespace detail {
-// Set by the world while a routine step runs, so awaitables know the current frame and time.
-struct RoutineClock {
-  static double now;
-  static uint64_t frame;
-};
 template <class P>
-RoutineState& StateOf(std::coroutine_handle<P> h) {
+RoutineState& StateOf(coro::coroutine_handle<P> h) {
   return *h.promise().state;
 }
+// Marks the routine as waiting from now on: the frame and the time are those of the world of
+// the routine's owner (every routine has started on a component before its first wait).
+void BeginWait(RoutineState& s, RoutineWait wait, float seconds = 0);
 }  // namespace detail
 
 struct WaitSeconds {
+  // A constructor rather than an aggregate, so `WaitSeconds(n)` builds with compilers that
+  // lack parenthesised aggregate initialisation (clang before 16).
+  constexpr explicit WaitSeconds(float s) noexcept : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    RoutineState& s = detail::StateOf(h);
-    s.wait = RoutineWait::Seconds;
-    s.wakeTime = detail::RoutineClock::now + seconds;
-    s.waitFrame = detail::RoutineClock::frame;
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
+    detail::BeginWait(detail::StateOf(h), RoutineWait::Seconds, seconds);
   }
   void await_resume() const noexcept {}
 };
 
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    RoutineState& s = detail::StateOf(h);
-    s.wait = RoutineWait::NextFrame;
-    s.waitFrame = detail::RoutineClock::frame;
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
+    detail::BeginWait(detail::StateOf(h), RoutineWait::NextFrame);
   }
   void await_resume() const noexcept {}
 };
 
 struct EndOfFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    RoutineState& s = detail::StateOf(h);
-    s.wait = RoutineWait::EndOfFrame;
-    s.waitFrame = detail::RoutineClock::frame;
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
+    detail::BeginWait(detail::StateOf(h), RoutineWait::EndOfFrame);
   }
   void await_resume() const noexcept {}
 };
@@ -130,11 +125,10 @@ inline auto operator co_await(const RoutineHandle& other) {
   struct Awaiter {
     std::shared_ptr<RoutineState> other;
     bool await_ready() const noexcept { return !other || other->done || other->stopped; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
       RoutineState& s = detail::StateOf(h);
-      s.wait = RoutineWait::Routine;
+      detail::BeginWait(s, RoutineWait::Routine);
       s.awaited = other;
-      s.waitFrame = detail::RoutineClock::frame;
     }
     void await_resume() const noexcept {}
   };

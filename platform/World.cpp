@@ -9,8 +9,9 @@ namespace sundae {
 World::World() = default;
 
 World::~World() {
+  LogScope logScope(log_);
   // Every object leaves as at a sweep, so components get OnDisable and OnDestroy and take their
-  // handlers off class-wide events: nothing of this world is called after it is gone.
+  // handlers off events outside the world: nothing of this world is called after it is gone.
   for (auto& o : objects_)
     if (!o->transform_.parent()) MarkDestroyed(*o);
   Sweep();
@@ -396,6 +397,7 @@ void World::RunUpdates(bool late) {
 }
 
 void World::Step(float dt) {
+  LogScope logScope(log_);
   ++frame_;
   clockHeld_ = std::any_of(serviceOrder_.begin(), serviceOrder_.end(),
                            [](const WorldService* s) { return s->HoldsGameClock(); });
@@ -409,8 +411,6 @@ void World::Step(float dt) {
     smoothDeltaTime_ = smoothStarted_ ? smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * 0.1f : deltaTime_;
     smoothStarted_ = true;
   }
-  detail::RoutineClock::now = time_;
-  detail::RoutineClock::frame = frame_;
   const bool gameRuns = !clockHeld_;
 
   RunServices(FramePhase::FrameBegin, deltaTime_);
@@ -488,8 +488,6 @@ RoutineHandle World::AddRoutine(Component& c, Routine routine) {
     state->Stop();  // an inactive object cannot run routines
     return RoutineHandle(state);
   }
-  detail::RoutineClock::now = time_;
-  detail::RoutineClock::frame = frame_;
   routines_.push_back(state);
   state->Step();
   return RoutineHandle(state);
@@ -542,12 +540,14 @@ void World::RunRoutines(bool endOfFrame) {
 // ---------------------------------------------------------------- application lifecycle
 
 void World::SendApplicationPause(bool paused) {
+  LogScope logScope(log_);
   auto list = components_;
   for (Component* c : list)
     if (!c->destroyed_ && c->awoken_) c->OnApplicationPause(paused);
 }
 
 void World::SendApplicationQuit() {
+  LogScope logScope(log_);
   auto list = components_;
   for (Component* c : list)
     if (!c->destroyed_ && c->awoken_) c->OnApplicationQuit();
@@ -569,6 +569,7 @@ bool World::HasScene(const std::string& name) const {
 }
 
 void World::LoadScene(const std::string& name) {
+  LogScope logScope(log_);
   for (size_t i = 0; i < scenes_.size(); ++i)
     if (scenes_[i].name == name) {
       pendingSceneLoad_ = static_cast<int>(i);
@@ -578,6 +579,7 @@ void World::LoadScene(const std::string& name) {
 }
 
 void World::LoadScene(int index) {
+  LogScope logScope(log_);
   if (index < 0 || index >= static_cast<int>(scenes_.size())) {
     Log::Error("Unknown scene index: " + std::to_string(index));
     return;
@@ -586,6 +588,7 @@ void World::LoadScene(int index) {
 }
 
 void World::LoadSceneImmediately(const std::string& name) {
+  LogScope logScope(log_);
   for (size_t i = 0; i < scenes_.size(); ++i)
     if (scenes_[i].name == name) {
       DoSceneLoad(static_cast<int>(i));

@@ -1,6 +1,9 @@
 #pragma once
 // The world: every scene object, the scenes, time, timed calls, routines and the engine
-// services (physics, tweens, input, ...), stepped one frame at a time.
+// services (physics, tweens, input, ...), stepped one frame at a time. It also owns what its
+// game would otherwise share with every other world of the program: the random generator,
+// the log sink and the class-wide events (ClassEvent.h), so worlds side by side, on one thread
+// or several (one thread at a time per world), never see each other's.
 //
 // Order of one frame, Step(dt):
 //   1. time advances by dt (frame count, time since start, smoothed frame time, and the
@@ -37,6 +40,8 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
 
 namespace sundae {
 
@@ -86,6 +91,8 @@ class World {
   }
   size_t ObjectCount() const { return objects_.size(); }
   size_t KeptDestroyedCount() const { return graveyard_.size(); }
+  // Objects of this world whose memory is held right now, live or swept (for leak checks).
+  size_t ObjectsInMemory() const { return objectsInMemory_; }
 
   // Earliest created active, not-destroyed component of type T in any loaded scene.
   template <class T>
@@ -156,6 +163,23 @@ class World {
   // ---- settings of the run
   const std::string& dataDir() const { return dataDir_; }
   void SetDataDir(std::string d) { dataDir_ = std::move(d); }
+  // The world's random generator: every draw of its game comes from here, so the same seed
+  // gives the same game in every world (seeded by the program at start-up, by tests at will).
+  Random& random() { return random_; }
+  // The world's log: what its game writes while the world runs (see Log.h). Made current on
+  // the calling thread during Step, the scene loads, the lifecycle calls and the destructor.
+  LogSink& log() { return log_; }
+  const LogSink& log() const { return log_; }
+
+  // ---- state that other parts keep per world (class-wide events, tables of the run): one T
+  // per key (an address the part owns, always used with the same T), made on first use and
+  // destroyed with the world, after its objects. See ClassEvent.h.
+  template <class T>
+  T& Local(const void* key) {
+    auto it = locals_.find(key);
+    if (it == locals_.end()) it = locals_.emplace(key, std::make_unique<LocalSlot<T>>()).first;
+    return static_cast<LocalSlot<T>&>(*it->second).value;
+  }
 
  private:
   friend class GameObject;
@@ -176,6 +200,13 @@ class World {
   struct SceneEntry {
     std::string name;
     SceneBuilder builder;
+  };
+  struct LocalBase {
+    virtual ~LocalBase() = default;
+  };
+  template <class T>
+  struct LocalSlot : LocalBase {
+    T value{};
   };
 
   // Called by GameObject / Component.
@@ -251,6 +282,7 @@ class World {
   int activeSceneId_ = 1;
   int nextSceneId_ = 1;
   uint64_t nextCreateOrder_ = 1;
+  size_t objectsInMemory_ = 0;  // counted by GameObject itself
   uint64_t frame_ = 0;
   double time_ = 0;
   float deltaTime_ = 0;
@@ -261,6 +293,11 @@ class World {
   float unscaledDeltaTime_ = 0;
   bool clockHeld_ = false;
   std::string dataDir_ = ".";
+  Random random_;
+  LogSink log_;
+  // Outlives the destructor's body, in which the objects leave (taking their handlers off
+  // the class-wide events kept here).
+  std::unordered_map<const void*, std::unique_ptr<LocalBase>> locals_;
 };
 
 constexpr int kPersistentScene = 0;

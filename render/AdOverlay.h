@@ -1,7 +1,10 @@
 #pragma once
 // Draws what the local ad provider shows over the game: its banner strip and its full-screen
-// advert (a panel with the kind of advert, the countdown and a close button), laid out by
-// AdLayout. Nothing is drawn for another ad service.
+// advert (a panel with the kind of advert, the countdown in a ring that empties, and a close
+// button), laid out by AdLayout. Nothing is drawn for another ad service. While the game is
+// paused the advert stays as it is and its hint line says so, instead of a pause panel over it.
+#include <string>
+
 #include "render/Viewport.h"
 
 namespace sundae {
@@ -16,7 +19,10 @@ class UiPass;
 class AdOverlay {
  public:
   AdOverlay(UiPainter& painter, UiPass& labels) : painter_(painter), labels_(labels) {}
-  void Draw(World& world, const Viewport& viewport);
+  // `pausedLine`: what to tell the player while the game is paused (empty: not paused).
+  void Draw(World& world, const Viewport& viewport, const std::string& pausedLine);
+  // Whether a full-screen advert covers the game now.
+  static bool Covers(World& world);
 
  private:
   UiPainter& painter_;

@@ -56,6 +56,7 @@ void DrawList::Clear() {
   pending_.clear();
   instances_.clear();
   batches_.clear();
+  blobs_.clear();
   culled_ = 0;
 }
 
@@ -82,11 +83,21 @@ float FullyFoggedDistance(const RenderEnvironment& env) {
   return kInfinity;
 }
 
-void DrawList::AddRenderer(const MeshRenderer& renderer, const Mat4& objectToWorld) {
+void DrawList::AddRenderer(const MeshRenderer& renderer, const Mat4& objectToWorld, bool shadows) {
   const Mesh* mesh = renderer.mesh();
   if (!mesh) return;
+  shadows = shadows && renderer.castShadows();
+  Vec3 low(std::numeric_limits<float>::infinity()), high(-std::numeric_limits<float>::infinity());
   for (const MeshPart& part : mesh->parts) {
     const Mat4 partToWorld = objectToWorld * PartMatrix(part);
+    if (shadows) {
+      // The part's box in the world: a unit shape reaches half a unit along each of its axes.
+      const Vec3 c(partToWorld[3]);
+      const Vec3 reach =
+          0.5f * (glm::abs(Vec3(partToWorld[0])) + glm::abs(Vec3(partToWorld[1])) + glm::abs(Vec3(partToWorld[2])));
+      low = glm::min(low, c - reach);
+      high = glm::max(high, c + reach);
+    }
     // The unit shapes fit in a sphere of radius ~0.87 (the unit box's corner); scaled, the
     // matrix's longest axis bounds it.
     const float longest = std::max(
@@ -95,6 +106,11 @@ void DrawList::AddRenderer(const MeshRenderer& renderer, const Mat4& objectToWor
     if (part.shape == MeshShape::Capsule) radius *= std::max(1.0f, CapsuleHeightFor(part.size));
     AddShape(ShapeKeyOf(part), partToWorld, renderer.MaterialFor(part), radius);
   }
+  // Things that reach below the ground (the track itself) or float far above it cast none.
+  constexpr float kBelowGround = -0.05f, kHighest = 4.0f;
+  if (shadows && low.y > kBelowGround && low.y < kHighest)
+    blobs_.push_back({Vec2((low.x + high.x) * 0.5f, (low.z + high.z) * 0.5f),
+                      Vec2(high.x - low.x, high.z - low.z) * 0.5f, std::max(low.y, 0.0f)});
 }
 
 void DrawList::AddShape(const ShapeKey& shape, const Mat4& partToWorld, const Material* material,

@@ -50,6 +50,14 @@ struct MeshInstance {
 };
 static_assert(sizeof(MeshInstance) == 9 * sizeof(Vec4), "the scene shader reads nine vec4 per instance");
 
+// A soft round shadow on the ground (y = 0) under something that casts shadows: where it
+// lies, how far it reaches along x and z, and how high above the ground the thing's bottom is.
+struct ShadowBlob {
+  Vec2 center{0, 0};  // x, z
+  Vec2 half{0, 0};
+  float height = 0;
+};
+
 struct DrawBatch {
   ShapeKey shape;
   std::string texture;    // material texture name; empty for none
@@ -80,8 +88,9 @@ class DrawList {
   void SetCamera(const Mat4& view, const Frustum& frustum, float pixelsPerUnit = 0,
                  float farthest = std::numeric_limits<float>::infinity());
 
-  // Every part of the renderer's mesh at the object's world matrix.
-  void AddRenderer(const MeshRenderer& renderer, const Mat4& objectToWorld);
+  // Every part of the renderer's mesh at the object's world matrix; with `shadows`, a
+  // renderer that casts shadows and stands on or above the ground also leaves a blob.
+  void AddRenderer(const MeshRenderer& renderer, const Mat4& objectToWorld, bool shadows = false);
   // One shape with a material (null: plain white) at a world matrix that already holds its size.
   void AddShape(const ShapeKey& shape, const Mat4& partToWorld, const Material* material, float boundingRadius);
 
@@ -91,6 +100,7 @@ class DrawList {
   const std::vector<MeshInstance>& instances() const { return instances_; }
   const std::vector<DrawBatch>& batches() const { return batches_; }
   size_t culledCount() const { return culled_; }
+  const std::vector<ShadowBlob>& blobs() const { return blobs_; }
 
  private:
   struct Pending {
@@ -110,6 +120,7 @@ class DrawList {
   std::vector<uint32_t> order_;
   std::vector<MeshInstance> instances_;
   std::vector<DrawBatch> batches_;
+  std::vector<ShadowBlob> blobs_;
   size_t culled_ = 0;
 };
 

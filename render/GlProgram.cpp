@@ -1,5 +1,6 @@
 #include "render/GlProgram.h"
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -26,7 +27,8 @@ std::string InfoLog(GLuint object, bool isProgram) {
 
 GLuint Compile(GLenum kind, const char* source, const std::string& name) {
   GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {GlProgram::SourceHeader(), source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -40,6 +42,15 @@ GLuint Compile(GLenum kind, const char* source, const std::string& name) {
 }
 
 }  // namespace
+
+const char* GlProgram::SourceHeader() {
+  // ES contexts name themselves "OpenGL ES ..." (WebGL 2 too); ES shaders have no default
+  // float precision in the fragment stage, and medium precision breaks depth on some drivers.
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (version && std::strncmp(version, "OpenGL ES", 9) == 0)
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+  return "#version 330 core\n";
+}
 
 GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource, const std::string& name) {
   GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name);

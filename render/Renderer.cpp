@@ -13,6 +13,7 @@
 #include "render/IconBaker.h"
 #include "render/SceneGather.h"
 #include "render/ScenePass.h"
+#include "render/ShadowPass.h"
 #include "render/TextCache.h"
 #include "render/TextureCache.h"
 #include "render/UiPainter.h"
@@ -37,11 +38,12 @@ Renderer::Renderer(const std::string& contentDir)
       icons_(std::make_unique<IconBaker>(*scene_)),
       painter_(std::make_unique<UiPainter>()),
       ui_(std::make_unique<UiPass>(*painter_, *text_, *textures_, *icons_)),
-      ads_(std::make_unique<AdOverlay>(*painter_, *ui_)) {}
+      ads_(std::make_unique<AdOverlay>(*painter_, *ui_)),
+      shadows_(std::make_unique<ShadowPass>()) {}
 
 Renderer::~Renderer() = default;
 
-bool Renderer::valid() const { return scene_->valid() && painter_->valid(); }
+bool Renderer::valid() const { return scene_->valid() && painter_->valid() && shadows_->valid(); }
 
 void Renderer::SetMessage(std::string title, std::string line) {
   messageTitle_ = std::move(title);
@@ -66,7 +68,8 @@ void Renderer::Draw(World& world, int drawableWidth, int drawableHeight, const V
   Color background = camera ? camera->backgroundColor() : Color{0.1f, 0.1f, 0.12f, 1};
   if (camera && env.fog) background = env.fogColor;
   glClearColor(background.r, background.g, background.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   stats_ = {};
   SceneView view;
@@ -86,13 +89,22 @@ void Renderer::Draw(World& world, int drawableWidth, int drawableHeight, const V
     stats_.culled = list_.culledCount();
     const double t1 = ThreadMs();
     stats_.gatherMs = t1 - t0;
+    // The scene marks what it draws in the stencil, so shadows land on things, not on the sky.
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glStencilMask(0xFF);
     stats_.triangles = scene_->Draw(list_, view, GatherLight(world), env);
+    glDisable(GL_STENCIL_TEST);
+    shadows_->Draw(list_.blobs(), view, env);
     t0 = ThreadMs();
     stats_.sceneMs = t0 - t1;
   }
   ui_->Draw(world, vp, camera ? &view : nullptr);
-  ads_->Draw(world, vp);
-  if (!messageTitle_.empty()) DrawMessage(vp);
+  // An advert is not hidden behind the pause panel: it says itself that the game is paused.
+  const bool advert = AdOverlay::Covers(world);
+  ads_->Draw(world, vp, advert && !messageTitle_.empty() ? messageLine_ : std::string());
+  if (!messageTitle_.empty() && !advert) DrawMessage(vp);
   stats_.interfaceMs = ThreadMs() - t0;
   glDisable(GL_SCISSOR_TEST);
 }

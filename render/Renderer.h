@@ -1,7 +1,8 @@
 #pragma once
 // Draws one frame of a world into the current GL framebuffer: the main camera's 3D view (meshes,
-// particles, light and fog), then the world-space and screen canvases, then the ad provider's
-// banner and full-screen advert, then an optional message panel (the window's pause screen).
+// particles, light and fog, and soft shadows on the ground), then the world-space and screen canvases, then the ad
+// provider's banner and full-screen advert, then an optional message panel (the window's pause screen; over a
+// full-screen advert the advert's own hint line carries the message instead).
 //
 // The game's view is a viewport inside the drawable (the window may be wider than the game);
 // what lies outside it is black. Needs a current OpenGL 3.3 core context for its whole life.
@@ -20,6 +21,7 @@ namespace sundae::render {
 class AdOverlay;
 class IconBaker;
 class ScenePass;
+class ShadowPass;
 class TextCache;
 class TextureCache;
 class UiPainter;
@@ -65,6 +67,7 @@ class Renderer {
   std::unique_ptr<UiPainter> painter_;
   std::unique_ptr<UiPass> ui_;
   std::unique_ptr<AdOverlay> ads_;
+  std::unique_ptr<ShadowPass> shadows_;
   DrawList list_;
   FrameStats stats_;
   std::string messageTitle_;

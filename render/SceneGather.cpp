@@ -31,7 +31,7 @@ void AddParticles(const ParticleEmitter& emitter, DrawList& list) {
 }
 
 // The object's own drawables; `world` is its matrix, worked out only when something draws.
-void AddObject(const GameObject& obj, DrawList& list) {
+void AddObject(const GameObject& obj, DrawList& list, bool shadows) {
   bool haveMatrix = false;
   Mat4 world(1.0f);
   for (const auto& c : obj.components()) {
@@ -42,19 +42,19 @@ void AddObject(const GameObject& obj, DrawList& list) {
         world = obj.transform().localToWorld();
         haveMatrix = true;
       }
-      list.AddRenderer(*renderer, world);
+      list.AddRenderer(*renderer, world, shadows);
     } else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(c.get())) {
       AddParticles(*emitter, list);
     }
   }
 }
 
-void AddTree(const GameObject& obj, DrawList& list) {
+void AddTree(const GameObject& obj, DrawList& list, bool shadows) {
   if (obj.destroyed()) return;
-  AddObject(obj, list);
+  AddObject(obj, list, shadows);
   for (const Transform* child : obj.transform().children()) {
     const GameObject& c = *child->gameObject();
-    if (c.activeSelf()) AddTree(c, list);
+    if (c.activeSelf()) AddTree(c, list, shadows);
   }
 }
 
@@ -72,11 +72,11 @@ void GatherScene(const World& world, DrawList& list) {
   world.ForEachObject([&](GameObject& obj) {
     if (obj.transform().parent() || !obj.activeSelf()) return;
     if (UnderScreenCanvas(obj)) return;
-    AddTree(obj, list);
+    AddTree(obj, list, true);
   });
 }
 
-void GatherTree(const GameObject& root, DrawList& list) { AddTree(root, list); }
+void GatherTree(const GameObject& root, DrawList& list) { AddTree(root, list, false); }
 
 SceneLight GatherLight(const World& world) {
   SceneLight out;

@@ -42,7 +42,7 @@ const TextureCache::Entry& TextureCache::Get(const std::string& name) {
   const std::string file = ContentFile(contentDir_, name, problem);
   if (!file.empty()) {
     int channels = 0;
-    stbi_set_flip_vertically_on_load(1);  // rows bottom first, as GL reads them
+    stbi_set_flip_vertically_on_load_thread(1);  // rows bottom first, as GL reads them; this thread only
     unsigned char* pixels = stbi_load(file.c_str(), &e.width, &e.height, &channels, 4);
     if (pixels) {
       e.texture = UploadRgba(pixels, e.width, e.height, true);

@@ -9,8 +9,7 @@ namespace sundae::render {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;  // 0..1
+const char* kVertex = R"(layout(location = 0) in vec2 aCorner;  // 0..1
 uniform mat4 uMatrix;
 uniform vec4 uRect;  // min x, min y, max x, max y in the local plane
 out vec2 vUv;
@@ -20,11 +19,10 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kFragment = R"(in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform int uShape;        // 0 rectangle, 1 ellipse, 2 rounded rectangle
+uniform int uShape;        // 0 rectangle, 1 ellipse, 2 rounded rectangle, 3..5 marks
 uniform float uRadius;     // rounded corners, fraction of the shorter side
 uniform vec2 uPixels;      // size on screen
 uniform int uFill;         // 0 none, 1 horizontal, 2 vertical, 3 radial
@@ -33,6 +31,21 @@ uniform int uFillOrigin;
 uniform int uClockwise;
 out vec4 fragColor;
 const float PI = 3.14159265358979;
+// Distance from p to the segment a-b.
+float Segment(vec2 p, vec2 a, vec2 b) {
+  vec2 pa = p - a, ba = b - a;
+  float h = clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
+  return length(pa - ba * h);
+}
+// Distance (in units of the disc's radius) to the stroke of a mark: 3 tick, 4 cross,
+// 5 exclamation mark.
+float MarkDistance(int shape, vec2 q) {
+  if (shape == 3)
+    return min(Segment(q, vec2(-0.46, 0.02), vec2(-0.14, -0.32)), Segment(q, vec2(-0.14, -0.32), vec2(0.46, 0.36)));
+  if (shape == 4)
+    return min(Segment(q, vec2(-0.36, -0.36), vec2(0.36, 0.36)), Segment(q, vec2(-0.36, 0.36), vec2(0.36, -0.36)));
+  return min(Segment(q, vec2(0.0, 0.5), vec2(0.0, -0.06)), length(q - vec2(0.0, -0.4)));
+}
 void main() {
   if (uFill != 0) {
     if (uFillAmount <= 0.0) discard;
@@ -65,6 +78,13 @@ void main() {
     coverage = clamp(0.5 - dist, 0.0, 1.0);
   }
   vec4 c = uColor * texture(uTexture, vUv);
+  if (uShape >= 3) {
+    // A mark: a disc in the colour with a white stroke on it.
+    float radius = min(halfSize.x, halfSize.y);
+    coverage = clamp((1.0 - length(p / halfSize)) * radius + 0.5, 0.0, 1.0);
+    float stroke = (MarkDistance(uShape, p / halfSize) - 0.13) * radius;
+    c.rgb = mix(c.rgb, vec3(1.0), clamp(0.5 - stroke, 0.0, 1.0));
+  }
   c.a *= coverage;
   if (c.a <= 0.0) discard;
   fragColor = c;

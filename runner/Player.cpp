@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "level/Gate.h"
+#include "level/Icecream.h"
 #include "level/Pit.h"
 #include "level/PowderGenerator.h"
 #include "level/ProgMechine.h"
@@ -15,7 +16,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "runner/Icecream.h"
 
 namespace sundae {
 
@@ -24,7 +24,10 @@ SUNDAE_REGISTER_COMPONENT(Player)
 void Player::Reflect(FieldSink& f) {
   f.Field("m_animator", m_animator);
   f.Field("m_icecreamParent", m_icecreamParent);
-  f.Field("m_moveSpeed", m_moveSpeed);
+  f.Require("m_icecreamParent", static_cast<bool>(m_icecreamParent), "the runner needs an object to carry its stack");
+  // Standing still never reaches the finish; much faster, and the runner passes through thin
+  // zones (the finish line is 0.3 deep) between two frames.
+  f.Field("m_moveSpeed", m_moveSpeed, FieldSink::Range<float>{0.5f, 20.0f});
   f.Field("m_angularSpeed", m_angularSpeed);
 }
 
@@ -56,8 +59,14 @@ void Player::DeActiveMovement(float delay, bool isGameOver, bool canMoveLeftRigh
   maxMovementX = x + kStopBand;
   m_canMoveForward = false;
   m_canMoveRightLeft = canMoveLeftRight;
-  // Every stop schedules its own resume; none cancels another's.
-  if (!isGameOver) Invoke("ActiveMovement", delay, [this] { ActiveMovement(); });
+  // Every stop schedules its own resume; none cancels another's. A stop for good (the finish)
+  // does: a resume still pending from a station passed just before must not carry the runner
+  // away from the customer.
+  if (isGameOver) {
+    CancelInvoke("ActiveMovement");
+    return;
+  }
+  Invoke("ActiveMovement", delay, [this] { ActiveMovement(); });
 }
 
 // ---------------------------------------------------------------- crash

@@ -1,6 +1,7 @@
 // The pit lift: the runner rises over a pit by an amount that grows with its stack, holds,
 // and comes down again. Both routines move along the world up axis at the end of frames, so
-// they run beside the forward run; a steering step puts the height back to 0.5 for its frame.
+// they run beside the forward run; a steering step puts the height back to 0.5 for its frame,
+// which ends a rise it interrupts.
 #include "platform/World.h"
 #include "platform/anim/Animator.h"
 #include "runner/Player.h"
@@ -13,10 +14,17 @@ Routine Player::GoUp() {
   // Every carried piece adds to the lift, except the white plain scoops collected so far.
   const float target =
       transform().position().y + kPitRiseBase + kPitRisePerPiece * static_cast<float>(carried - m_whiteIcecreamCount);
+  // A steering step puts the runner back at running height. Once it has done so the lift is
+  // over: it must not carry on rising at some later frame when the finger rests (at a station
+  // stop, say) and float the runner there.
+  float liftedTo = transform().position().y;
   for (;;) {
     co_await EndOfFrame();
-    if (transform().position().y >= target) break;
+    const float y = transform().position().y;
+    if (y < liftedTo) co_return;
+    if (y >= target) break;
     Lift(kPitRiseSpeed * world().deltaTime());
+    liftedTo = transform().position().y;
   }
   ToggleReverse();
   co_await WaitSeconds(kPitHold);

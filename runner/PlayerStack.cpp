@@ -4,6 +4,7 @@
 
 #include "data/IcecreamData.h"
 #include "data/SauceData.h"
+#include "level/Icecream.h"
 #include "level/Powder.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -14,7 +15,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tweens.h"
-#include "runner/Icecream.h"
 #include "runner/Player.h"
 
 namespace sundae {

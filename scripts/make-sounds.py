@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Synthesises the game's music loop and its five effects as small mono WAV files.
+"""Synthesises the game's music loop and its effects as small mono WAV files.
 
     python3 scripts/make-sounds.py [CONTENT_DIR]
 
@@ -118,6 +118,17 @@ def pop():
     return tone(520, 0.12, 0.5, "sine", attack=0.002, release=0.09, slide=1.2)
 
 
+def ordered():
+    """A bright rising two-note chime: the piece was on the order."""
+    return join(tone(note("E6"), 0.07, 0.22, "sine", attack=0.003, release=0.05),
+                tone(note("B6"), 0.16, 0.22, "sine", attack=0.003, release=0.12))
+
+
+def wrong():
+    """A short low buzz that drops: the piece was not on the order (or is a bad one)."""
+    return tone(note("D3"), 0.22, 0.3, "square", attack=0.004, release=0.1, slide=-0.25)
+
+
 def write_wav(path, samples):
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
@@ -127,7 +138,8 @@ def write_wav(path, samples):
 
 
 CLIPS = [("MusicLoop", "music.wav", music), ("WinSound", "win.wav", win), ("LoseSound", "lose.wav", lose),
-         ("FinishSound", "finish.wav", finish), ("PowderSound", "powder.wav", powder), ("PopSound", "pop.wav", pop)]
+         ("FinishSound", "finish.wav", finish), ("PowderSound", "powder.wav", powder), ("PopSound", "pop.wav", pop),
+         ("OrderedSound", "ordered.wav", ordered), ("WrongSound", "wrong.wav", wrong)]
 
 
 def main():

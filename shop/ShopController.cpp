@@ -7,6 +7,7 @@
 #include "data/DataManager.h"
 #include "data/PlayerData.h"
 #include "level/Gate.h"
+#include "level/Icecream.h"
 #include "level/Powder.h"
 #include "level/PowderGenerator.h"
 #include "level/ProgMechine.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
-#include "runner/Icecream.h"
 #include "runner/Player.h"
 #include "ui/ScreenSteps.h"
 
@@ -97,8 +97,8 @@ void ShopController::Subscribe(bool add) {
     link(p->OnEnterGate, &ShopController::OnEnterGate);
     link(p->OnEnterFinishLine, &ShopController::OnEnterFinishLine);
   }
-  link(Powder::OnPouringPowder, &ShopController::OnPouringPowder);
-  link(Sauce::OnPouringSauce, &ShopController::OnPouringSauce);
+  link(Powder::OnPouringPowder.In(world()), &ShopController::OnPouringPowder);
+  link(Sauce::OnPouringSauce.In(world()), &ShopController::OnPouringSauce);
   if (AdsManager* ads = m_ads.Get()) {
     link(ads->OnRewardedAdLoad, &ShopController::OnRewardedAdLoad);
     link(ads->OnRewardedAdError, &ShopController::OnRewardedAdError);

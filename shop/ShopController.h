@@ -35,7 +35,6 @@ class Gate;
 class Icecream;
 class Image;
 class Player;
-class PlayerData;
 class Powder;
 class PowderGenerator;
 class ProgMechine;
@@ -165,8 +164,6 @@ class ShopController : public Component {
   void StartShuffle(std::vector<CasualData> candidates);
   Routine Randomize(std::vector<CasualData> list, std::function<void(CasualData)> completed);
   void OnRandomizeCompleted(CasualData randData);
-  // Adds the item to the player's unlocked list of its kind, unless it is already there.
-  static bool AddToProgress(PlayerData& progress, const IData& data);
 
   const Sprite* m_lockImg = nullptr;
   const Sprite* m_unlockImg = nullptr;

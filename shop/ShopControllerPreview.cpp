@@ -8,6 +8,7 @@
 #include "data/PowderData.h"
 #include "data/SauceData.h"
 #include "level/Gate.h"
+#include "level/Icecream.h"
 #include "level/Powder.h"
 #include "level/ProgMechine.h"
 #include "level/Sauce.h"
@@ -17,7 +18,6 @@
 #include "platform/content/Template.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
-#include "runner/Icecream.h"
 #include "runner/Player.h"
 #include "shop/ShopController.h"
 

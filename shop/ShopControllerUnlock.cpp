@@ -1,29 +1,17 @@
 // Random unlocks and the coin reward. The player never picks the item: a shuffle highlights
 // the view's locked entries one after another, slowing down, and the last pick is unlocked,
 // added to the progress record and saved.
-#include <algorithm>
 
 #include "ads/AdsManager.h"
 #include "data/DataManager.h"
-#include "data/IcecreamData.h"
-#include "data/ItemData.h"
 #include "data/PlayerData.h"
-#include "data/PowderData.h"
-#include "data/SauceData.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/World.h"
 #include "platform/ui/Image.h"
 #include "shop/ShopController.h"
 #include "ui/ScreenSteps.h"
 
 namespace sundae {
-
-namespace {
-template <class T>
-bool HoldsName(const std::vector<const T*>& list, const std::string& name) {
-  return std::any_of(list.begin(), list.end(), [&](const T* r) { return r && r->assetName() == name; });
-}
-}  // namespace
 
 std::vector<ShopController::CasualData> ShopController::Candidates(const std::vector<CasualData>& view) {
   std::vector<CasualData> out;
@@ -43,7 +31,7 @@ void ShopController::UnlockRandom() {
   if (!progress || progress->Coins() < kCasualUnlockPrice) return;
 
   // Saved with the unlock when the shuffle ends; kept in the record if the player leaves.
-  progress->SetCoins(progress->Coins() - kCasualUnlockPrice);
+  progress->AddCoins(-kCasualUnlockPrice);
   ShowCoins();
   SetButtonsInteractable(false);
   StartShuffle(std::move(candidates));
@@ -70,7 +58,7 @@ void ShopController::GetCoins() {
   PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr;
   if (progress && progress->NoAds()) {
     SetButtonsInteractable(true);
-    progress->SetCoins(progress->Coins() + kCoinReward);
+    progress->AddCoins(kCoinReward);
     ShowCoins();
     progress->SaveToFile(false);
     return;
@@ -94,7 +82,7 @@ void ShopController::OnRewardedAdLoad(const std::string& placementName) {
   } else if (placementName == m_ads->ShopCoins) {
     SetButtonsInteractable(true);
     if (PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr) {
-      progress->SetCoins(progress->Coins() + kCoinReward);
+      progress->AddCoins(kCoinReward);
       ShowCoins();
       progress->SaveToFile(false);
     }
@@ -126,7 +114,7 @@ Routine ShopController::Randomize(std::vector<CasualData> list, std::function<vo
   for (;;) {
     for (const CasualData& candidate : list)
       if (Image* frame = FrameOf(candidate)) frame->SetSprite(m_lockImg);
-    const CasualData& pick = list[static_cast<size_t>(Random::Range(0, static_cast<int>(list.size())))];
+    const CasualData& pick = list[static_cast<size_t>(world().random().Range(0, static_cast<int>(list.size())))];
     if (Image* frame = FrameOf(pick)) frame->SetSprite(m_selectImg);
     interval += kShuffleGrowthHundredths;
     if (interval > kShuffleLastWaitHundredths) {
@@ -145,7 +133,9 @@ void ShopController::OnRandomizeCompleted(CasualData randData) {
 
   PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr;
   if (progress) {
-    if (randData.data) AddToProgress(*progress, *randData.data);
+    // The candidates come from views rebuilt after every unlock, so the winner is not owned;
+    // when it is the level's unlock under way, that unlock is over.
+    if (randData.data) progress->Unlock(*randData.data);
     // Also saves the coins a casual unlock spent.
     progress->SaveToFile(false);
   }
@@ -161,28 +151,6 @@ void ShopController::OnRandomizeCompleted(CasualData randData) {
     m_pendingLegendaryReward = false;
     StartLegendaryShuffle();
   }
-}
-
-bool ShopController::AddToProgress(PlayerData& p, const IData& data) {
-  const std::string& name = data.assetName();
-  // The candidates come from views rebuilt after every unlock, so an item is never drawn
-  // once it is owned; the check keeps the unlocked lists free of doubles all the same.
-  if (auto* scoop = dynamic_cast<const IcecreamData*>(&data)) {
-    if (HoldsName(p.IcecreamsData(), name)) return false;
-    p.AddIcecreamData(scoop);
-  } else if (auto* sauce = dynamic_cast<const SauceData*>(&data)) {
-    if (HoldsName(p.SaucesData(), name)) return false;
-    p.AddSauceData(sauce);
-  } else if (auto* item = dynamic_cast<const ItemData*>(&data)) {
-    if (HoldsName(p.ItemsData(), name)) return false;
-    p.AddItemData(item);
-  } else if (auto* powder = dynamic_cast<const PowderData*>(&data)) {
-    if (HoldsName(p.PowdersData(), name)) return false;
-    p.AddPowderData(powder);
-  } else {
-    return false;
-  }
-  return true;
 }
 
 }  // namespace sundae

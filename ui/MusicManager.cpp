@@ -55,7 +55,11 @@ void MusicManager::Update() {
     music->Stop();
 }
 
-bool MusicManager::SoundOn() { return world().Service<Preferences>().GetInt(kSoundKey, kDefaultOn) != 0; }
+bool MusicManager::SoundEffectsOn(World& world) {
+  return world.Service<Preferences>().GetInt(kSoundKey, kDefaultOn) != 0;
+}
+
+bool MusicManager::SoundOn() { return SoundEffectsOn(world()); }
 
 void MusicManager::PlayEffect(const AudioClip* clip, bool loop) {
   AudioSource* source = m_soundAudio.Get();

@@ -14,6 +14,7 @@ namespace sundae {
 class AudioClip;
 class AudioSource;
 class FieldSink;
+class World;
 
 class MusicManager : public Component {
  public:
@@ -24,6 +25,8 @@ class MusicManager : public Component {
   void PlayPOPSound();
   // True starts the powder clip looping; false stops the effects source.
   void PlayPowderSound(bool status);
+  // Whether the "Sound" switch lets effects play; other players of effects ask here too.
+  static bool SoundEffectsOn(World& world);
 
   void Reflect(FieldSink& f) override;
 

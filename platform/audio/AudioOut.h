@@ -38,6 +38,7 @@ class AudioOut : public WorldService {
   size_t playingCount() const { return playing_.size(); }
 
   // Called by AudioSource.
+  uint64_t NewSourceId() { return nextSourceId_++; }
   void Submit(AudioRequest request);
   void StartedPlaying(AudioSource& source);
 
@@ -50,6 +51,7 @@ class AudioOut : public WorldService {
   std::deque<AudioRequest> requests_;
   size_t historyLimit_ = kDefaultHistory;
   uint64_t total_ = 0;
+  uint64_t nextSourceId_ = 1;
   std::vector<Ref<AudioSource>> playing_;
 };
 

@@ -15,11 +15,10 @@ namespace sundae {
 
 SUNDAE_REGISTER_COMPONENT(AudioSource)
 
-namespace {
-uint64_t g_nextSourceId = 1;
+uint64_t AudioSource::id() const {
+  if (!id_) id_ = Out().NewSourceId();
+  return id_;
 }
-
-AudioSource::AudioSource() : id_(g_nextSourceId++) {}
 
 void AudioSource::Reflect(FieldSink& f) {
   f.Field("clip", clip_);
@@ -35,7 +34,7 @@ AudioOut& AudioSource::Out() const { return world().Service<AudioOut>(); }
 void AudioSource::Send(AudioRequest::Kind kind, const AudioClip* clip, float volume, bool loop) {
   AudioRequest r;
   r.kind = kind;
-  r.sourceId = id_;
+  r.sourceId = id();
   r.objectName = gameObject()->name();
   r.clip = clip;
   r.volume = volume;

@@ -19,7 +19,7 @@ class AudioOut;
 
 class AudioSource : public Component {
  public:
-  AudioSource();
+  AudioSource() = default;
 
   const AudioClip* clip() const { return clip_; }
   // Takes effect at the next Play; what plays now plays on.
@@ -40,7 +40,9 @@ class AudioSource : public Component {
   bool isPlaying() const { return playing_ || !oneShots_.empty(); }
   // Seconds into the clip that Play started (within the loop when looping).
   float time() const { return position_; }
-  uint64_t id() const { return id_; }
+  // Names the source in its requests: given by the world's sound output when first needed,
+  // stable from then on.
+  uint64_t id() const;
 
   void Reflect(FieldSink& f) override;
 
@@ -68,7 +70,7 @@ class AudioSource : public Component {
   bool mute_ = false;
   bool playOnAwake_ = false;
 
-  uint64_t id_;
+  mutable uint64_t id_ = 0;
   bool playing_ = false;
   const AudioClip* playingClip_ = nullptr;
   float position_ = 0.0f;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 
+#include "platform/SafeJson.h"
 #include "platform/content/ContentReport.h"
 
 namespace sundae {
@@ -34,40 +34,16 @@ std::vector<std::string> ListJsonFiles(const std::string& root, const std::strin
 
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& file, ContentReport& report) {
   // The parser keeps the last of two equal keys; a designer meant one of them, so say so.
-  struct Frame {
-    bool object;
-    std::string key;
-    std::set<std::string> keys;
+  const SafeJson::DuplicateKey duplicate = [&](const std::string& where, const std::string& key) {
+    report.Add({file, "", "", "duplicate key \"" + key + "\"" + (where.empty() ? "" : " (in " + where + ")")});
   };
-  std::vector<Frame> frames;
-  auto watch = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-    using E = nlohmann::json::parse_event_t;
-    if (event == E::object_start || event == E::array_start) {
-      frames.push_back({event == E::object_start, "", {}});
-    } else if (event == E::object_end || event == E::array_end) {
-      if (!frames.empty()) frames.pop_back();
-    } else if (event == E::key && !frames.empty()) {
-      Frame& f = frames.back();
-      f.key = parsed.get<std::string>();
-      if (!f.keys.insert(f.key).second) {
-        std::string where;
-        for (size_t i = 0; i + 1 < frames.size(); ++i)
-          if (frames[i].object) where += (where.empty() ? "" : " > ") + frames[i].key;
-        report.Add({file, "", "", "duplicate key \"" + f.key + "\"" + (where.empty() ? "" : " (in " + where + ")")});
-      }
-    }
-    return true;
-  };
-  try {
-    return nlohmann::json::parse(text, watch);
-  } catch (const nlohmann::json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
-    std::string what = e.what();
-    if (auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-      what.erase(0, close + 2);
-    report.Add({file, "", "", "not valid JSON: " + what});
+  nlohmann::json doc;
+  SafeJson::Fault fault;
+  if (!SafeJson::Parse(text, doc, fault, duplicate)) {
+    report.Add({file, "", fault.where, fault.what + (fault.detail.empty() ? "" : ": " + fault.detail)});
     return std::nullopt;
   }
+  return doc;
 }
 
 std::optional<nlohmann::json> ReadJsonFile(const std::string& root, const std::string& rel, ContentReport& report) {
@@ -79,6 +55,16 @@ std::optional<nlohmann::json> ReadJsonFile(const std::string& root, const std::s
   std::ostringstream text;
   text << in.rdbuf();
   return ParseJsonText(text.str(), rel, report);
+}
+
+void ReadGuarded(const std::string& file, ContentReport& report, const std::function<void()>& read) {
+  SafeJson::Fault fault;
+  if (!SafeJson::Guard(read, fault)) report.Add({file, "", "", fault.Describe()});
+}
+
+void ReadGuarded(FaultReporter& faults, const std::function<void()>& read) {
+  SafeJson::Fault fault;
+  if (!SafeJson::Guard(read, fault)) faults.Report("", "", fault.Describe());
 }
 
 }  // namespace sundae

@@ -8,9 +8,9 @@
 #include "platform/content/ContentRequirements.h"
 #include "platform/content/ContentScene.h"
 #include "platform/content/ContentSession.h"
+#include "platform/content/Registry.h"
 #include "platform/content/Template.h"
 #include "platform/content/TreeBuilder.h"
-#include "platform/physics/PhysicsSettingsFile.h"
 
 namespace sundae {
 
@@ -25,14 +25,16 @@ void CheckBuilds(const AssetStore& store, const std::vector<const Template*>& te
   for (const Template* t : templates) {
     if (!t->root()) continue;
     FaultReporter faults(t->file(), &report, false);
-    std::vector<const Template*> open{t};
-    TreeBuilder builder(scratch, store, faults, open);
-    builder.BuildRoot(*t->root(), nullptr);
-    builder.Finish(false);
+    ReadGuarded(faults, [&] {
+      std::vector<const Template*> open{t};
+      TreeBuilder builder(scratch, store, faults, open);
+      builder.BuildRoot(*t->root(), nullptr);
+      builder.Finish(false);
+    });
   }
   for (const auto& scene : scenes) {
     FaultReporter faults(scene->file, &report, false);
-    BuildScene(scratch, *scene, store, faults);
+    ReadGuarded(faults, [&] { BuildScene(scratch, *scene, store, faults); });
   }
 }
 
@@ -51,19 +53,20 @@ ContentReport ContentLoader::Load(World& world, const std::string& dir, bool che
   ContentSession session(store, report);
   for (const std::string& rel : ListJsonFiles(dir, "assets", true)) {
     const std::string file = "assets/" + rel;
-    if (auto j = ReadJsonFile(dir, file, report)) session.ReadAssetFile(*j, file);
+    if (auto j = ReadJsonFile(dir, file, report)) ReadGuarded(file, report, [&] { session.ReadAssetFile(*j, file); });
   }
   for (const std::string& rel : ListJsonFiles(dir, "templates", true)) {
     const std::string file = "templates/" + rel;
-    if (auto j = ReadJsonFile(dir, file, report)) session.ReadTemplate(*j, file, TemplatePath(rel));
+    if (auto j = ReadJsonFile(dir, file, report))
+      ReadGuarded(file, report, [&] { session.ReadTemplate(*j, file, TemplatePath(rel)); });
   }
   session.ApplyAssetSettings();
-  PhysicsSettingsFile::Load(world, dir, report);
+  for (const SettingsFileInfo& settings : Registry::SettingsFiles()) settings.load(world, dir, report);
   const auto scenes = session.ReadScenes(dir);
   for (const auto& scene : scenes) {
     world.RegisterScene(scene->name, [scene](World& w) {
       FaultReporter faults(scene->file, nullptr, true);
-      BuildScene(w, *scene, w.Service<AssetStore>(), faults);
+      ReadGuarded(faults, [&] { BuildScene(w, *scene, w.Service<AssetStore>(), faults); });
     });
   }
   if (check) CheckBuilds(store, session.templates(), scenes, report);
@@ -73,16 +76,20 @@ ContentReport ContentLoader::Load(World& world, const std::string& dir, bool che
   return report;
 }
 
-void ContentLoader::CheckRequirements(World& world, ContentReport& report) {
+void ContentLoader::CheckRequirements(World& world, const std::string& dir, ContentReport& report) {
   const AssetStore& store = world.Service<AssetStore>();
   for (const auto& r : ContentRequirements::All()) {
-    if (r.kind == ContentRequirements::Requirement::Kind::Template) {
+    using Kind = ContentRequirements::Requirement::Kind;
+    if (r.kind == Kind::Template) {
       if (!store.Find<Template>(r.name))
         report.Add({"templates/" + r.name + ".json", "", "",
                     "missing: " + r.requiredBy + " loads the template \"" + r.name + "\""});
-    } else if (!world.HasScene(r.name)) {
-      report.Add(
-          {"scenes/" + r.name + ".json", "", "", "missing: " + r.requiredBy + " loads the scene \"" + r.name + "\""});
+    } else if (r.kind == Kind::Scene) {
+      if (!world.HasScene(r.name))
+        report.Add(
+            {"scenes/" + r.name + ".json", "", "", "missing: " + r.requiredBy + " loads the scene \"" + r.name + "\""});
+    } else if (std::string problem = r.read((std::filesystem::path(dir) / r.name).string()); !problem.empty()) {
+      report.Add({r.name, "", "", problem + " (" + r.requiredBy + " reads it)"});
     }
   }
 }
@@ -90,7 +97,7 @@ void ContentLoader::CheckRequirements(World& world, ContentReport& report) {
 ContentReport ContentLoader::Check(const std::string& dir) {
   World world;
   ContentReport report = Load(world, dir, true);
-  if (std::filesystem::is_directory(dir)) CheckRequirements(world, report);
+  if (std::filesystem::is_directory(dir)) CheckRequirements(world, dir, report);
   return report;
 }
 
@@ -99,7 +106,7 @@ void ContentLoader::AddAssets(AssetStore& store, const std::string& jsonText, Co
   auto j = ParseJsonText(jsonText, file, report);
   if (!j) return;
   ContentSession session(store, report);
-  session.ReadAssetFile(*j, file);
+  ReadGuarded(file, report, [&] { session.ReadAssetFile(*j, file); });
   session.ApplyAssetSettings();
 }
 
@@ -109,7 +116,9 @@ const Template* ContentLoader::AddTemplate(AssetStore& store, const std::string&
   auto j = ParseJsonText(jsonText, file, report);
   if (!j) return nullptr;
   ContentSession session(store, report);
-  return session.ReadTemplate(*j, file, resourcePath);
+  const Template* tmpl = nullptr;
+  ReadGuarded(file, report, [&] { tmpl = session.ReadTemplate(*j, file, resourcePath); });
+  return tmpl;
 }
 
 void ContentLoader::CheckTemplate(const AssetStore& store, const Template& tmpl, ContentReport& report) {

@@ -4,7 +4,8 @@
 //   templates/<path>.json     one template per file, named by its resource path
 //   scenes/<Name>.json        one scene per file
 //   scenes.json               the scenes' build order: { "buildOrder": ["...", ...] }
-//   settings/physics.json     which physics layers pass through each other (PhysicsSettingsFile)
+//   settings/<name>.json      each read by the subsystem that registered it (Registry), e.g.
+//                             the physics layers that pass through each other
 // into the world's AssetStore, and registers every scene with the world in build order.
 //
 // Every fault is reported with its file, object path and field. With `check`, every template
@@ -26,8 +27,9 @@ class ContentLoader {
   // Loads and checks a folder in a world of its own: the `sundae content check` command.
   static ContentReport Check(const std::string& dir);
   // Reports templates and scenes that game code requires (ContentRequirements) and the
-  // world lacks. Part of Check and of the game's start-up; folders made by tests skip it.
-  static void CheckRequirements(World& world, ContentReport& report);
+  // world lacks, and required settings files of `dir` that their readers refuse. Part of
+  // Check and of the game's start-up; folders made by tests skip it.
+  static void CheckRequirements(World& world, const std::string& dir, ContentReport& report);
 
   // For tests and tools: the records of an asset file's text, and one template from its
   // JSON text. Faults go into `report`; templates named by records must be added first.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/SafeJson.h"
 #include "platform/World.h"
 #include "platform/content/ContentReport.h"
 #include "platform/content/TreeBuilder.h"
@@ -25,8 +26,10 @@ std::map<std::string, SceneSettings::Value> SceneSettingValues(const nlohmann::j
       v.text = j.get<std::string>();
     } else if (j.is_array()) {
       v.kind = Kind::Numbers;
-      for (const auto& n : j)
-        if (n.is_number()) v.numbers.push_back(n.get<float>());
+      for (const auto& n : j) {
+        float f = 0;
+        if (SafeJson::ToFloat(n, f)) v.numbers.push_back(f);
+      }
     } else {
       continue;  // the loader reported it
     }

@@ -123,10 +123,12 @@ const Template* ContentSession::ReadTemplate(const json& j, const std::string& f
 void ContentSession::ApplyAssetSettings() {
   for (PendingAsset& p : pending_) {
     FaultReporter faults(p.file, &report_, false);
-    ReadContext ctx{store_, nullptr, faults, p.name};
-    JsonFieldReader reader(p.settings, ctx, "");
-    p.asset->Reflect(reader);
-    reader.ReportUnconsumed();
+    ReadGuarded(faults, [&] {
+      ReadContext ctx{store_, nullptr, faults, p.name};
+      JsonFieldReader reader(p.settings, ctx, "");
+      p.asset->Reflect(reader);
+      reader.ReportUnconsumed();
+    });
   }
   pending_.clear();
 }
@@ -181,7 +183,8 @@ std::vector<std::shared_ptr<const SceneNode>> ContentSession::ReadScenes(const s
     scene->name = name;
     scene->file = file;
     FaultReporter faults(file, &report_, false);
-    if (auto doc = ReadJsonFile(root, file, report_)) ParseSceneNode(*doc, faults, *scene);
+    if (auto doc = ReadJsonFile(root, file, report_))
+      ReadGuarded(faults, [&] { ParseSceneNode(*doc, faults, *scene); });
     out.push_back(std::move(scene));
   }
   for (const std::string& name : unlisted)

@@ -14,6 +14,13 @@
 // component type (an object path whose object carries a T), `const T*` of an asset kind (an
 // asset name; `T*` for assets that change at run time), plain records with a `void Reflect(FieldSink&)` member, and
 // std::vector of any of these.
+//
+// Settings the game cannot run with are declared beside them, so the check and the game's
+// start refuse them with the setting's name:
+//
+//     f.Field("m_moveSpeed", m_moveSpeed, FieldSink::Range<float>{0.5f, 20.0f});
+//     f.Field("m_customers", m_customers, FieldSink::AtLeast{1});
+//     f.Require("FinishGirlObject", FinishIsAway(), "the finish object starts at the runner");
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -30,6 +37,17 @@ class Component;
 
 class FieldSink {
  public:
+  // The values a number setting may take, both ends included.
+  template <class T>
+  struct Range {
+    T min;
+    T max;
+  };
+  // The fewest entries a list setting needs.
+  struct AtLeast {
+    size_t count;
+  };
+
   virtual ~FieldSink() = default;
 
   // ---- what components call
@@ -96,6 +114,37 @@ class FieldSink {
         [&list](FieldSink& inner, size_t i) { inner.Field("", list[i]); });
   }
 
+  // ---- settings the game cannot run with are refused with the setting's name: a number
+  // outside its range, a list that is too short, a rule between settings that fails.
+  void Field(const char* name, int& v, Range<int> range) {
+    Int(name, v);
+    if (v < range.min || v > range.max) Refuse(name, RangeText("a whole number", range.min, range.max, v));
+  }
+  void Field(const char* name, float& v, Range<float> range) {
+    Float(name, v);
+    if (!(v >= range.min && v <= range.max)) Refuse(name, RangeText("a number", range.min, range.max, v));
+  }
+  template <class T>
+  void Field(const char* name, std::vector<T>& list, AtLeast least) {
+    Field(name, list);
+    if (list.size() < least.count)
+      Refuse(name, "needs at least " + std::to_string(least.count) + (least.count == 1 ? " entry" : " entries") +
+                       ", got " + std::to_string(list.size()));
+  }
+  // Asset names kept as text (names are what the progress file stores): each must name an
+  // asset of kind T, and at least `least` of them must.
+  template <class T, std::enable_if_t<std::is_base_of_v<Asset, T>, int> = 0>
+  void Names(const char* name, std::vector<std::string>& names, AtLeast least = {0}) {
+    Field(name, names);
+    NamedAssets(
+        name, names, typeid(T).name(), [](const Asset* a) { return dynamic_cast<const T*>(a) != nullptr; },
+        least.count);
+  }
+  // A rule that ties a setting to others or to the scene: `message` says what is wrong.
+  void Require(const char* name, bool holds, const std::string& message) {
+    if (!holds) Refuse(name, message);
+  }
+
  protected:
   // ---- what a sink implements. `name` is the setting's key; "" for list elements.
   virtual void Bool(const char* name, bool& v) = 0;
@@ -113,10 +162,17 @@ class FieldSink {
   virtual void Record(const char* name, const std::function<void(FieldSink&)>& reflect) = 0;
   virtual void List(const char* name, const std::function<size_t()>& size, const std::function<void(size_t)>& resize,
                     const std::function<void(FieldSink&, size_t)>& element) = 0;
+  // A setting breaks a rule. Sinks that only visit the settings ignore rules.
+  virtual void Refuse(const char* /*name*/, const std::string& /*message*/) {}
+  // Checks asset names against the assets; `isKind` tells an asset of the wanted kind.
+  virtual void NamedAssets(const char* /*name*/, const std::vector<std::string>& /*names*/, const char* /*typeName*/,
+                           const std::function<bool(const Asset*)>& /*isKind*/, size_t /*atLeast*/) {}
 
  private:
   template <class T>
   static Ref<T> FindOn(GameObject& obj);
+  // "expected a number from 0.5 to 20, got 0"
+  static std::string RangeText(const char* kind, double min, double max, double got);
 };
 
 }  // namespace sundae

@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/SafeJson.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentReport.h"
 #include "platform/content/JsonExcerpt.h"
@@ -19,9 +20,8 @@ namespace {
 
 bool ReadFloats(const json& value, float* out, int count) {
   if (!value.is_array() || value.size() != static_cast<size_t>(count)) return false;
-  for (const json& n : value)
-    if (!n.is_number()) return false;
-  for (int i = 0; i < count; ++i) out[i] = value[static_cast<size_t>(i)].get<float>();
+  for (int i = 0; i < count; ++i)
+    if (!SafeJson::ToFloat(value[static_cast<size_t>(i)], out[i])) return false;
   return true;
 }
 
@@ -48,6 +48,7 @@ std::string JsonFieldReader::FieldPath(const char* name) const {
 }
 
 void JsonFieldReader::Fault(const char* name, const std::string& message) const {
+  faulted_.insert(name);
   ctx_.faults.Report(ctx_.objectPath, FieldPath(name), message);
 }
 
@@ -89,10 +90,7 @@ void JsonFieldReader::Int(const char* name, int& v) {
 void JsonFieldReader::Float(const char* name, float& v) {
   const json* j = Take(name);
   if (!j) return;
-  if (j->is_number())
-    v = j->get<float>();
-  else
-    WrongType(name, "a number", *j);
+  if (!SafeJson::ToFloat(*j, v)) WrongType(name, j->is_number() ? "a number within +-3.4e38" : "a number", *j);
 }
 
 void JsonFieldReader::String(const char* name, std::string& v) {
@@ -226,6 +224,32 @@ void JsonFieldReader::List(const char* name, const std::function<size_t()>&, con
     JsonFieldReader inner(&(*j)[i], ctx_, base + "[" + std::to_string(i) + "]", true);
     element(inner, i);
   }
+}
+
+// ---------------------------------------------------------------- rules
+
+void JsonFieldReader::Refuse(const char* name, const std::string& message) {
+  // A value that could not be read left the field as it was; the rule would only blame that.
+  if (!faulted_.count(name)) Fault(name, message);
+}
+
+void JsonFieldReader::NamedAssets(const char* name, const std::vector<std::string>& names, const char* typeName,
+                                  const std::function<bool(const Asset*)>& isKind, size_t atLeast) {
+  size_t named = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string where = std::string(name) + "[" + std::to_string(i) + "]";
+    const Asset* asset = ctx_.assets.Find(names[i]);
+    if (!asset)
+      Fault(where.c_str(), "no asset named \"" + names[i] + "\"");
+    else if (!isKind(asset))
+      Fault(where.c_str(), "asset \"" + names[i] + "\" is a " + DisplayTypeName(typeid(*asset).name()) +
+                               ", expected a " + DisplayTypeName(typeName));
+    else
+      ++named;
+  }
+  if (named < atLeast)
+    Fault(name, "names " + std::to_string(named) + " " + DisplayTypeName(typeName) + " record(s); needs at least " +
+                    std::to_string(atLeast));
 }
 
 }  // namespace sundae

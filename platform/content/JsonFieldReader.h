@@ -45,6 +45,9 @@ class JsonFieldReader final : public FieldSink {
   void Record(const char* name, const std::function<void(FieldSink&)>& reflect) override;
   void List(const char* name, const std::function<size_t()>& size, const std::function<void(size_t)>& resize,
             const std::function<void(FieldSink&, size_t)>& element) override;
+  void Refuse(const char* name, const std::string& message) override;
+  void NamedAssets(const char* name, const std::vector<std::string>& names, const char* typeName,
+                   const std::function<bool(const Asset*)>& isKind, size_t atLeast) override;
 
  private:
   // A reader of one list element: the unnamed field it is shown reads `value`.
@@ -62,6 +65,7 @@ class JsonFieldReader final : public FieldSink {
   const ReadContext& ctx_;
   std::string prefix_;  // keyed: prepended to names; element: the element's own path
   std::set<std::string> consumed_;
+  mutable std::set<std::string> faulted_;  // fields already reported: a rule does not repeat them
 };
 
 }  // namespace sundae

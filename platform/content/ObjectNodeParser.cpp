@@ -1,5 +1,6 @@
 #include "platform/content/ObjectNodeParser.h"
 
+#include "platform/SafeJson.h"
 #include "platform/content/ContentReport.h"
 #include "platform/content/JsonExcerpt.h"
 #include "platform/content/Registry.h"
@@ -21,8 +22,10 @@ struct NodeReader {
   bool Vec(const std::string& key, std::optional<Vec3>& out) const {
     auto it = j.find(key);
     if (it == j.end()) return true;
-    if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() && (*it)[2].is_number()) {
-      out = Vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
+    Vec3 v;
+    if (it->is_array() && it->size() == 3 && SafeJson::ToFloat((*it)[0], v.x) && SafeJson::ToFloat((*it)[1], v.y) &&
+        SafeJson::ToFloat((*it)[2], v.z)) {
+      out = v;
       return true;
     }
     Wrong(key, "a list of 3 numbers", *it);
@@ -116,9 +119,20 @@ void ParseOverride(const json& o, const std::string& path, const std::string& fi
   if (usable) out.push_back(std::move(node));
 }
 
+// Objects nest no deeper than this; building, moving and drawing a tree all recurse per level.
+constexpr int kMaxObjectDepth = 50;
+
+bool ParseNode(const json& j, const std::string& parentPath, FaultReporter& faults, ObjectNode& out, int depth);
+
 }  // namespace
 
 bool ParseObjectNode(const json& j, const std::string& parentPath, FaultReporter& faults, ObjectNode& out) {
+  return ParseNode(j, parentPath, faults, out, 1);
+}
+
+namespace {
+
+bool ParseNode(const json& j, const std::string& parentPath, FaultReporter& faults, ObjectNode& out, int depth) {
   if (!j.is_object()) {
     faults.Report(parentPath, "", "expected an object { \"name\": ... }, got " + JsonExcerpt(j));
     return false;
@@ -181,9 +195,15 @@ bool ParseObjectNode(const json& j, const std::string& parentPath, FaultReporter
         r.Wrong(key, "a list of objects", v);
         continue;
       }
+      if (depth >= kMaxObjectDepth && !v.empty()) {
+        faults.Report(
+            path, key,
+            "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels; these children are left out");
+        continue;
+      }
       for (const json& child : v) {
         ObjectNode node;
-        if (ParseObjectNode(child, path, faults, node)) out.children.push_back(std::move(node));
+        if (ParseNode(child, path, faults, node, depth + 1)) out.children.push_back(std::move(node));
       }
     } else if (key == "overrides" && instance) {
       if (!v.is_array()) {
@@ -200,6 +220,8 @@ bool ParseObjectNode(const json& j, const std::string& parentPath, FaultReporter
   }
   return true;
 }
+
+}  // namespace
 
 bool ParseSceneNode(const json& j, FaultReporter& faults, SceneNode& out) {
   if (!j.is_object()) {
@@ -218,7 +240,8 @@ bool ParseSceneNode(const json& j, FaultReporter& faults, SceneNode& out) {
         bool plain = v.is_boolean() || v.is_number() || v.is_string();
         if (v.is_array()) {
           plain = true;
-          for (const json& n : v) plain = plain && n.is_number();
+          float f = 0;
+          for (const json& n : v) plain = plain && SafeJson::ToFloat(n, f);
         }
         if (plain)
           out.settings[s.key()] = v;

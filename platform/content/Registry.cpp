@@ -1,5 +1,6 @@
 #include "platform/content/Registry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +14,10 @@ std::vector<ComponentTypeInfo>& ComponentList() {
 }
 std::vector<AssetKindInfo>& AssetList() {
   static std::vector<AssetKindInfo> list;
+  return list;
+}
+std::vector<SettingsFileInfo>& SettingsFileList() {
+  static std::vector<SettingsFileInfo> list;
   return list;
 }
 }  // namespace
@@ -49,5 +54,20 @@ const AssetKindInfo* Registry::FindAsset(const std::string& name) {
 
 const std::vector<ComponentTypeInfo>& Registry::Components() { return ComponentList(); }
 const std::vector<AssetKindInfo>& Registry::Assets() { return AssetList(); }
+
+bool Registry::AddSettingsFile(SettingsFileInfo info) {
+  auto& list = SettingsFileList();
+  // Kept in path order, so the files load (and report) in the same order in every build.
+  const auto at = std::lower_bound(list.begin(), list.end(), info.path,
+                                   [](const SettingsFileInfo& s, const std::string& path) { return s.path < path; });
+  if (at != list.end() && at->path == info.path) {
+    std::fprintf(stderr, "settings file registered twice: %s\n", info.path.c_str());
+    std::abort();
+  }
+  list.insert(at, std::move(info));
+  return true;
+}
+
+const std::vector<SettingsFileInfo>& Registry::SettingsFiles() { return SettingsFileList(); }
 
 }  // namespace sundae

@@ -34,6 +34,9 @@ FaultReporter NestedReporter(const FaultReporter& outer, bool checking, const st
   return checking ? FaultReporter::Muted() : outer.ForFile(file);
 }
 
+// Templates placed inside templates nest no deeper than this: each level recurses once more.
+constexpr size_t kMaxInstanceDepth = 16;
+
 }  // namespace
 
 TreeBuilder::TreeBuilder(World& world, const AssetStore& assets, FaultReporter& faults,
@@ -61,8 +64,9 @@ GameObject& TreeBuilder::BuildInstance(const ObjectNode& node, Transform* parent
   const Template* tmpl = assets_.Find<Template>(node.templatePath);
   const bool usable = tmpl && tmpl->root();
   const bool loops = usable && std::find(open_.begin(), open_.end(), tmpl) != open_.end();
+  const bool tooDeep = usable && !loops && open_.size() >= kMaxInstanceDepth;
   GameObject* obj = nullptr;
-  if (usable && !loops) {
+  if (usable && !loops && !tooDeep) {
     open_.push_back(tmpl);
     // The check passes a reporter that collects; only then are nested faults muted.
     FaultReporter nested = NestedReporter(faults_, faults_.collecting(), tmpl->file());
@@ -76,13 +80,14 @@ GameObject& TreeBuilder::BuildInstance(const ObjectNode& node, Transform* parent
     if (!node.name.empty()) obj->SetName(node.name);
   } else {
     const std::string name = node.name.empty() ? node.templatePath : node.name;
-    if (loops) {
+    if (loops || tooDeep) {
       std::string chain;
       for (const Template* t : open_) chain += t->resourcePath() + " > ";
       const std::string path = outerPath_.empty() ? JoinPath(parentPath, name) : outerPath_;
-      outerFaults_->Report(
-          path, "template",
-          "template \"" + node.templatePath + "\" contains itself (" + chain + node.templatePath + ")");
+      outerFaults_->Report(path, "template",
+                           (loops ? "template \"" + node.templatePath + "\" contains itself ("
+                                  : "templates nest deeper than " + std::to_string(kMaxInstanceDepth) + " levels (") +
+                               chain + node.templatePath + ")");
     } else {
       faults_.Report(JoinPath(parentPath, name), "template",
                      "no template at resource path \"" + node.templatePath + "\"");
@@ -155,11 +160,13 @@ void TreeBuilder::ApplyOverride(const PendingOverride& o, const std::function<Ga
   if (change.active) target->SetActive(*change.active);
   if (!change.info) return;
   Component* comp = nullptr;
-  for (auto& c : target->components())
-    if (typeid(*c) == *change.info->type) {
+  for (auto& c : target->components()) {
+    const Component& held = *c;  // typeid of a plain reference: no call inside the operand
+    if (typeid(held) == *change.info->type) {
       comp = c.get();
       break;
     }
+  }
   if (!comp) {
     faults_.Report(path, "overrides", "object has no " + change.component + " to override");
     return;

@@ -11,7 +11,7 @@ struct ParticleBurst {
 
   void Reflect(FieldSink& f) {
     f.Field("time", time);
-    f.Field("count", count);
+    f.Field("count", count, FieldSink::Range<int>{0, 10000});
   }
 };
 

@@ -14,6 +14,9 @@ namespace sundae {
 
 namespace {
 
+constexpr float kShortestCycle = 0.01f;  // seconds
+constexpr float kMostParticles = 10000;  // per second of emission, and alive at once
+
 // Any unit vector at right angles to `n`.
 Vec3 Perpendicular(const Vec3& n) {
   const Vec3 other = std::abs(n.x) < 0.9f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
@@ -173,7 +176,11 @@ void ParticleEmitter::Reflect(FieldSink& f) {
   f.Field("playOnAwake", m_playOnAwake);
   f.Field("looping", m_looping);
   f.Field("duration", m_duration);
-  f.Field("rateOverTime", m_rateOverTime);
+  // A cycle shorter than a frame is wound on in steps of itself: a tiny one never ends.
+  f.Require("duration", m_duration <= 0 || m_duration >= kShortestCycle,
+            "a cycle of at least 0.01 s, or 0 for none; got a shorter one");
+  // Emission and the particle limit bound the work of every frame.
+  f.Field("rateOverTime", m_rateOverTime, FieldSink::Range<float>{0, kMostParticles});
   f.Field("bursts", m_bursts);
   f.Field("startSpeed", m_startSpeed);
   f.Field("startLifetime", m_startLifetime);
@@ -181,7 +188,7 @@ void ParticleEmitter::Reflect(FieldSink& f) {
   f.Field("spreadAngle", m_spreadAngle);
   f.Field("gravityModifier", m_gravityModifier);
   f.Field("emitRadius", m_emitRadius);
-  f.Field("maxParticles", m_maxParticles);
+  f.Field("maxParticles", m_maxParticles, FieldSink::Range<int>{0, static_cast<int>(kMostParticles)});
   f.Field("collision", m_collision);
   f.Field("collisionLayers", m_collisionLayers);
   f.Field("randomSeed", m_randomSeed);

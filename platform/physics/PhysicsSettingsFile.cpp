@@ -4,6 +4,7 @@
 
 #include "platform/content/ContentFiles.h"
 #include "platform/content/ContentReport.h"
+#include "platform/content/Registry.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace sundae {
@@ -47,14 +48,18 @@ void ApplyJson(World& world, const nlohmann::json& root, ContentReport& report) 
 
 }  // namespace
 
+SUNDAE_REGISTER_SETTINGS_FILE(PhysicsSettingsFile)
+
 void PhysicsSettingsFile::Load(World& world, const std::string& contentDir, ContentReport& report) {
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::path(contentDir) / kRelativePath, ec)) return;
-  if (auto root = ReadJsonFile(contentDir, kRelativePath, report)) ApplyJson(world, *root, report);
+  if (auto root = ReadJsonFile(contentDir, kRelativePath, report))
+    ReadGuarded(kRelativePath, report, [&] { ApplyJson(world, *root, report); });
 }
 
 void PhysicsSettingsFile::Apply(World& world, const std::string& jsonText, ContentReport& report) {
-  if (auto root = ParseJsonText(jsonText, kRelativePath, report)) ApplyJson(world, *root, report);
+  if (auto root = ParseJsonText(jsonText, kRelativePath, report))
+    ReadGuarded(kRelativePath, report, [&] { ApplyJson(world, *root, report); });
 }
 
 }  // namespace sundae

@@ -1,9 +1,5 @@
 #include "platform/prefs/Preferences.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -13,6 +9,8 @@
 #include <sstream>
 
 #include "platform/Log.h"
+#include "platform/SafeFile.h"
+#include "platform/SafeJson.h"
 
 namespace sundae {
 
@@ -80,14 +78,18 @@ void Preferences::Load() {
   std::stringstream text;
   text << in.rdbuf();
 
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) return KeepDamagedAside(path, "it is not valid JSON");
+  nlohmann::json doc;
+  SafeJson::Fault fault;
+  if (!SafeJson::Parse(text.str(), doc, fault)) return KeepDamagedAside(path, fault.Describe());
   if (!doc.is_object()) return KeepDamagedAside(path, "it does not hold a JSON object");
 
   std::map<std::string, int> read;
   for (auto& [key, value] : doc.items()) {
-    const bool whole =
-        value.is_number_integer() && value.get<long long>() >= INT_MIN && value.get<long long>() <= INT_MAX;
+    // Read unsigned numbers as such: a huge one must not wrap round into the range.
+    const bool whole = value.is_number_unsigned() ? value.get<unsigned long long>() <= INT_MAX
+                       : value.is_number_integer()
+                           ? value.get<long long>() >= INT_MIN && value.get<long long>() <= INT_MAX
+                           : false;
     if (!whole) return KeepDamagedAside(path, "the value of \"" + key + "\" is not a whole number");
     read[key] = static_cast<int>(value.get<long long>());
   }
@@ -114,43 +116,13 @@ bool Preferences::Save() {
   for (auto& [key, value] : values_) doc[key] = value;
   const std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-  const fs::path dir = world_.dataDir();
   const std::string path = filePath();
-  auto fail = [&](const std::string& what) {
-    Log::Error("preferences: could not save " + path + ": " + what);
-    return false;
-  };
   std::error_code ec;
-  fs::create_directories(dir, ec);  // an error here shows up when the file is created
-
-  std::string tmp = (dir / (std::string(kFileName) + ".tmp-XXXXXX")).string();
-  const int fd = mkstemp(tmp.data());
-  if (fd < 0) return fail(std::strerror(errno));
-  size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const std::string why = std::strerror(errno);
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return fail(why);
-    }
-    written += static_cast<size_t>(n);
-  }
-  // The data must be on disk before the rename makes it the file.
-  const bool synced = ::fsync(fd) == 0;
-  const std::string syncError = synced ? "" : std::strerror(errno);
-  if (::close(fd) != 0 || !synced) {
-    const std::string why = synced ? std::strerror(errno) : syncError;
-    ::unlink(tmp.c_str());
-    return fail(why);
-  }
-  ::chmod(tmp.c_str(), 0644);  // mkstemp creates the file readable by its owner only
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    const std::string why = std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return fail(why);
+  fs::create_directories(world_.dataDir(), ec);  // an error here shows up when the file is created
+  std::string error;
+  if (!SafeFile::WriteAtomically(path, text, error)) {
+    Log::Error("preferences: could not save " + path + ": " + error);
+    return false;
   }
   return true;
 }

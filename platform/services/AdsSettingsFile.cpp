@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/SafeJson.h"
+#include "platform/content/ContentRequirements.h"
+
 namespace sundae {
 
 namespace {
@@ -57,70 +60,97 @@ const NumberRule kNumberRules[] = {
      "a number from 0 to 1"},
 };
 
-std::string SettingError(const std::string& source, const std::string& setting, const std::string& problem) {
-  return "ads settings " + source + ": setting '" + setting + "' " + problem;
+std::string SettingError(const std::string& setting, const std::string& problem) {
+  return "setting '" + setting + "' " + problem;
 }
 
-std::string ParseLocalProvider(const Json& block, const std::string& source, LocalAdProviderSettings& out) {
-  if (!block.is_object()) return SettingError(source, "localProvider", "must be an object");
+std::string ParseLocalProvider(const Json& block, LocalAdProviderSettings& out) {
+  if (!block.is_object()) return SettingError("localProvider", "must be an object");
   for (auto it = block.begin(); it != block.end(); ++it) {
     const std::string path = "localProvider." + it.key();
     if (it.key() == "seed") {
-      if (!it->is_number_unsigned()) return SettingError(source, path, "must be a whole number of 0 or more");
+      if (!it->is_number_unsigned()) return SettingError(path, "must be a whole number of 0 or more");
       out.seed = it->get<uint64_t>();
       continue;
     }
     const NumberRule* rule = nullptr;
     for (const auto& r : kNumberRules)
       if (it.key() == r.name) rule = &r;
-    if (!rule) return SettingError(source, path, "is not a known setting");
-    if (!it->is_number()) return SettingError(source, path, std::string("must be ") + rule->shape);
-    const float v = it->get<float>();
-    if (!rule->ok(v)) return SettingError(source, path, std::string("must be ") + rule->shape);
+    if (!rule) return SettingError(path, "is not a known setting");
+    float v = 0;
+    if (!SafeJson::ToFloat(*it, v) || !rule->ok(v)) return SettingError(path, std::string("must be ") + rule->shape);
     out.*(rule->field) = v;
   }
   return {};
 }
 
-}  // namespace
-
-std::string AdsSettingsFile::Parse(const std::string& text, const std::string& source, AdsSettings& out) {
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // The parser's own message quotes the text it read, which may be a key: give the place only.
-    return "ads settings " + source + ": not valid JSON (error near byte " + std::to_string(e.byte) + ")";
-  }
-  if (!root.is_object()) return "ads settings " + source + ": the file must hold one JSON object";
-
-  AdsSettings next = out;
+// Checks every setting of the parsed file into `next`; the first fault, or empty.
+std::string ParseSettings(const Json& root, AdsSettings& next) {
   for (auto it = root.begin(); it != root.end(); ++it) {
     bool known = it.key() == "localProvider";
     for (const auto& r : kTextRules) known = known || it.key() == r.name;
-    if (!known) return SettingError(source, it.key(), "is not a known setting");
+    if (!known) return SettingError(it.key(), "is not a known setting");
   }
   for (const auto& rule : kTextRules) {
     auto it = root.find(rule.name);
-    if (it == root.end()) return SettingError(source, rule.name, "is missing");
-    if (!it->is_string()) return SettingError(source, rule.name, std::string("must be a text of ") + rule.shape);
+    if (it == root.end()) return SettingError(rule.name, "is missing");
+    if (!it->is_string()) return SettingError(rule.name, std::string("must be a text of ") + rule.shape);
     const std::string value = it->get<std::string>();
-    if (!AllOf(value, rule.length, rule.ok))
-      return SettingError(source, rule.name, std::string("must be ") + rule.shape);
+    if (!AllOf(value, rule.length, rule.ok)) return SettingError(rule.name, std::string("must be ") + rule.shape);
     next.build.*(rule.field) = value;
   }
   if (auto it = root.find("localProvider"); it != root.end())
-    if (std::string error = ParseLocalProvider(*it, source, next.local); !error.empty()) return error;
+    if (std::string error = ParseLocalProvider(*it, next.local); !error.empty()) return error;
+  return {};
+}
+
+// The game reads the file at start; the content check reads it the same way.
+[[maybe_unused]] const bool kRequired = ContentRequirements::RequireSettings(
+    AdsSettingsFile::kRelativePath, "the ads manager", [](const std::string& path) {
+      AdsSettings settings;
+      return AdsSettingsFile::FileProblem(path, settings);
+    });
+
+}  // namespace
+
+std::string AdsSettingsFile::Problem(const std::string& text, AdsSettings& out) {
+  Json root;
+  SafeJson::Fault fault;
+  if (!SafeJson::Parse(text, root, fault)) {
+    // The parser's own words quote the text it read, which may be a secret: give the place only.
+    std::string place;
+    if (!fault.where.empty()) place = "setting '" + fault.where + "'";
+    if (fault.offset != SafeJson::kNoOffset)
+      place += (place.empty() ? "" : ", ") + std::string("byte ") + std::to_string(fault.offset);
+    return fault.what + (place.empty() ? "" : " (near " + place + ")");
+  }
+  if (!root.is_object()) return "the file must hold one JSON object";
+
+  AdsSettings next = out;
+  std::string error;
+  SafeJson::Fault readFault;
+  if (!SafeJson::Guard([&] { error = ParseSettings(root, next); }, readFault)) return readFault.what;
+  if (!error.empty()) return error;
   out = std::move(next);
   return {};
 }
 
-std::string AdsSettingsFile::Read(const std::string& path, AdsSettings& out) {
+std::string AdsSettingsFile::FileProblem(const std::string& path, AdsSettings& out) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return "ads settings " + path + ": the file is missing or cannot be read";
+  if (!in) return "the file is missing or cannot be read";
   std::ostringstream text;
   text << in.rdbuf();
-  return Parse(text.str(), path, out);
+  return Problem(text.str(), out);
+}
+
+std::string AdsSettingsFile::Parse(const std::string& text, const std::string& source, AdsSettings& out) {
+  std::string problem = Problem(text, out);
+  return problem.empty() ? problem : "ads settings " + source + ": " + problem;
+}
+
+std::string AdsSettingsFile::Read(const std::string& path, AdsSettings& out) {
+  std::string problem = FileProblem(path, out);
+  return problem.empty() ? problem : "ads settings " + path + ": " + problem;
 }
 
 }  // namespace sundae

@@ -23,6 +23,9 @@ class AdsSettingsFile {
   static std::string Read(const std::string& path, AdsSettings& out);
   // The same for text already in memory; `source` names it in errors.
   static std::string Parse(const std::string& text, const std::string& source, AdsSettings& out);
+  // The same without naming the file, for callers that name it themselves (the content check).
+  static std::string FileProblem(const std::string& path, AdsSettings& out);
+  static std::string Problem(const std::string& text, AdsSettings& out);
 };
 
 }  // namespace sundae

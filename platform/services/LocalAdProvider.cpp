@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/Random.h"
 #include "platform/World.h"
 
 namespace sundae {
@@ -232,7 +231,7 @@ FullScreenAd::Format LocalAdProvider::FormatOf(Kind kind) {
 // with another seed sees other fills and the same seed repeats them.
 bool LocalAdProvider::Draw(float chance) {
   if (!streamSeeded_) {
-    randomState_ = settings_.seed * 0xD1B54A32D192ED03ull ^ Random::CurrentSeed();
+    randomState_ = settings_.seed * 0xD1B54A32D192ED03ull ^ world_.random().CurrentSeed();
     streamSeeded_ = true;
   }
   uint64_t z = (randomState_ += 0x9E3779B97F4A7C15ull);

@@ -9,7 +9,7 @@ struct LocalAdProviderSettings {
   float fillRate = 1.0f;         // chance that a load fills, 0..1
   float loadLatency = 1.0f;      // seconds from a load request to its answer
   float initLatency = 0.5f;      // seconds from Initialize to the ready notification
-  float showDuration = 5.0f;     // seconds a full-screen advert runs before it can reward
+  float showDuration = 3.0f;     // seconds a full-screen advert runs before it can reward
   float displayFailRate = 0.0f;  // chance that showing a ready advert fails, 0..1
   uint64_t seed = 1;             // with the run's seed, starts the provider's own random stream
 

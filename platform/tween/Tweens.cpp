@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/Random.h"
+#include "platform/World.h"
 
 namespace sundae {
 
-Tweens::Tweens(World&) {}
+Tweens::Tweens(World& world) : world_(world) {}
 
 Tweens::~Tweens() {
   for (auto& t : running_) {
@@ -126,7 +126,7 @@ Tween Tweens::Shake(GameObject& target, const ShakeSettings& settings, bool scal
     set = [r](const Vec3& v) { r->transform().SetLocalPosition(v); };
   }
   // Each shake gets its own stream, derived from the run's seed and the count of shakes so far.
-  const uint64_t seed = Random::CurrentSeed() * 0x9E3779B97F4A7C15ull + (++shakesMade_) * 0xD1B54A32D192ED03ull;
+  const uint64_t seed = world_.random().CurrentSeed() * 0x9E3779B97F4A7C15ull + (++shakesMade_) * 0xD1B54A32D192ED03ull;
   return Add(std::make_shared<ShakeTween>(std::move(get), std::move(set), settings, seed), target);
 }
 

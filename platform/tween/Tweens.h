@@ -104,6 +104,7 @@ class Tweens : public WorldService {
   Tween Shake(GameObject& target, const ShakeSettings& settings, bool scale);
   void Prune();
 
+  World& world_;
   std::vector<std::shared_ptr<TweenCore>> running_;
   uint64_t shakesMade_ = 0;
   bool stepping_ = false;

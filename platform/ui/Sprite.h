@@ -1,8 +1,10 @@
 #pragma once
 // A picture that images show. It comes from a texture file of the content, or it is drawn
-// from its shape and colour alone (a plain rectangle, a disc, a rounded box), or it is the
-// icon of another asset (a catalog record's look, rendered into a picture by the renderer).
-// Without a texture the picture is its colour; with one, the colour tints it.
+// from its shape and colour alone (a plain rectangle, a disc, a rounded box, or a mark: a disc
+// in the colour with a white tick, cross or exclamation mark on it, so a mark reads by its
+// shape as well as its colour), or it is the icon of another asset (a catalog record's look,
+// rendered into a picture by the renderer). Without a texture the picture is its colour; with
+// one, the colour tints it.
 #include <string>
 
 #include "platform/Math.h"
@@ -10,7 +12,7 @@
 
 namespace sundae {
 
-enum class SpriteShape { Rectangle = 0, Ellipse = 1, RoundedRectangle = 2 };
+enum class SpriteShape { Rectangle = 0, Ellipse = 1, RoundedRectangle = 2, Tick = 3, Cross = 4, Exclamation = 5 };
 
 class Sprite : public Asset {
  public:

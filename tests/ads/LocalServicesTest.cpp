@@ -17,8 +17,8 @@ namespace {
 
 // Fill outcomes of `units` loads made at once with the given seeds and fill rate.
 std::vector<bool> FillOutcomes(uint64_t seed, float fill, int units, uint64_t runSeed = 12345) {
-  Random::Seed(runSeed);
   World world;
+  world.random().Seed(runSeed);
   OutsideServices& services = world.Service<OutsideServices>();
   LocalAdProvider& ads = *services.localAds();
   LocalAdProviderSettings s;
@@ -49,7 +49,6 @@ TEST(LocalAdProvider, FillDrawsRepeatWithTheirSeedAndFollowTheRate) {
   const auto all = FillOutcomes(42, 1.0f, 50);
   EXPECT_EQ(std::count(none.begin(), none.end(), true), 0);
   EXPECT_EQ(std::count(all.begin(), all.end(), true), 50);
-  Random::Seed(12345);
 }
 
 TEST(LocalAdProvider, AnswersComeOnALaterFrameAfterTheLatency) {

@@ -10,9 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "data/ProgressFile.h"
 
 namespace {
 
@@ -75,13 +78,21 @@ class AutoplayTest : public ::testing::Test {
   fs::path tmp;
 };
 
-// The figures of consecutive levels fit together: the balance grows by what each level paid,
-// a won level advances the level number, a lost one is replayed.
-void ExpectConsistent(const std::vector<Json>& levels, int coinsBefore) {
+// The figures of consecutive lines fit together: the balance grows by what each level paid
+// and a shop visit starts from the balance the level before it left; a won level advances
+// the level number, a lost one is replayed.
+void ExpectConsistent(const std::vector<Json>& lines, int coinsBefore) {
   int coins = coinsBefore;
-  for (size_t i = 0; i < levels.size(); ++i) {
-    SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + levels[i].dump());
-    const Json& l = levels[i];
+  std::vector<Json> levels;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + lines[i].dump());
+    const Json& l = lines[i];
+    if (l.contains("shop")) {
+      EXPECT_EQ(l["coins_before"].get<int>(), coins);
+      coins = l["coins_after"].get<int>();
+      continue;
+    }
+    levels.push_back(l);
     const int paid = l["earned"].get<int>() * l["rate"].get<int>();
     EXPECT_EQ(l["coins"].get<int>(), coins + paid);
     coins = l["coins"].get<int>();
@@ -106,15 +117,34 @@ void ExpectConsistent(const std::vector<Json>& levels, int coinsBefore) {
     if (l["won"] == true) {
       EXPECT_LT(l["other"].size(), l["complete"].size());
     }
-    if (i + 1 < levels.size()) {
-      const Json& next = levels[i + 1];
-      EXPECT_EQ(next["level"].get<int>(), l["level"].get<int>() + (l["won"] == true ? 1 : 0));
-      EXPECT_EQ(next["replay"].get<bool>(), l["won"] == false) << "a lost level is replayed";
-      if (next["replay"] == true) {
-        EXPECT_EQ(next["order"], l["order"]);
-        EXPECT_EQ(next["chunks"], l["chunks"]);
-      }
+  }
+  for (size_t i = 0; i + 1 < levels.size(); ++i) {
+    SCOPED_TRACE("level line " + std::to_string(i + 1) + ": " + levels[i].dump());
+    const Json& l = levels[i];
+    const Json& next = levels[i + 1];
+    EXPECT_EQ(next["level"].get<int>(), l["level"].get<int>() + (l["won"] == true ? 1 : 0));
+    EXPECT_EQ(next["replay"].get<bool>(), l["won"] == false) << "a lost level is replayed";
+    if (next["replay"] == true) {
+      EXPECT_EQ(next["order"], l["order"]);
+      EXPECT_EQ(next["chunks"], l["chunks"]);
     }
+  }
+}
+
+// The saved record lists every unlocked record once, with as many references as names.
+void ExpectSoundRecord(const fs::path& file) {
+  const sundae::ProgressFile::Decoded d = sundae::ProgressFile::Decode(ReadFile(file));
+  ASSERT_TRUE(d.ok) << file;
+  const Json record = Json::parse(d.text);
+  for (const char* kind : {"Icecreams", "Sauces", "Powders", "Items"}) {
+    SCOPED_TRACE(kind);
+    const Json& refs = record["m_unlocked" + std::string(kind)];
+    const Json& names = record["m_unlocked" + std::string(kind) + "Name"];
+    EXPECT_EQ(refs.size(), names.size());
+    std::set<std::string> seenNames;
+    for (const Json& n : names) EXPECT_TRUE(seenNames.insert(n.get<std::string>()).second) << n << " twice";
+    std::set<int> seenRefs;
+    for (const Json& r : refs) EXPECT_TRUE(seenRefs.insert(r["instanceID"].get<int>()).second) << r << " twice";
   }
 }
 
@@ -171,9 +201,25 @@ TEST_F(AutoplayTest, ALevelThatCannotFinishIsAnErrorNotAHang) {
   EXPECT_NE(r.err.find("did not finish within 900 frames"), std::string::npos) << r.err;
 }
 
+TEST_F(AutoplayTest, ALevelLoadedAgainInTheFrameOfItsPaymentReportsTheMultiplierPaid) {
+  // With full content nothing is left to unlock, so a won level goes on to the next one in
+  // the frame that pays its coins.
+  fs::create_directories(tmp / "data");
+  std::ofstream(tmp / "data" / "MySharedData.dat", std::ios::binary)
+      << sundae::ProgressFile::Encode(R"({"m_fullContent":true,"m_level":10,"m_coins":100})");
+  const AutoplayRun r = Autoplay("--levels 6 --seed 1 " + Data());
+  ASSERT_EQ(r.status, 0) << r.err;
+  int multiplied = 0;
+  for (const Json& l : r.levels) multiplied += l["rate"].get<int>() > 1;
+  EXPECT_GT(multiplied, 0) << "this run pays multiplied coins";
+  ExpectConsistent(r.levels, 100);
+}
+
 TEST_F(AutoplayTest, ShopVisitsComeAfterEveryKthLevelWithTheirOwnLine) {
   const AutoplayRun r = Autoplay("--levels 4 --shop-every 2 --seed 4 " + Data());
   ASSERT_EQ(r.status, 0) << r.err;
+  ExpectConsistent(r.levels, 0);
+  ExpectSoundRecord(tmp / "data" / "MySharedData.dat");
   std::vector<Json> shops;
   int levelsSeen = 0;
   for (const Json& line : r.levels) {
@@ -195,6 +241,22 @@ TEST_F(AutoplayTest, ShopVisitsComeAfterEveryKthLevelWithTheirOwnLine) {
   EXPECT_EQ(shop["coins_after"].get<int>(),
             shop["coins_before"].get<int>() + shop["coins_gained"].get<int>() - shop["coins_spent"].get<int>());
   EXPECT_GT(shop["seconds"].get<double>(), 1.0) << "a visit previews an item, which takes a while";
+}
+
+// With every advert filled an interstitial covers each new level as the bot wants the shop:
+// the visit waits until the advert has gone, as a player must, instead of pressing under it.
+// (Which levels an interstitial covers depends on the seed: several seeds make sure some do.)
+TEST_F(AutoplayTest, ShopVisitsWaitForTheAdvertThatCoversTheLevel) {
+  for (int seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    const std::string data = Data("data-" + std::to_string(seed));
+    const AutoplayRun r =
+        Autoplay("--levels 4 --shop-every 1 --ads-fill 1 --seed " + std::to_string(seed) + " " + data);
+    ASSERT_EQ(r.status, 0) << r.err;
+    int shops = 0;
+    for (const Json& line : r.levels) shops += line.contains("shop");
+    EXPECT_EQ(shops, 3);
+  }
 }
 
 TEST_F(AutoplayTest, WrongArgumentsAreRefused) {

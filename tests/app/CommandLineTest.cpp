@@ -1,40 +1,20 @@
 // The `sundae` program from the outside: exit statuses, output lines and the data folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "SundaeProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status = -1;
-  std::string output;  // standard output and error together
-};
-
-// The program is built beside the tests: <build>/app/sundae next to <build>/tests/app_tests.
-std::string Program() {
-  return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "sundae").string();
-}
-
-RunResult Sundae(const std::string& args, const std::string& env = "") {
-  RunResult r;
-  const std::string cmd = env + (env.empty() ? "" : " ") + "'" + Program() + "' " + args + " 2>&1";
-  FILE* pipe = ::popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.output.append(buf.data(), n);
-  const int raw = ::pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+using sundae::test::Program;
+using sundae::test::RunResult;
+using sundae::test::Sundae;
 
 class CommandLineTest : public ::testing::Test {
  protected:

@@ -2,7 +2,6 @@
 // saving on pause and quit.
 #include "DataFixture.h"
 #include "data/DataManager.h"
-#include "platform/Random.h"
 
 namespace sundae::test {
 namespace {
@@ -41,11 +40,11 @@ class DataManagerTest : public DataTest {
   }
 
   // The kind number the draw will make first after seeding with `seed`.
-  static int FirstKind(uint64_t seed) {
-    Random::Seed(seed);
-    return Random::Range(0, 4);
+  int FirstKind(uint64_t seed) {
+    world.random().Seed(seed);
+    return world.random().Range(0, 4);
   }
-  static uint64_t SeedDrawingKind(int kind) {
+  uint64_t SeedDrawingKind(int kind) {
     for (uint64_t s = 1;; ++s)
       if (FirstKind(s) == kind) return s;
   }
@@ -93,7 +92,7 @@ TEST_F(DataManagerTest, CatalogsLoadByLabelAndAFailedLabelStaysEmpty) {
   // Without full content the unlocked lists are the progress record's business alone.
   EXPECT_TRUE(record->IcecreamsData().empty());
   // Drawing the powder kind, with no powder catalog, yields none.
-  Random::Seed(SeedDrawingKind(2));
+  world.random().Seed(SeedDrawingKind(2));
   EXPECT_EQ(dm.GetRandomData(), nullptr);
 }
 
@@ -127,13 +126,13 @@ TEST_F(DataManagerTest, AChartRowForTheLevelDecidesTheDraw) {
     record->SetLevel(c.level);
     for (int kind = 0; kind < 4; ++kind) {
       const uint64_t seed = SeedDrawingKind(kind);
-      Random::Seed(seed);
-      Random::Range(0, 4);
-      const int afterKind = Random::Range(0, 1000);
-      Random::Seed(seed);
+      world.random().Seed(seed);
+      world.random().Range(0, 4);
+      const int afterKind = world.random().Range(0, 1000);
+      world.random().Seed(seed);
       EXPECT_EQ(dm.GetRandomData(), c.expected) << "level " << c.level << ", kind " << kind;
       // Exactly one draw was made: the kind number.
-      EXPECT_EQ(Random::Range(0, 1000), afterKind);
+      EXPECT_EQ(world.random().Range(0, 1000), afterKind);
     }
   }
 }
@@ -146,22 +145,22 @@ TEST_F(DataManagerTest, WithoutARowTheDrawnKindGivesAUniformLockedRecordOrNone) 
   const std::vector<const IData*> lockedScoops{vanilla, mint};
   for (uint64_t seed = 1; seed < 40; ++seed) {
     if (FirstKind(seed) != 0) continue;
-    const int index = Random::Range(0, 2);
-    Random::Seed(seed);
+    const int index = world.random().Range(0, 2);
+    world.random().Seed(seed);
     EXPECT_EQ(dm.GetRandomData(), lockedScoops[static_cast<size_t>(index)]) << seed;
   }
   // Every scoop unlocked: kind 0 yields none even though sauces are still locked.
   record->AddIcecreamData(vanilla);
   record->AddIcecreamData(mint);
-  Random::Seed(SeedDrawingKind(0));
+  world.random().Seed(SeedDrawingKind(0));
   EXPECT_EQ(dm.GetRandomData(), nullptr);
-  Random::Seed(SeedDrawingKind(1));
+  world.random().Seed(SeedDrawingKind(1));
   const IData* sauce = dm.GetRandomData();
   EXPECT_TRUE(sauce == redSauce || sauce == blueSauce);
-  Random::Seed(SeedDrawingKind(3));
+  world.random().Seed(SeedDrawingKind(3));
   EXPECT_EQ(dm.GetRandomData(), candy);
   // Over many draws each kind comes up about a quarter of the time.
-  Random::Seed(77);
+  world.random().Seed(77);
   int sauces = 0;
   for (int i = 0; i < 4000; ++i) sauces += dynamic_cast<const SauceData*>(dm.GetRandomData()) != nullptr;
   EXPECT_NEAR(sauces, 1000, 120);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "DataFixture.h"
 #include "data/ProgressJson.h"
@@ -162,7 +163,8 @@ TEST_F(PlayerDataTest, APauseWhileLoadingLosesNothing) {
     ProgressFields saved;
     size_t at = 0;
     std::string fault;
-    ASSERT_TRUE(ProgressJson::Read(ProgressFile::Decode(ReadBytes(FilePath())).text, saved, at, fault));
+    std::vector<std::string> wrongKeys;
+    ASSERT_TRUE(ProgressJson::Read(ProgressFile::Decode(ReadBytes(FilePath())).text, saved, at, fault, wrongKeys));
     EXPECT_EQ(saved.icecreamNames, (std::vector<std::string>{"Vanilla", "Mint"}));
     EXPECT_EQ(saved.itemNames, (std::vector<std::string>{"Candy"}));
     EXPECT_EQ(saved.toUnlockDataName, "Golden");
@@ -222,8 +224,7 @@ TEST_F(PlayerDataTest, ADamagedFileIsKeptAsideAndTheLevelStarts) {
       {"cut short", ProgressFile::Encode(R"({"m_level":30})").substr(0, 20),
        "at offset 18: the file ends inside the text object id"},
       {"not of the layout", "level=30\n", "at offset 0: expected the stream header record (0x00), found 0x6C"},
-      {"text not JSON", ProgressFile::Encode(R"({"m_level":30)"), "at offset 36: the text is not valid JSON"},
-      {"wrong type", ProgressFile::Encode(R"({"m_level":30,"m_coins":"many"})"), "key \"m_coins\" holds string"},
+      {"text not JSON", ProgressFile::Encode(R"({"m_level":30)"), "at offset 36: not valid JSON"},
   };
   for (const Case& c : cases) {
     TempDir caseDir;
@@ -256,6 +257,157 @@ TEST_F(PlayerDataTest, ADamagedFileIsKeptAsideAndTheLevelStarts) {
     ASSERT_EQ(LoadAndWait(p), 1);
     EXPECT_EQ(ReadBytes(path + ".damaged"), c.bytes);
     EXPECT_EQ(ReadBytes(path + ".damaged-2"), "x");
+  }
+}
+
+TEST_F(PlayerDataTest, AKeyOfTheWrongTypeCostsOnlyItsValueAndACopyOfTheFileIsKept) {
+  PlayerData& p = StartingRecord();
+  p.SetUnlockedIcecreamsName({"Vanilla"});
+  p.SetLevel(2);
+  const std::string bytes = ProgressFile::Encode(
+      R"({"m_unlockedIcecreamsName":["Vanilla","Mint"],"m_unlockPercent":40,"m_toUnlockDataName":"Golden",)"
+      R"("m_level":7.0,"m_coins":300,"m_noAds":"yes"})");
+  WriteBytes(FilePath(), bytes);
+  ASSERT_EQ(LoadAndWait(p), 1);
+  EXPECT_EQ(NamesOf(p.IcecreamsData()), (std::vector<std::string>{"Vanilla", "Mint"}));
+  EXPECT_EQ(p.UnlockPercent(), 40);
+  EXPECT_EQ(p.ToUnlockData(), golden);
+  EXPECT_EQ(p.Coins(), 300);
+  EXPECT_EQ(p.Level(), 2) << "the bad key keeps the starting value";
+  EXPECT_FALSE(p.NoAds());
+  // The file stays as it was until the next save; a copy beside it keeps the bad values.
+  EXPECT_EQ(ReadBytes(FilePath()), bytes);
+  EXPECT_EQ(ReadBytes(FilePath() + ".damaged"), bytes);
+  for (const char* key : {"m_level", "m_noAds"}) {
+    int lines = 0;
+    for (const auto& line : Log::Lines())
+      if (line.find(std::string("key \"") + key + "\"") != std::string::npos) {
+        ++lines;
+        EXPECT_NE(line.find(FilePath()), std::string::npos) << line;
+        EXPECT_NE(line.find("a copy is kept as " + FilePath() + ".damaged"), std::string::npos) << line;
+      }
+    EXPECT_EQ(lines, 1) << key;
+  }
+  EXPECT_FALSE(Log::Contains("is damaged"));
+}
+
+TEST_F(PlayerDataTest, ValuesOutOfRangeComeIntoRangeOnLoadAndTheFileWaitsForTheNextSave) {
+  struct Case {
+    const char* pair;
+    int percent, level, coins;
+  };
+  const Case cases[] = {
+      {R"("m_coins":-5)", 20, 3, 0},
+      {R"("m_level":0)", 20, 1, 50},
+      {R"("m_level":-5)", 20, 1, 50},
+      {R"("m_unlockPercent":-50)", 0, 3, 50},
+      {R"("m_unlockPercent":1000)", 99, 3, 50},
+      {R"("m_coins":-2147483648)", 20, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pair);
+    TempDir caseDir;
+    world.SetDataDir(caseDir.path());
+    const std::string path = ProgressFile::PathIn(caseDir.path());
+    const std::string bytes =
+        ProgressFile::Encode(std::string(R"({"m_unlockPercent":20,"m_level":3,"m_coins":50,)") + c.pair + "}");
+    WriteBytes(path, bytes);
+    Log::Clear();
+    PlayerData& p = StartingRecord(std::string("Start") + c.pair);
+    p.SetUnlockedIcecreamsName({"Vanilla"});
+    ASSERT_EQ(LoadAndWait(p), 1);
+    EXPECT_EQ(p.UnlockPercent(), c.percent);
+    EXPECT_EQ(p.Level(), c.level);
+    EXPECT_EQ(p.Coins(), c.coins);
+    const std::string key = std::string(c.pair).substr(1, std::string(c.pair).find('"', 1) - 1);
+    int lines = 0;
+    for (const auto& line : Log::Lines()) lines += line.find(key + " ") != std::string::npos;
+    EXPECT_EQ(lines, 1) << "one line names the key";
+    EXPECT_TRUE(Log::Contains("out of range"));
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_FALSE(fs::exists(path + ".damaged"));
+  }
+}
+
+TEST_F(PlayerDataTest, ARecordWithoutAKnownScoopPlaysWithTheStartingScoopsAndKeepsItsNames) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> starting;  // the starting record's scoops and fruits
+    std::string saved;                  // the file's list of them
+    std::vector<std::string> given;
+  };
+  const Case cases[] = {
+      {"renamed", {"Vanilla", "Banana"}, R"(["OldVanilla","OldMint"])", {"Vanilla", "Banana"}},
+      {"of another kind", {"Vanilla"}, R"(["RedSauce","Candy"])", {"Vanilla"}},
+      {"empty", {"Chocolate"}, "[]", {"Chocolate"}},
+      {"starting names unknown too", {"Gone"}, R"(["OldMint"])", {"Vanilla"}},  // the catalog's first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir caseDir;
+    world.SetDataDir(caseDir.path());
+    WriteBytes(ProgressFile::PathIn(caseDir.path()),
+               ProgressFile::Encode(R"({"m_unlockedIcecreamsName":)" + c.saved + R"(,"m_level":12})"));
+    Log::Clear();
+    PlayerData& p = StartingRecord(std::string("Start-") + c.label);
+    p.SetUnlockedIcecreamsName(c.starting);
+    ASSERT_EQ(LoadAndWait(p), 1);
+    EXPECT_EQ(NamesOf(p.IcecreamsData()), c.given);
+    EXPECT_EQ(p.Level(), 12);
+    int lines = 0;
+    for (const auto& line : Log::Lines()) lines += line.find("names no scoop or fruit") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    // The saved names stay for a content version that knows them.
+    p.SaveToFile(false);
+    const auto d = ProgressFile::Decode(ReadBytes(ProgressFile::PathIn(caseDir.path())));
+    std::string saved = c.saved.substr(0, c.saved.size() - 1);
+    for (const auto& name : c.given) saved += (saved.size() > 1 ? ",\"" : "\"") + name + "\"";
+    EXPECT_NE(d.text.find(R"("m_unlockedIcecreamsName":)" + saved + "]"), std::string::npos) << d.text;
+  }
+  // A record with a scoop of its own keeps to it.
+  PlayerData& p = StartingRecord("Own");
+  p.SetUnlockedIcecreamsName({"Mint", "Renamed"});
+  Log::Clear();
+  ASSERT_EQ(LoadAndWait(p), 1);
+  EXPECT_EQ(NamesOf(p.IcecreamsData()), (std::vector<std::string>{"Mint"}));
+  EXPECT_FALSE(Log::Contains("names no scoop or fruit"));
+}
+
+TEST_F(PlayerDataTest, UnlockListsARecordOnceAndEndsTheUnlockUnderWayForIt) {
+  PlayerData& p = StartingRecord();
+  p.SetUnlockedIcecreamsName({"Vanilla"});
+  ASSERT_EQ(LoadAndWait(p), 1);
+  p.SetToUnlockData(umbrella);
+  p.SetUnlockPercent(60);
+
+  EXPECT_TRUE(p.Unlock(*mint));
+  EXPECT_FALSE(p.Unlock(*vanilla)) << "already owned";
+  EXPECT_EQ(NamesOf(p.IcecreamsData()), (std::vector<std::string>{"Vanilla", "Mint"}));
+  EXPECT_EQ(p.ToUnlockData(), umbrella) << "another record's unlock goes on";
+  EXPECT_EQ(p.UnlockPercent(), 60);
+
+  EXPECT_TRUE(p.Unlock(*umbrella));
+  EXPECT_FALSE(p.Unlock(*umbrella));
+  EXPECT_EQ(NamesOf(p.ItemsData()), (std::vector<std::string>{"Umbrella"}));
+  EXPECT_EQ(p.ToUnlockData(), nullptr);
+  EXPECT_EQ(p.UnlockPercent(), 0);
+  EXPECT_TRUE(p.Owns(*umbrella));
+  EXPECT_FALSE(p.Owns(*candy));
+}
+
+TEST_F(PlayerDataTest, CoinsStayBetweenNothingAndTheLimit) {
+  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+  struct Case {
+    int32_t coins;
+    int64_t added;
+    int32_t result;
+  };
+  for (const Case& c : {Case{120, 35, 155}, Case{kTop - 5, 35, kTop}, Case{kTop, int64_t{kTop} * 3, kTop},
+                        Case{150, -200, 0}, Case{200, -200, 0}}) {
+    PlayerData& p = StartingRecord("Coins" + std::to_string(c.coins) + "+" + std::to_string(c.added));
+    p.SetCoins(c.coins);
+    p.AddCoins(c.added);
+    EXPECT_EQ(p.Coins(), c.result) << c.coins << " + " << c.added;
   }
 }
 

@@ -48,6 +48,21 @@ TEST_F(ProgressFileToolTest, WriteRefusesAnythingButAJsonObjectAndKeepsTheOldFil
   EXPECT_NE(err.str().find("cannot write"), std::string::npos) << err.str();
 }
 
+TEST_F(ProgressFileToolTest, WriteRefusesStoredKeysOfTheWrongTypeNamingEach) {
+  WriteBytes(Path(), "old");
+  std::istringstream in(R"({"m_level":"3","m_coins":12,"m_noAds":0,"m_shoeSize":"any"})");
+  std::ostringstream err;
+  EXPECT_EQ(ProgressFileTool::Write(Path(), in, err), 1);
+  EXPECT_NE(err.str().find(R"(key "m_level" holds string)"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find(R"(key "m_noAds" holds number)"), std::string::npos) << err.str();
+  EXPECT_EQ(err.str().find("m_coins"), std::string::npos) << err.str();
+  EXPECT_EQ(ReadBytes(Path()), "old");
+
+  // Keys the game does not store may hold anything.
+  std::istringstream fine(R"({"m_level":3,"m_shoeSize":"any"})");
+  EXPECT_EQ(ProgressFileTool::Write(Path(), fine, err), 0);
+}
+
 TEST_F(ProgressFileToolTest, DumpNamesTheOffsetAndTheFault) {
   std::string cut = ProgressFile::Encode("{\"m_level\":2}");
   cut.pop_back();

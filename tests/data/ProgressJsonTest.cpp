@@ -38,9 +38,11 @@ TEST(ProgressJsonTest, ReadKeepsMissingKeysAndIgnoresReferencesAndUnknownKeys) {
   f.level = 3;
   size_t at = 0;
   std::string fault;
+  std::vector<std::string> wrongKeys;
   const std::string text = R"({"m_unlockedIcecreams":"anything","m_unlockedIcecreamsName":["Mint","Vanilla"],)"
                            R"("m_toUnlockData":{"instanceID":"x"},"m_level":9,"m_shoeSize":44,"m_noAds":true})";
-  ASSERT_TRUE(ProgressJson::Read(text, f, at, fault)) << fault;
+  ASSERT_TRUE(ProgressJson::Read(text, f, at, fault, wrongKeys)) << fault;
+  EXPECT_TRUE(wrongKeys.empty());
   EXPECT_EQ(f.icecreamNames, (std::vector<std::string>{"Mint", "Vanilla"}));
   EXPECT_EQ(f.sauceNames, (std::vector<std::string>{"Chocolate sauce"}));
   EXPECT_EQ(f.level, 9);
@@ -60,11 +62,13 @@ TEST(ProgressJsonTest, WhatItWritesReadsBackTheSame) {
   ProgressFields back;
   size_t at = 0;
   std::string fault;
-  ASSERT_TRUE(ProgressJson::Read(ProgressJson::Write(f), back, at, fault)) << fault;
+  std::vector<std::string> wrongKeys;
+  ASSERT_TRUE(ProgressJson::Read(ProgressJson::Write(f), back, at, fault, wrongKeys)) << fault;
+  EXPECT_TRUE(wrongKeys.empty());
   EXPECT_EQ(ProgressJson::Write(back), ProgressJson::Write(f));
 }
 
-TEST(ProgressJsonTest, AWrongTextChangesNothingAndSaysWhy) {
+TEST(ProgressJsonTest, ATextThatIsNoObjectChangesNothingAndSaysWhy) {
   struct Case {
     const char* text;
     size_t offset;
@@ -75,28 +79,20 @@ TEST(ProgressJsonTest, AWrongTextChangesNothingAndSaysWhy) {
       {R"({"m_level":1,})", 13, "not valid JSON"},
       {"[1,2]", 0, "expected a JSON object, found array"},
       {R"("just text")", 0, "found string"},
-      {R"({"m_level":"3"})", 0, R"(key "m_level" holds string; expected a 32-bit whole number)"},
-      {R"({"m_level":1.5})", 0, "m_level"},
-      {R"({"m_coins":2147483648})", 0, "out of range"},
-      {R"({"m_coins":-2147483649})", 0, "out of range"},
-      {R"({"m_noAds":1})", 0, R"(key "m_noAds" holds number; expected true or false)"},
-      {R"({"m_unlockedSaucesName":"Red"})", 0, "expected an array of texts"},
-      {R"({"m_unlockedSaucesName":["Red",3]})", 0, "an array holding number"},
-      {R"({"m_toUnlockDataName":null})", 0, "expected a text"},
       {"{\"m_toUnlockDataName\":\"\xC3\x28\"}", 24, "not valid JSON"},
   };
   for (const Case& c : cases) {
     ProgressFields f;
     f.level = 5;
-    f.coins = 10;
     f.unlockPercent = 30;
     size_t at = 999;
     std::string fault;
-    // A valid key before the bad one must not be applied either.
+    std::vector<std::string> wrongKeys;
+    // A valid key before the fault must not be applied either.
     std::string text = c.text;
     if (text.size() > 1 && text[0] == '{') text.insert(1, R"("m_unlockPercent":77,)");
     const size_t shift = text.size() - std::string(c.text).size();
-    EXPECT_FALSE(ProgressJson::Read(text, f, at, fault)) << c.text;
+    EXPECT_FALSE(ProgressJson::Read(text, f, at, fault, wrongKeys)) << c.text;
     EXPECT_NE(fault.find(c.fragment), std::string::npos) << c.text << " -> " << fault;
     if (c.offset) {
       EXPECT_EQ(at, c.offset + shift) << c.text << " -> " << fault;
@@ -104,6 +100,58 @@ TEST(ProgressJsonTest, AWrongTextChangesNothingAndSaysWhy) {
     EXPECT_EQ(f.level, 5);
     EXPECT_EQ(f.unlockPercent, 30) << c.text;
   }
+}
+
+TEST(ProgressJsonTest, AKeyOfTheWrongTypeKeepsItsValueAndTheOtherKeysAreRead) {
+  struct Case {
+    const char* pair;  // the bad key and its value
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {R"("m_level":"3")", R"(key "m_level" holds string; expected a 32-bit whole number)"},
+      {R"("m_level":7.0)", R"(key "m_level" holds number)"},
+      {R"("m_coins":2147483648)", R"(key "m_coins" holds a number out of range)"},
+      {R"("m_coins":-2147483649)", "out of range"},
+      {R"("m_noAds":1)", R"(key "m_noAds" holds number; expected true or false)"},
+      {R"("m_unlockedSaucesName":"Red")", R"(key "m_unlockedSaucesName" holds string; expected an array of texts)"},
+      {R"("m_toUnlockDataName":null)", R"(key "m_toUnlockDataName" holds null; expected a text)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pair);
+    ProgressFields f;
+    f.level = 5;
+    f.coins = 10;
+    f.noAds = true;
+    f.sauceNames = {"Berry"};
+    f.toUnlockDataName = "Candy";
+    size_t at = 0;
+    std::string fault;
+    std::vector<std::string> wrongKeys;
+    const std::string text =
+        std::string(R"({"m_unlockPercent":77,)") + c.pair + R"(,"m_itemNames":[],"m_fullContent":true})";
+    ASSERT_TRUE(ProgressJson::Read(text, f, at, fault, wrongKeys)) << fault;
+    ASSERT_EQ(wrongKeys.size(), 1u);
+    EXPECT_NE(wrongKeys[0].find(c.fragment), std::string::npos) << wrongKeys[0];
+    EXPECT_EQ(f.unlockPercent, 77) << "the keys around it are read";
+    EXPECT_TRUE(f.fullContent);
+    EXPECT_EQ(f.level, 5);
+    EXPECT_EQ(f.coins, 10);
+    EXPECT_TRUE(f.noAds);
+    EXPECT_EQ(f.sauceNames, (std::vector<std::string>{"Berry"}));
+    EXPECT_EQ(f.toUnlockDataName, "Candy");
+  }
+
+  // A name list keeps the names it holds beside values that are not names.
+  ProgressFields f;
+  size_t at = 0;
+  std::string fault;
+  std::vector<std::string> wrongKeys;
+  ASSERT_TRUE(ProgressJson::Read(R"({"m_unlockedSaucesName":["Red",3,"Blue"],"m_level":4})", f, at, fault, wrongKeys));
+  EXPECT_EQ(f.sauceNames, (std::vector<std::string>{"Red", "Blue"}));
+  EXPECT_EQ(f.level, 4);
+  ASSERT_EQ(wrongKeys.size(), 1u);
+  EXPECT_NE(wrongKeys[0].find(R"(key "m_unlockedSaucesName" holds an array holding number)"), std::string::npos)
+      << wrongKeys[0];
 }
 
 TEST(ProgressJsonTest, CompactKeepsKeyOrderAndRejectsAllButAnObject) {
@@ -116,10 +164,10 @@ TEST(ProgressJsonTest, CompactKeepsKeyOrderAndRejectsAllButAnObject) {
   }
   // Deep nesting is refused instead of exhausting the stack; brackets inside texts do not count.
   const auto nested = [](int n) { return "{\"a\":" + std::string(n, '[') + std::string(n, ']') + "}"; };
-  EXPECT_TRUE(ProgressJson::Compact(nested(500), out, fault)) << fault;
+  EXPECT_TRUE(ProgressJson::Compact(nested(100), out, fault)) << fault;
   EXPECT_TRUE(ProgressJson::Compact("{\"a\":\"" + std::string(100000, '[') + "\\\"\"}", out, fault)) << fault;
   EXPECT_FALSE(ProgressJson::Compact(nested(1000000), out, fault));
-  EXPECT_EQ(fault, "nested deeper than 512 levels");
+  EXPECT_EQ(fault.rfind("nested deeper than 128 levels at a[0][0]", 0), 0u) << fault;
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST_F(HolderCheckTest, AnEntryNoHolderOffersReplacesOneOfTheSpareHoldersDrawnAt
       ReloadLevelScene();
     }
     *Controller().m_currentOrder = Records({"Vanilla", "Choco"});
-    Random::Seed(seed);
+    world.random().Seed(seed);
     Holder& first = ScoopHolder("Vanilla", 10);
     Ref<Holder> second = ScoopHolder("Vanilla", 20).Self<Holder>();
     Ref<Holder> third = ScoopHolder("PinkVanilla", 30).Self<Holder>();

@@ -37,7 +37,7 @@ class CollectionTest : public StackFlowTest {
 TEST_F(CollectionTest, ACollectedScoopOrFruitJoinsTheStackPaintedAndTickedAtOnce) {
   StartLevel({"Vanilla", "Strawberry"});
   std::vector<size_t> stackWhenRaised;
-  GameController::OnGetIceCream.Add(this, [&] { stackWhenRaised.push_back(StackParent().childCount()); });
+  GameController::OnGetIceCream.In(world).Add(this, [&] { stackWhenRaised.push_back(StackParent().childCount()); });
   const Vec3 offset0 = Controller().followCamera()->offset();
 
   Icecream& scoop = TrackPiece("Vanilla");
@@ -61,7 +61,7 @@ TEST_F(CollectionTest, ACollectedScoopOrFruitJoinsTheStackPaintedAndTickedAtOnce
   const Vec3 offset = Controller().followCamera()->offset();
   EXPECT_NEAR(offset.y - offset0.y, 2 * CameraController::kZoomOutStep, 1e-5f);
   EXPECT_NEAR(offset0.z - offset.z, 2 * CameraController::kZoomOutStep, 1e-5f);
-  GameController::OnGetIceCream.Remove(this);
+  GameController::OnGetIceCream.In(world).Remove(this);
 }
 
 TEST_F(CollectionTest, ABurstOfSauceDropsUpdatesTheTicksOnceASecondAfterTheLastDrop) {
@@ -70,7 +70,7 @@ TEST_F(CollectionTest, ABurstOfSauceDropsUpdatesTheTicksOnceASecondAfterTheLastD
   ASSERT_EQ(Ticked(), Strings{"Vanilla"});
   Sauce& drop = Drop("Caramel");
   for (int i = 0; i < 3; ++i) {
-    Sauce::OnPouringSauce.Raise(drop);
+    Sauce::OnPouringSauce.In(world).Raise(drop);
     if (i < 2) Seconds(0.2f);
   }
   EXPECT_EQ(Piece(0).SauceData(), Rec("Caramel"));
@@ -102,13 +102,13 @@ TEST_F(CollectionTest, APowderGrainCountsOnlyOnACarriedPiece) {
 
   Icecream& onTrack = TrackPiece("Choco");
   Frames(1);
-  Powder::OnPouringPowder.Raise(grain, &onTrack);
-  Powder::OnPouringPowder.Raise(grain, nullptr);
+  Powder::OnPouringPowder.In(world).Raise(grain, &onTrack);
+  Powder::OnPouringPowder.In(world).Raise(grain, nullptr);
   Seconds(1.2f);
   EXPECT_EQ(onTrack.PowderData(), nullptr);
   EXPECT_EQ(Ticked(), Strings{"Vanilla"});
 
-  Powder::OnPouringPowder.Raise(grain, &Piece(0));
+  Powder::OnPouringPowder.In(world).Raise(grain, &Piece(0));
   EXPECT_EQ(Piece(0).PowderData(), Rec("Rainbow"));
   Seconds(0.95f);
   EXPECT_EQ(Ticked(), Strings{"Vanilla"});
@@ -156,7 +156,7 @@ TEST_F(CollectionTest, AnObstacleKnocksTheWholeStackOffButTheTicksStay) {
   StartLevel({"Vanilla", "Choco"});
   Collect({"Vanilla", "Choco", "PinkVanilla"});
   std::vector<int> lost;
-  GameController::OnLooseIceCream.Add(this, [&](int n) { lost.push_back(n); });
+  GameController::OnLooseIceCream.In(world).Add(this, [&](int n) { lost.push_back(n); });
   GameObject& barrier = world.CreateObject("Barrier");
   barrier.SetLayer(Player::kObstacleLayer);
   barrier.AddComponent<BoxCollider>().SetTrigger(true);
@@ -166,7 +166,7 @@ TEST_F(CollectionTest, AnObstacleKnocksTheWholeStackOffButTheTicksStay) {
   EXPECT_TRUE(Runner().canMoveForward()) << "the run goes on";
   Seconds(1.1f);
   EXPECT_EQ(Ticked(), (Strings{"Vanilla", "Choco"})) << "a lost piece clears no tick";
-  GameController::OnLooseIceCream.Remove(this);
+  GameController::OnLooseIceCream.In(world).Remove(this);
 }
 
 TEST_F(CollectionTest, APitLiftsTheRunnerAndTintsTheStackWithoutChangingWhatItCarries) {

@@ -4,7 +4,6 @@
 #include "flow/Customer.h"
 #include "flow/Shop.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiRect.h"
@@ -57,9 +56,9 @@ TEST_F(CustomerTest, FirstFrameHidesTheBubbleAndShowsTheNeutralFace) {
 
 TEST_F(CustomerTest, ShowWithMinusOneDressesInTheDrawnCloth) {
   for (uint64_t seed = 1; seed <= 12; ++seed) {
-    Random::Seed(seed);
-    const int expected = Random::Range(0, 3);
-    Random::Seed(seed);
+    world.random().Seed(seed);
+    const int expected = world.random().Range(0, 3);
+    world.random().Seed(seed);
     customer->gameObject()->SetActive(false);
     EXPECT_EQ(customer->Show(-1), expected);
     EXPECT_TRUE(customer->gameObject()->activeSelf());
@@ -70,13 +69,13 @@ TEST_F(CustomerTest, ShowWithMinusOneDressesInTheDrawnCloth) {
 
 TEST_F(CustomerTest, ShowWithAClothIndexUsesItAndStillDraws) {
   for (int k = 0; k < 3; ++k) {
-    Random::Seed(4);
+    world.random().Seed(4);
     EXPECT_EQ(customer->Show(k), k);
     EXPECT_EQ(Cloth(), &cloths[k]);
-    const int next = Random::Range(0, 1000);
-    Random::Seed(4);
-    Random::Range(0, 3);
-    EXPECT_EQ(Random::Range(0, 1000), next) << "one draw was made";
+    const int next = world.random().Range(0, 1000);
+    world.random().Seed(4);
+    world.random().Range(0, 3);
+    EXPECT_EQ(world.random().Range(0, 1000), next) << "one draw was made";
   }
 }
 

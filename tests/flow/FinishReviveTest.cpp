@@ -87,7 +87,7 @@ TEST_F(FinishReviveTest, TheLoseButtonReplaysTheSameOrderCustomerClothAndTrack) 
   EXPECT_TRUE(Manager().ReloadLevel());
   EXPECT_EQ(Saves(), saves + 1);
 
-  Random::Seed(99);  // other draws, the same level
+  world.random().Seed(99);  // other draws, the same level
   Frames(1);
   WaitForLoad();
   EXPECT_EQ(*Controller().m_currentOrder, order);

@@ -49,12 +49,12 @@ TEST_F(FinishRulesTest, TheUnlockStepIsFiftyUpToLevelFourAndDrawnAfter) {
     EXPECT_EQ(LevelResult::UnlockStep(5, i), 20 + 5 * i);
   }
   // The draw is made at every level, so what follows it does not depend on the level.
-  Random::Seed(3);
-  LevelResult::DrawUnlockStep(2);
-  const int afterEarly = Random::Range(0, 1000);
-  Random::Seed(3);
-  LevelResult::DrawUnlockStep(9);
-  EXPECT_EQ(Random::Range(0, 1000), afterEarly);
+  Random random(3);
+  LevelResult::DrawUnlockStep(random, 2);
+  const int afterEarly = random.Range(0, 1000);
+  random.Seed(3);
+  LevelResult::DrawUnlockStep(random, 9);
+  EXPECT_EQ(random.Range(0, 1000), afterEarly);
 }
 
 TEST_F(FinishRulesTest, SumsHoldAtTheLimitsInsteadOfOverflowing) {

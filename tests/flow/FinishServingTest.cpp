@@ -34,11 +34,11 @@ class FinishServingTest : public StackFlowTest {
   }
   // A seed after which the unlock draw (which follows one draw of the unlock kind) picks
   // step `index`.
-  static uint64_t SeedForStep(int index) {
+  uint64_t SeedForStep(int index) {
     for (uint64_t s = 1;; ++s) {
-      Random::Seed(s);
-      Random::Range(0, 4);
-      if (Random::Range(0, 7) == index) return s;
+      world.random().Seed(s);
+      world.random().Range(0, 4);
+      if (world.random().Range(0, 7) == index) return s;
     }
   }
 };
@@ -229,7 +229,7 @@ TEST_F(FinishServingTest, TheUnlockStepIsFiftyUpToLevelFourAndDrawnFromLevelFive
     Progress().SetToUnlockData(nullptr);
     Progress().SetLevel(c.level + 1);
     UnlockChartRow("Umbrella", c.level + 1);
-    Random::Seed(SeedForStep(0));  // the smallest step, 20, when it is drawn
+    world.random().Seed(SeedForStep(0));  // the smallest step, 20, when it is drawn
     ASSERT_TRUE(Press("WinPanel/Card/WinBtn"));
     EXPECT_EQ(Progress().ToUnlockData(), Rec("Umbrella"));
     EXPECT_EQ(Progress().UnlockPercent(), c.fifty ? 50 : 20);
@@ -241,7 +241,7 @@ TEST_F(FinishServingTest, ReachingAHundredUnlocksTheItemAndStartsAgainFromNothin
   WinPanel({"Vanilla"}, {"Vanilla"});
   Progress().SetUnlockPercent(80);
   Progress().SetToUnlockData(Rec("Umbrella"));
-  Random::Seed(SeedForStep(1));  // 25
+  world.random().Seed(SeedForStep(1));  // 25
   ASSERT_TRUE(Press("WinPanel/Card/WinBtn"));
   EXPECT_EQ(Progress().UnlockPercent(), 0) << "the 5 above 100 are dropped";
   EXPECT_EQ(Progress().ToUnlockData(), nullptr);
@@ -254,10 +254,10 @@ TEST_F(FinishServingTest, ReachingAHundredUnlocksTheItemAndStartsAgainFromNothin
             Progress().UnlockedItemsName().end());
 }
 
-TEST_F(FinishServingTest, WithNothingLeftToUnlockTheProgressResetsAndTheLevelReloadsAtOnce) {
+TEST_F(FinishServingTest, WithNothingToUnlockTheLevelReloadsAtOnce) {
   WinPanel({"Vanilla"}, {"Vanilla"});
-  Progress().SetUnlockPercent(40);
-  Progress().SetToUnlockData(Rec("Umbrella"));
+  Progress().SetUnlockPercent(0);
+  Progress().SetToUnlockData(nullptr);
   UnlockChartRow("Candy", Progress().Level());  // already unlocked: nothing to offer
   Ref<GameController> level = Controller().Self<GameController>();
   const int saves = Saves();

@@ -14,16 +14,15 @@
 #include "flow/GameController.h"
 #include "flow/Shop.h"
 #include "level/Holder.h"
+#include "level/Icecream.h"
 #include "level/Powder.h"
 #include "level/Sauce.h"
 #include "level/StackEvents.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Template.h"
 #include "platform/services/OutsideServices.h"
-#include "runner/Icecream.h"
 #include "runner/Player.h"
 #include "tests/ads/FakeAdServices.h"
 #include "tests/platform/WorldFixture.h"
@@ -129,8 +128,7 @@ class FlowTest : public WorldTest {
  protected:
   void SetUp() override {
     Log::Clear();
-    Random::Seed(11);
-    ClearClassEvents();
+    world.random().Seed(11);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
@@ -140,19 +138,7 @@ class FlowTest : public WorldTest {
     std::filesystem::create_directories(dataDir_);
     world.SetDataDir(dataDir_.string());
   }
-  void TearDown() override {
-    ClearClassEvents();
-    std::filesystem::remove_all(dataDir_);
-  }
-  // Class-wide events outlive a test's world.
-  static void ClearClassEvents() {
-    StackEvents::OnGetIceCream.Clear();
-    StackEvents::OnLooseIceCream.Clear();
-    Icecream::OnSpawn.Clear();
-    Holder::OnSpawn.Clear();
-    Sauce::OnPouringSauce.Clear();
-    Powder::OnPouringPowder.Clear();
-  }
+  void TearDown() override { std::filesystem::remove_all(dataDir_); }
 
   AssetStore& store() { return world.Service<AssetStore>(); }
   OutsideServices& services() { return world.Service<OutsideServices>(); }

@@ -171,10 +171,10 @@ std::vector<size_t> SubscriptionCounts(GameController& gc) {
           u.OnOrderStartBtnClick.Count(),
           u.OnReviveBtnClicked.Count(),
           u.OnReviveCancelBtnClicked.Count(),
-          Icecream::OnSpawn.Count(),
-          Sauce::OnPouringSauce.Count(),
-          Powder::OnPouringPowder.Count(),
-          Holder::OnSpawn.Count()};
+          Icecream::OnSpawn.In(gc.world()).Count(),
+          Sauce::OnPouringSauce.In(gc.world()).Count(),
+          Powder::OnPouringPowder.In(gc.world()).Count(),
+          Holder::OnSpawn.In(gc.world()).Count()};
 }
 
 TEST_F(LevelStartTest, SubscribesTheTwentySixEventsWhileEnabledOnly) {

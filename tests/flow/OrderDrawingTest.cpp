@@ -23,6 +23,7 @@ class OrderDrawingTest : public ::testing::Test {
   PowderData powderA, powderB;
   ItemData itemA, itemB;
   PlayerData progress;
+  Random random;
 
   void Unlock(std::initializer_list<const IData*> records) {
     for (const IData* r : records) {
@@ -44,7 +45,7 @@ class OrderDrawingTest : public ::testing::Test {
   }
   DataList Draw(const std::vector<UnlockChart>& chart = {}) {
     DataList order;
-    OrderDrawing::Draw(progress, chart, order);
+    OrderDrawing::Draw(random, progress, chart, order);
     return order;
   }
   template <class T>
@@ -59,7 +60,7 @@ TEST_F(OrderDrawingTest, WithoutAChartRowTheCountIsTwoToFour) {
   progress.SetLevel(3);
   std::set<size_t> sizes;
   for (uint64_t seed = 1; seed <= 60; ++seed) {
-    Random::Seed(seed);
+    random.Seed(seed);
     sizes.insert(Draw({Row(2, 1), Row(4, 1)}).size());
   }
   EXPECT_EQ(sizes, (std::set<size_t>{2, 3, 4}));
@@ -69,7 +70,7 @@ TEST_F(OrderDrawingTest, TheFirstChartRowOfTheLevelGivesTheCount) {
   Unlock({&scoopA, &scoopB, &scoopC, &sauceA, &powderA, &itemA});
   progress.SetLevel(5);
   for (uint64_t seed = 1; seed <= 20; ++seed) {
-    Random::Seed(seed);
+    random.Seed(seed);
     EXPECT_EQ(Draw({Row(4, 1), Row(5, 3), Row(5, 5)}).size(), 3u);
   }
 }
@@ -77,20 +78,20 @@ TEST_F(OrderDrawingTest, TheFirstChartRowOfTheLevelGivesTheCount) {
 TEST_F(OrderDrawingTest, TheDefaultCountIsDrawnAlsoWhenTheChartGivesIt) {
   Unlock({&scoopA});
   progress.SetLevel(1);
-  Random::Seed(9);
+  random.Seed(9);
   Draw({Row(1, 1)});
-  const int afterDraw = Random::Range(0, 1000000);
-  Random::Seed(9);
-  Random::Range(2, 5);  // the default count
-  Random::Range(0, 1);  // the one entry
-  EXPECT_EQ(Random::Range(0, 1000000), afterDraw);
+  const int afterDraw = random.Range(0, 1000000);
+  random.Seed(9);
+  random.Range(2, 5);  // the default count
+  random.Range(0, 1);  // the one entry
+  EXPECT_EQ(random.Range(0, 1000000), afterDraw);
 }
 
 TEST_F(OrderDrawingTest, TwoScoopsAndOneSauceGiveAllThreeWithAScoopFirst) {
   Unlock({&scoopA, &scoopB, &sauceA});
   progress.SetLevel(2);
   for (uint64_t seed = 1; seed <= 40; ++seed) {
-    Random::Seed(seed);
+    random.Seed(seed);
     const DataList order = Draw({Row(2, 3)});
     ASSERT_EQ(order.size(), 3u);
     EXPECT_TRUE(order[0] == &scoopA || order[0] == &scoopB);
@@ -102,7 +103,7 @@ TEST_F(OrderDrawingTest, AtMostOneSauceOnePowderAndOneItem) {
   Unlock({&scoopA, &sauceA, &sauceB, &sauceC, &powderA, &powderB});
   progress.SetLevel(2);
   for (uint64_t seed = 1; seed <= 40; ++seed) {
-    Random::Seed(seed);
+    random.Seed(seed);
     const DataList order = Draw({Row(2, 3)});
     ASSERT_EQ(order.size(), 3u);
     EXPECT_EQ(order[0], &scoopA);
@@ -112,7 +113,7 @@ TEST_F(OrderDrawingTest, AtMostOneSauceOnePowderAndOneItem) {
   progress = PlayerData();
   Unlock({&scoopA, &scoopB, &scoopC, &itemA, &itemB});
   for (uint64_t seed = 1; seed <= 40; ++seed) {
-    Random::Seed(seed);
+    random.Seed(seed);
     const DataList order = Draw({Row(1, 4)});
     EXPECT_EQ(CountOf<ItemData>(order), 1) << "seed " << seed;
     EXPECT_EQ(CountOf<IcecreamData>(order), 3);
@@ -126,11 +127,11 @@ TEST_F(OrderDrawingTest, CandidatesStandAsScoopsThenSaucesThenItemsThenPowders) 
   const IData* kinds[] = {&sauceA, &itemA, &powderA};
   std::set<const IData*> seen;
   for (uint64_t seed = 1; seed <= 30; ++seed) {
-    Random::Seed(seed);
-    Random::Range(2, 5);
-    Random::Range(0, 1);
-    const int second = Random::Range(0, 3);
-    Random::Seed(seed);
+    random.Seed(seed);
+    random.Range(2, 5);
+    random.Range(0, 1);
+    const int second = random.Range(0, 3);
+    random.Seed(seed);
     const DataList order = Draw({Row(1, 2)});
     ASSERT_EQ(order.size(), 2u);
     EXPECT_EQ(order[1], kinds[second]);

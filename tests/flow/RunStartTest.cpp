@@ -69,7 +69,7 @@ TEST_F(RunStartTest, TheCustomerWalksInAndThenShowsTheOrderInItsBubble) {
 TEST_F(RunStartTest, AReplayBringsBackTheSameOrderCustomerAndCloth) {
   std::set<std::string> customersSeen;
   for (uint64_t seed = 1; seed <= 6; ++seed) {
-    Random::Seed(seed);
+    world.random().Seed(seed);
     if (seed == 1) {
       LoadLevel();
       WaitForLoad();

@@ -24,7 +24,6 @@ class GrainContentTest : public WorldTest {
     const ContentReport report = ContentLoader::Load(world, SUNDAE_SOURCE_DIR "/content", false);
     for (const ContentFault& f : report.faults()) ADD_FAILURE() << f.ToString();
   }
-  void TearDown() override { Powder::OnPouringPowder.Clear(); }
 
   GameObject& Grain(const std::string& name, const Vec3& at) {
     const Template* t = LoadTemplate(world, "Stations/Grains/" + name);

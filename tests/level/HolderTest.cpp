@@ -34,16 +34,12 @@ class HolderTest : public LevelTest {
     pink = &Kind<PowderData>("PinkPowder");
     candy = &Kind<ItemData>("Candy");
     umbrella = &Kind<ItemData>("Umbrella");
-    Holder::OnSpawn.Add(this, [this](Holder& h) {
+    Holder::OnSpawn.In(world).Add(this, [this](Holder& h) {
       reported.push_back(&h);
       if (answer) h.InitData(Manager(), order);
     });
     Manager();
     Frames(2);  // the manager loads its catalogs (the "Bad" label among them)
-  }
-  void ClearEvents() override {
-    LevelTest::ClearEvents();
-    Holder::OnSpawn.Clear();
   }
 
   // A record with a piece template of its own; the piece's root is named after the record.
@@ -157,7 +153,7 @@ TEST_F(HolderTest, HolderNobodyAnswersShowsNothing) {
 TEST_F(HolderTest, ScoopHolderShowsOneOrderScoopInEverySlot) {
   std::map<std::string, int> counts;
   for (uint64_t seed = 1; seed <= 40; ++seed) {
-    Random::Seed(seed);
+    world.random().Seed(seed);
     Holder& h = Filled(Holder::TYPE::Icecream, {vanilla, red, chocolate});
     const std::set<std::string> shown = Distinct(Shown(h, "OrderSlots"));
     ASSERT_EQ(shown.size(), 1u);
@@ -180,7 +176,7 @@ TEST_F(HolderTest, OtherKindsDrawEverySlotAndListEachShownItemOnce) {
 
   bool mixed = false, uniform = false;
   for (uint64_t seed = 1; seed <= 40; ++seed) {
-    Random::Seed(seed);
+    world.random().Seed(seed);
     Holder& h = Filled(Holder::TYPE::Sauce, {red, vanilla, brown});
     const std::vector<std::string> shown = Shown(h, "OrderSlots");
     std::vector<std::string> firstShown;
@@ -202,7 +198,7 @@ TEST_F(HolderTest, ForceOrderFillsEveryOrderSlotWhateverTheDraws) {
   EXPECT_EQ(h.OrderList, (DataList{pink}));
 
   // Also an item the order does not hold of this kind, and the draws are still made.
-  Random::Seed(5);
+  world.random().Seed(5);
   *order = {vanilla, chocolate};
   Holder& scoops = MakeHolder(Holder::TYPE::Icecream, 2, -1);
   scoops.ForceOrder = mint;
@@ -234,7 +230,7 @@ TEST_F(HolderTest, ScoopHolderOtherSlotsShowBadItemsHalfTheTime) {
   Unlock({vanilla, chocolate, mint});
   std::map<std::string, int> counts;
   for (uint64_t seed = 1; seed <= 60; ++seed) {
-    Random::Seed(seed);
+    world.random().Seed(seed);
     Holder& h = Filled(Holder::TYPE::Icecream, {vanilla});
     EXPECT_EQ(h.BadList(), (DataList{poop}));
     EXPECT_EQ(h.OtherList(), (DataList{chocolate, mint}));
@@ -246,7 +242,7 @@ TEST_F(HolderTest, ScoopHolderOtherSlotsShowBadItemsHalfTheTime) {
   EXPECT_GT(counts["Chocolate"] + counts["Mint"], 18);
 
   for (uint64_t seed = 1; seed <= 10; ++seed) {
-    Random::Seed(seed);
+    world.random().Seed(seed);
     Holder& h = Filled(Holder::TYPE::Icecream, {vanilla, chocolate, mint});
     EXPECT_EQ(Distinct(Shown(h, "OtherSlots")), (std::set<std::string>{"Poop"}));
   }
@@ -263,12 +259,12 @@ TEST_F(HolderTest, ScoopHolderWithoutBadItemsShowsOtherScoopsOrNothing) {
   m.SetPlayerData(&p);
   p.AddIcecreamData(vanilla);
   p.AddIcecreamData(mint);
-  Holder::OnSpawn.Clear();
-  Holder::OnSpawn.Add(this, [&](Holder& h) { h.InitData(m, order); });
+  Holder::OnSpawn.In(world).Clear();
+  Holder::OnSpawn.In(world).Add(this, [&](Holder& h) { h.InitData(m, order); });
   Frames(2);
 
   for (uint64_t seed = 1; seed <= 10; ++seed) {
-    Random::Seed(seed);
+    world.random().Seed(seed);
     Holder& h = Filled(Holder::TYPE::Icecream, {vanilla});
     EXPECT_TRUE(h.BadList().empty());
     EXPECT_EQ(Shown(h, "OtherSlots"), (std::vector<std::string>{"Mint", "Mint", "Mint"}));

@@ -13,9 +13,7 @@
 #include "data/PlayerData.h"
 #include "data/PowderData.h"
 #include "data/SauceData.h"
-#include "level/StackEvents.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Template.h"
@@ -26,14 +24,7 @@ class LevelTest : public WorldTest {
  protected:
   void SetUp() override {
     Log::Clear();
-    Random::Seed(7);
-    ClearEvents();
-  }
-  void TearDown() override { ClearEvents(); }
-  // The class-wide events outlive a test's world.
-  virtual void ClearEvents() {
-    StackEvents::OnGetIceCream.Clear();
-    StackEvents::OnLooseIceCream.Clear();
+    world.random().Seed(7);
   }
 
   AssetStore& store() { return world.Service<AssetStore>(); }

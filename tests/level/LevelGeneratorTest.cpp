@@ -110,7 +110,7 @@ TEST_F(LevelGeneratorTest, ChartRowSetsTheCountAndSaucesTakeFreePlacesFirst) {
   for (uint64_t seed = 1; seed <= 120; ++seed) {
     SCOPED_TRACE(seed);
     ClearTrack();
-    Random::Seed(seed);
+    world.random().Seed(seed);
     Generate({powder, sauceA, sauceB});
     ExpectPlacedRow();
     const std::vector<std::string> paths = Manager().LevelChunksIndexes();
@@ -134,7 +134,7 @@ TEST_F(LevelGeneratorTest, KindsAreAssignedSaucePowderToppingScoop) {
   for (uint64_t seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE(seed);
     ClearTrack();
-    Random::Seed(seed);
+    world.random().Seed(seed);
     Generate({scoop, item, powder, sauceA});
     const std::vector<std::string> paths = Manager().LevelChunksIndexes();
     const bool threeFree = paths.size() == 5;  // lead-in 1: free list {1, 2, 3}
@@ -156,7 +156,7 @@ TEST_F(LevelGeneratorTest, SmallChartCountsBuildOnlyIcecreamChunks) {
     for (uint64_t seed = 1; seed <= 20; ++seed) {
       SCOPED_TRACE(testing::Message() << "count " << c.chunkCount << " seed " << seed);
       ClearTrack();
-      Random::Seed(seed);
+      world.random().Seed(seed);
       Generate({sauceA, powder, item});
       const std::vector<std::string> paths = Manager().LevelChunksIndexes();
       ASSERT_GE(paths.size(), 1u + c.extra);
@@ -173,7 +173,7 @@ TEST_F(LevelGeneratorTest, FirstChartRowOfTheLevelCountsAndOtherLevelsKeepTheDra
       {UnlockChart{nullptr, level + 1, 9, 1}, UnlockChart{nullptr, level, 0, 1}, UnlockChart{nullptr, level, 8, 1}});
   for (uint64_t seed = 1; seed <= 20; ++seed) {
     ClearTrack();
-    Random::Seed(seed);
+    world.random().Seed(seed);
     Generate({});
     EXPECT_LE(Manager().LevelChunksIndexes().size(), 2u) << seed;
   }
@@ -182,7 +182,7 @@ TEST_F(LevelGeneratorTest, FirstChartRowOfTheLevelCountsAndOtherLevelsKeepTheDra
   std::set<size_t> totals;
   for (uint64_t seed = 1; seed <= 80; ++seed) {
     ClearTrack();
-    Random::Seed(seed);
+    world.random().Seed(seed);
     Generate({});
     totals.insert(Manager().LevelChunksIndexes().size());
   }
@@ -195,39 +195,39 @@ TEST_F(LevelGeneratorTest, DrawsComeInTheStatedOrder) {
   ChartRow(Progress().Level(), 4);
   for (uint64_t seed : {3u, 11u, 29u}) {
     ClearTrack();
-    Random::Seed(seed);
-    Random::Range(3, 6);  // default count, replaced by the chart
-    const int leadIn = Random::Range(1, 3);
+    world.random().Seed(seed);
+    world.random().Range(3, 6);  // default count, replaced by the chart
+    const int leadIn = world.random().Range(1, 3);
     std::vector<std::string> expected;
     for (int i = 0; i < leadIn; ++i)
-      expected.push_back("HolderChunks/Icecreams/" + std::to_string(Random::Range(1, 11)));
+      expected.push_back("HolderChunks/Icecreams/" + std::to_string(world.random().Range(1, 11)));
     std::vector<int> freeList;
     for (int n = leadIn; n < 4; ++n) freeList.push_back(n);
     std::map<int, std::string> kindAt;
     for (const char* kind : {"Sauces", "Items"}) {  // one sauce, then one topping
-      const int pick = Random::Range(0, static_cast<int>(freeList.size()));
+      const int pick = world.random().Range(0, static_cast<int>(freeList.size()));
       kindAt[freeList[pick]] = kind;
       freeList.erase(freeList.begin() + pick);
     }
     for (int j = 0; j < 4; ++j) {
       const std::string kind = kindAt.count(j) ? kindAt[j] : "Icecreams";
       const int top = kind == "Icecreams" ? 11 : 3;
-      expected.push_back("HolderChunks/" + kind + "/" + std::to_string(Random::Range(1, top)));
+      expected.push_back("HolderChunks/" + kind + "/" + std::to_string(world.random().Range(1, top)));
     }
 
     ClearTrack();
-    Random::Seed(seed);
+    world.random().Seed(seed);
     Generate({item, sauceA});
     EXPECT_EQ(Manager().LevelChunksIndexes(), expected) << seed;
   }
 }
 
 TEST_F(LevelGeneratorTest, SameSeedSameTrack) {
-  Random::Seed(99);
+  world.random().Seed(99);
   Generate({sauceA, powder, item, scoop});
   const std::vector<std::string> first = Manager().LevelChunksIndexes();
   ClearTrack();
-  Random::Seed(99);
+  world.random().Seed(99);
   Generate({sauceA, powder, item, scoop});
   EXPECT_EQ(Manager().LevelChunksIndexes(), first);
 }

@@ -1,11 +1,11 @@
 // The stack piece on the track and in the stack: idle animations, the spawn report, the
 // colour table, and switching the animation off.
 #include "LevelFixture.h"
+#include "level/Icecream.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "runner/Icecream.h"
 
 namespace sundae::test {
 namespace {
@@ -22,11 +22,7 @@ class PieceTest : public LevelTest {
     strawberry.SetFruitType(IcecreamData::FRUITTYPE::Strawberry);
     scoopPiece = &PieceTemplate("Vanilla", "[1, 1, 1]");
     fruitPiece = &PieceTemplate("Strawberry", "[0.5, 0.5, 0.5]");
-    Icecream::OnSpawn.Add(this, [this](Icecream& p) { spawned.push_back(&p); });
-  }
-  void ClearEvents() override {
-    LevelTest::ClearEvents();
-    Icecream::OnSpawn.Clear();
+    Icecream::OnSpawn.In(world).Add(this, [this](Icecream& p) { spawned.push_back(&p); });
   }
 
   const Template& PieceTemplate(const std::string& record, const std::string& scale) {

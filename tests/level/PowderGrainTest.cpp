@@ -1,11 +1,11 @@
 // Powder grains under real physics: the first landing on a stack piece is reported once,
 // layer 8 removes a grain, and a grain sticks to its piece only within 0.28.
 #include "LevelFixture.h"
+#include "level/Icecream.h"
 #include "level/Powder.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "runner/Icecream.h"
 
 namespace sundae::test {
 namespace {
@@ -19,14 +19,10 @@ class PowderGrainTest : public LevelTest {
         {"type": "Powder", "settings": {"m_powderData": "Sprinkles"}},
         {"type": "Rigidbody", "settings": {"mass": 0.01}},
         {"type": "SphereCollider", "settings": {"radius": 0.03}}]})");
-    Powder::OnPouringPowder.Add(this, [this](Powder& p, Icecream* piece) {
+    Powder::OnPouringPowder.In(world).Add(this, [this](Powder& p, Icecream* piece) {
       reports.push_back({&p, piece});
       if (piece && stickAfter >= 0) p.AttachToIcecream(*piece, stickAfter);
     });
-  }
-  void ClearEvents() override {
-    LevelTest::ClearEvents();
-    Powder::OnPouringPowder.Clear();
   }
 
   // A carried piece: layer 6, a trigger mesh collider, moved by its (kinematic) runner.

@@ -1,10 +1,10 @@
 // The item machine's hand-over: the arm lowers to just above the top piece (0.7 over a
 // fruit, 0.8 over a scoop) and the item then rides on that piece; the two other hand-overs.
 #include "LevelFixture.h"
+#include "level/Icecream.h"
 #include "level/ProgMechine.h"
 #include "level/StackCarrier.h"
 #include "platform/anim/Animator.h"
-#include "runner/Icecream.h"
 
 namespace sundae {
 

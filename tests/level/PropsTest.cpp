@@ -23,13 +23,7 @@ float AngleBetween(const Quat& a, const Quat& b) {
   return 2.0f * std::acos(d) * math::kRad2Deg;
 }
 
-class PropsTest : public LevelTest {
- protected:
-  void ClearEvents() override {
-    LevelTest::ClearEvents();
-    Sauce::OnPouringSauce.Clear();
-  }
-};
+class PropsTest : public LevelTest {};
 
 // 360 degrees per second about its own z axis, whatever way the decoration is tilted.
 TEST_F(PropsTest, RotatorTurnsAboutItsOwnZAtItsSpeed) {
@@ -65,7 +59,7 @@ TEST_F(PropsTest, SauceEmitterReportsItsFirstPieceHitOnly) {
   Sauce& sauce = zone.AddComponent<Sauce>();
   int pours = 0;
   Sauce* poured = nullptr;
-  Sauce::OnPouringSauce.Add(this, [&](Sauce& s) {
+  Sauce::OnPouringSauce.In(world).Add(this, [&](Sauce& s) {
     ++pours;
     poured = &s;
   });
@@ -105,7 +99,7 @@ TEST_F(PropsTest, SauceDropsPourOnceOverASolidPiece) {
   drops.AddComponent<Sauce>();
   DropCounter& counter = drops.AddComponent<DropCounter>();
   int pours = 0;
-  Sauce::OnPouringSauce.Add(this, [&](Sauce&) { ++pours; });
+  Sauce::OnPouringSauce.In(world).Add(this, [&](Sauce&) { ++pours; });
   Seconds(2);
   EXPECT_GT(counter.hits, 20);
   EXPECT_EQ(pours, 1);

@@ -7,6 +7,7 @@
 #include "level/PowderGenerator.h"
 #include "level/ProgMechine.h"
 #include "level/SauceGenerator.h"
+#include "level/StackEvents.h"
 
 namespace sundae::test {
 namespace {
@@ -62,16 +63,16 @@ TEST_F(StationPipeTest, ClimbsPerScoopAndDropsPerLostPieceDownToItsRest) {
     Seconds(1);
     EXPECT_EQ(Local(pipe), OnAxis(c.axis, 1.0f)) << "still before the first stack event";
 
-    StackEvents::OnGetIceCream.Raise();
+    StackEvents::OnGetIceCream.In(world).Raise();
     EXPECT_EQ(pipe.m_targetHeightPos, OnAxis(c.axis, 1.0f + c.up));
     for (int scoop = 0; scoop < 3; ++scoop) {
-      if (scoop > 0) StackEvents::OnGetIceCream.Raise();
+      if (scoop > 0) StackEvents::OnGetIceCream.In(world).Raise();
       Seconds(3);
     }
     EXPECT_LE(glm::distance(Local(pipe), pipe.m_targetHeightPos), 0.1f);
 
     const float settled = Local(pipe)[c.axis];
-    StackEvents::OnLooseIceCream.Raise(1);
+    StackEvents::OnLooseIceCream.In(world).Raise(1);
     EXPECT_NEAR(pipe.m_targetHeightPos[c.axis], settled - c.down, 1e-5f);
     Seconds(3);
     EXPECT_LE(glm::distance(Local(pipe), pipe.m_targetHeightPos), 0.1f);
@@ -79,9 +80,9 @@ TEST_F(StationPipeTest, ClimbsPerScoopAndDropsPerLostPieceDownToItsRest) {
     // Three steps up were counted short of three full steps; losing all three from here
     // would take the pipe under its rest.
     ASSERT_LT(Local(pipe)[c.axis] - 2 * c.down, 1.0f);
-    StackEvents::OnLooseIceCream.Raise(2);
+    StackEvents::OnLooseIceCream.In(world).Raise(2);
     EXPECT_EQ(pipe.m_targetHeightPos, OnAxis(c.axis, 1.0f));
-    for (int crash = 0; crash < 5; ++crash) StackEvents::OnLooseIceCream.Raise(4);
+    for (int crash = 0; crash < 5; ++crash) StackEvents::OnLooseIceCream.In(world).Raise(4);
     EXPECT_EQ(pipe.m_targetHeightPos, OnAxis(c.axis, 1.0f));
   }
 }
@@ -93,7 +94,7 @@ TEST_F(StationPipeTest, OtherComponentsAreDrawnToZero) {
     Vec3 rest(0.4f, 0.3f, 0.3f);
     rest[c.axis] = 1.0f;
     PipeState& pipe = Station(c, rest);
-    StackEvents::OnGetIceCream.Raise();
+    StackEvents::OnGetIceCream.In(world).Raise();
     Seconds(3);
     EXPECT_LE(glm::distance(Local(pipe), OnAxis(c.axis, 1.0f + c.up)), 0.1f);
   }
@@ -103,11 +104,11 @@ TEST_F(StationPipeTest, OtherComponentsAreDrawnToZero) {
 TEST_F(StationPipeTest, TargetIsTakenFromThePipeNotTheOldTarget) {
   const PipeCase c = Cases().front();
   PipeState& pipe = Station(c, Vec3(0, 1, 0));
-  StackEvents::OnGetIceCream.Raise();
+  StackEvents::OnGetIceCream.In(world).Raise();
   Frames(3);
   const float between = Local(pipe).y;
   ASSERT_GT(between, 1.0f);
-  StackEvents::OnGetIceCream.Raise();
+  StackEvents::OnGetIceCream.In(world).Raise();
   EXPECT_NEAR(pipe.m_targetHeightPos.y, between + 0.5f, 1e-5f);
   EXPECT_LT(pipe.m_targetHeightPos.y, 2.0f);
 }
@@ -117,7 +118,7 @@ TEST_F(StationPipeTest, TargetIsTakenFromThePipeNotTheOldTarget) {
 TEST_F(StationPipeTest, ApproachesBySphericalStepsAndStopsWithinATenth) {
   const PipeCase c = Cases().front();
   PipeState& pipe = Station(c, Vec3(0, 1, 0));
-  StackEvents::OnGetIceCream.Raise();
+  StackEvents::OnGetIceCream.In(world).Raise();
   Frames(1);
   EXPECT_NEAR(Local(pipe).y, 1.0f + 0.5f * 5.0f * kStep, 1e-5f);
   Seconds(5);
@@ -133,12 +134,12 @@ TEST_F(StationPipeTest, DisabledStationMissesStackEvents) {
   GameObject& pipeObj = world.CreateObject("Pipe", &obj.transform());
   pipeObj.transform().SetLocalPosition(Vec3(0, 1, 0));
   gate.pipe().m_pipe = pipeObj.Self();
-  EXPECT_EQ(StackEvents::OnGetIceCream.Count(), 1u);
+  EXPECT_EQ(StackEvents::OnGetIceCream.In(world).Count(), 1u);
 
   gate.SetEnabled(false);
-  EXPECT_EQ(StackEvents::OnGetIceCream.Count(), 0u);
-  EXPECT_EQ(StackEvents::OnLooseIceCream.Count(), 0u);
-  StackEvents::OnGetIceCream.Raise();
+  EXPECT_EQ(StackEvents::OnGetIceCream.In(world).Count(), 0u);
+  EXPECT_EQ(StackEvents::OnLooseIceCream.In(world).Count(), 0u);
+  StackEvents::OnGetIceCream.In(world).Raise();
   gate.SetEnabled(true);
   Seconds(1);
   EXPECT_FALSE(gate.pipe().m_canIncreaseHeight);
@@ -146,7 +147,7 @@ TEST_F(StationPipeTest, DisabledStationMissesStackEvents) {
 
   world.Destroy(&obj);
   Frames(1);
-  EXPECT_EQ(StackEvents::OnGetIceCream.Count(), 0u);
+  EXPECT_EQ(StackEvents::OnGetIceCream.In(world).Count(), 0u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "LevelFixture.h"
 #include "level/Gate.h"
 #include "level/Holder.h"
+#include "level/Icecream.h"
 #include "level/LevelGenerator.h"
 #include "level/Powder.h"
 #include "level/PowderGenerator.h"
@@ -18,7 +19,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshRenderer.h"
-#include "runner/Icecream.h"
 #include "runner/Player.h"
 
 namespace sundae::test {
@@ -46,7 +46,7 @@ class TrackContentTest : public LevelTest {
       if (OursFile(f.file)) ADD_FAILURE() << f.ToString();
 
     // As the level controller does: every holder that reports gets the manager and the order.
-    Holder::OnSpawn.Add(this, [this](Holder& h) {
+    Holder::OnSpawn.In(world).Add(this, [this](Holder& h) {
       holders.push_back(h.Self<Holder>());
       if (manager) h.InitData(*manager, order);
     });
@@ -55,12 +55,6 @@ class TrackContentTest : public LevelTest {
     LevelTest::TearDown();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
-  }
-  void ClearEvents() override {
-    LevelTest::ClearEvents();
-    Holder::OnSpawn.Clear();
-    Icecream::OnSpawn.Clear();
-    Powder::OnPouringPowder.Clear();
   }
 
   GameObject& Place(const std::string& path) {
@@ -110,7 +104,7 @@ class TrackContentTest : public LevelTest {
   // Builds the track for the order with `seed` and lets the holders fill.
   Track Build(uint64_t seed) {
     holders.clear();
-    Random::Seed(seed);
+    world.random().Seed(seed);
     generator->GenerateLevel(*manager, *order);
     Seconds(0.3f);
     Track t{manager->LevelChunksIndexes(), {}};

@@ -26,9 +26,37 @@ std::pair<std::string, std::string> Probe(const std::string& settings) {
           R"({"name": "T", "components": [{"type": "ContentTestProbe", "settings": )" + settings + "}]}"};
 }
 
+// Objects nested beyond the deepest a tree may be: T, then D inside it, `levels` deep.
+BrokenCase TooDeepObjects() {
+  const int levels = 51;
+  std::string json, path = "T";
+  for (int i = 0; i < levels; ++i) json += std::string(R"({"name": ")") + (i ? "D" : "T") + R"(", "children": [)";
+  for (int i = 0; i < levels; ++i) json += "]}";
+  for (int i = 1; i < 50; ++i) path += "/D";
+  return {"objects nested too deep",
+          {{"templates/T.json", json}},
+          "templates/T.json: " + path + ": children: objects nest deeper than 50 levels; these children are left out"};
+}
+
+// Templates placed inside templates beyond the deepest chain: L0 holds L1, ... L15 holds L16.
+BrokenCase TooDeepTemplates() {
+  BrokenCase c{"templates nested too deep", {}, ""};
+  std::string chain;
+  for (int i = 0; i <= 16; ++i) {
+    const std::string name = "L" + std::to_string(i);
+    const std::string child = i < 16 ? R"(, "children": [{"template": "L)" + std::to_string(i + 1) + "\"}]" : "";
+    c.files.push_back({"templates/" + name + ".json", R"({"name": ")" + name + "\"" + child + "}"});
+    chain += (i ? " > " : "") + name;
+  }
+  c.expected = "templates/L0.json: L0/L1: template: templates nest deeper than 16 levels (" + chain + ")";
+  return c;
+}
+
 std::vector<BrokenCase> Cases() {
   const std::string t = "templates/T.json: T: ContentTestProbe.";
   return {
+      TooDeepObjects(),
+      TooDeepTemplates(),
       {"unknown component type",
        {{"templates/T.json", R"({"name": "T", "components": [{"type": "Nope"}]})"}},
        R"(templates/T.json: T: components[0]: unknown component type "Nope")"},
@@ -95,7 +123,7 @@ std::vector<BrokenCase> Cases() {
       {"duplicate key",
        {{"templates/T.json",
          R"({"name": "T", "components": [{"type": "ContentTestProbe", "settings": {"m_count": 1, "m_count": 2}}]})"}},
-       R"(templates/T.json: duplicate key "m_count" (in components > settings))"},
+       R"(templates/T.json: duplicate key "m_count" (in components[0].settings))"},
       {"duplicate name of a record and a template",
        {{"assets/x.json", R"({"assets": [{"name": "Slot", "kind": "ContentTestOtherRecord"}]})"}},
        R"(templates/Slot.json: duplicate asset name "Slot" (also in assets/x.json))"},
@@ -133,7 +161,7 @@ std::vector<BrokenCase> Cases() {
       {"scene setting that is not plain",
        {{"scenes.json", R"({"buildOrder": ["S"]})"}, {"scenes/S.json", R"({"settings": {"fog": {"r": 1}}})"}},
        R"(scenes/S.json: settings.fog: scene settings take true/false, a number, text or a list of numbers, got {"r":1})"},
-      {"invalid JSON", {{"templates/Bad.json", "{\"name\": "}}, "templates/Bad.json: not valid JSON: ", true},
+      {"invalid JSON", {{"templates/Bad.json", "{\"name\": "}}, "templates/Bad.json: name: not valid JSON: ", true},
   };
 }
 

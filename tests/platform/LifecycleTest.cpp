@@ -186,7 +186,7 @@ TEST_F(LifecycleTest, DestroyingParentDestroysChildrenAndDelayedDestroyWaits) {
 }
 
 TEST_F(LifecycleTest, CreatingAndDestroyingManyObjectsLeavesMemoryFlat) {
-  const size_t before = GameObject::LiveCount();
+  const size_t before = world.ObjectsInMemory();
   for (int round = 0; round < 100; ++round) {
     for (int i = 0; i < 100; ++i) {
       auto& r = Make(world, "tmp");
@@ -196,7 +196,7 @@ TEST_F(LifecycleTest, CreatingAndDestroyingManyObjectsLeavesMemoryFlat) {
     world.ForEachObject([&](GameObject& o) { world.Destroy(&o); });
     Frames(1);
   }
-  EXPECT_EQ(GameObject::LiveCount(), before);
+  EXPECT_EQ(world.ObjectsInMemory(), before);
   EXPECT_EQ(world.KeptDestroyedCount(), 0u);
 }
 
@@ -214,12 +214,12 @@ TEST_F(LifecycleTest, SceneUnloadFreesObjectsThatHoldThemselves) {
   world.RegisterScene("A", [](World& w) {
     for (int i = 0; i < 10; ++i) w.CreateObject("s").AddComponent<SelfHolder>();
   });
-  const size_t before = GameObject::LiveCount();
+  const size_t before = world.ObjectsInMemory();
   for (int i = 0; i < 100; ++i) {
     world.LoadScene("A");
     Frames(1);
   }
-  EXPECT_EQ(GameObject::LiveCount(), before + 10);  // only the current scene's objects
+  EXPECT_EQ(world.ObjectsInMemory(), before + 10);  // only the current scene's objects
 }
 
 TEST_F(LifecycleTest, SceneLoadHappensAtEndOfFrameAndKeepsSurvivors) {
@@ -280,8 +280,8 @@ TEST_F(LifecycleTest, FirstCreatedSurvivorServesTheWholeRun) {
   EXPECT_EQ(Singleton::starts, 1);  // later copies never reach their first frame
 }
 
-// A class-wide event outlives any world: a world going away must take its components'
-// handlers off it.
+// An event outside the world (a static one here) outlives it: a world going away must take its
+// components' handlers off it.
 class ClassWideListener : public Component {
  public:
   static Event<> OnPing;

@@ -63,7 +63,7 @@ TEST_F(PhysicsSettingsFileTest, AFileOfTheWrongShapeIsReportedAndChangesNothing)
       {R"([[9, 9]])", "settings/physics.json: expected an object with \"ignoredLayerPairs\""},
       {R"({"ignoredLayerPairs": {"9": 9}})",
        "settings/physics.json: ignoredLayerPairs: expected a list of layer pairs such as [[9, 9]]"},
-      {R"({"ignoredLayerPairs": [[9, 9]],})", "settings/physics.json: not valid JSON"},
+      {R"({"ignoredLayerPairs": [[9, 9]],})", "settings/physics.json: ignoredLayerPairs: not valid JSON"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

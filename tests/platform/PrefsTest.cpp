@@ -72,6 +72,10 @@ TEST_F(PrefsTest, ValuesSurviveARelaunchThroughTheFile) {
     ASSERT_TRUE(fs::exists(file()));
     EXPECT_EQ(nlohmann::json::parse(ReadFile(file())), nlohmann::json({{"Music", 0}, {"Sound", 7}}));
     EXPECT_EQ(Entries(), std::vector<std::string>{Preferences::kFileName});  // no temporary left behind
+    struct stat st {};
+    ASSERT_EQ(::stat(file().c_str(), &st), 0);
+    // Readable by others, not left with the temporary file's owner-only mode.
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
     prefs.SetInt("Sound", -3);  // changed in the last frame: still written when the world closes
   }
   auto w = Launch(dir);

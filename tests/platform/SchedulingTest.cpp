@@ -198,24 +198,25 @@ TEST_F(RoutineTest, SceneReloadWithWaitingRoutinesFreesTheirOwnersSafely) {
 }
 
 TEST(RandomTest, RangesAndRepeatability) {
-  Random::Seed(7);
+  Random random;
+  random.Seed(7);
   std::vector<int> first;
-  for (int i = 0; i < 20; ++i) first.push_back(Random::Range(0, 1000));
+  for (int i = 0; i < 20; ++i) first.push_back(random.Range(0, 1000));
   bool sawMin = false, sawTop = false;
   for (int i = 0; i < 2000; ++i) {
-    const int v = Random::Range(0, 4);
+    const int v = random.Range(0, 4);
     ASSERT_GE(v, 0);
     ASSERT_LT(v, 4);  // whole-number ranges exclude the upper bound
     sawMin |= v == 0;
     sawTop |= v == 3;
-    const float f = Random::Range(-1.0f, 1.0f);
+    const float f = random.Range(-1.0f, 1.0f);
     ASSERT_GE(f, -1.0f);
     ASSERT_LE(f, 1.0f);
   }
   EXPECT_TRUE(sawMin && sawTop);
-  EXPECT_EQ(Random::Range(5, 5), 5);
-  Random::Seed(7);
-  for (int v : first) EXPECT_EQ(Random::Range(0, 1000), v);
+  EXPECT_EQ(random.Range(5, 5), 5);
+  random.Seed(7);
+  for (int v : first) EXPECT_EQ(random.Range(0, 1000), v);
 }
 
 }  // namespace

@@ -109,8 +109,8 @@ TEST_F(TweenShakeTest, SnappingShowsWholeUnitsOnly) {
 
 TEST_F(TweenShakeTest, TheSameSeedShakesTheSameWayAndLeavesTheGamesDrawsAlone) {
   auto run = [](uint64_t seed, float& nextDraw) {
-    Random::Seed(seed);
     World w;
+    w.random().Seed(seed);
     GameObject& panel = w.CreateObject("panel");
     w.Service<Tweens>().ShakeScale(panel, 0.5f, 1.0f, 10, 90);
     std::vector<Vec3> path;
@@ -118,7 +118,7 @@ TEST_F(TweenShakeTest, TheSameSeedShakesTheSameWayAndLeavesTheGamesDrawsAlone) {
       w.Step(1.0f / 60);
       path.push_back(panel.transform().localScale());
     }
-    nextDraw = Random::Value();
+    nextDraw = w.random().Value();
     return path;
   };
   float a = 0, b = 0, c = 0;
@@ -127,8 +127,8 @@ TEST_F(TweenShakeTest, TheSameSeedShakesTheSameWayAndLeavesTheGamesDrawsAlone) {
   const auto other = run(8, c);
   EXPECT_EQ(first, second);
   EXPECT_NE(first, other);
-  Random::Seed(7);
-  EXPECT_EQ(a, Random::Value());  // the shake took no draw from the game's generator
+  Random fresh(7);
+  EXPECT_EQ(a, fresh.Value());  // the shake took no draw from the game's generator
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ TEST_F(TweenTest, KillByObjectEndsOnlyThatObjectsTweens) {
 }
 
 TEST_F(TweenTest, DestroyedTargetEndsItsTweensSilentlyAndItsMemoryIsFreedInTheSameSweep) {
-  const size_t before = GameObject::LiveCount();
+  const size_t before = world.ObjectsInMemory();
   GameObject& o = Object();
   GameObject& timer = Object();
   int done = 0;
@@ -241,7 +241,7 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweensSilentlyAndItsMemoryIsFreedInTheSa
   EXPECT_FALSE(t.IsActive());
   EXPECT_FALSE(idle.IsActive());
   EXPECT_EQ(tweens.ActiveCount(), 0u);
-  EXPECT_EQ(GameObject::LiveCount(), before + 1);  // only the timer: no tween kept the object
+  EXPECT_EQ(world.ObjectsInMemory(), before + 1);  // only the timer: no tween kept the object
   Frames(10, 0.3f);
   EXPECT_EQ(done, 0);
 }
@@ -265,13 +265,13 @@ TEST_F(TweenTest, TweensEndWithTheSceneThatHoldsTheirTarget) {
     Sequence idle = w.Service<Tweens>().CreateSequence();
     idle.Append(w.Service<Tweens>().Scale(piece, 1.2f, 0.5f)).SetLoops(-1, LoopType::Yoyo);
   });
-  const size_t before = GameObject::LiveCount();
+  const size_t before = world.ObjectsInMemory();
   for (int level = 0; level < 20; ++level) {
     world.LoadSceneImmediately("level");
     Frames(3);
     EXPECT_EQ(tweens.ActiveCount(), 1u);
   }
-  EXPECT_LE(GameObject::LiveCount(), before + 1);  // only the current scene's piece
+  EXPECT_LE(world.ObjectsInMemory(), before + 1);  // only the current scene's piece
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "RenderFixture.h"
-#include "app/SdlWindow.h"
 #include "platform/World.h"
 #include "platform/camera/Screen.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
+#include "window/SdlWindow.h"
 
 namespace sundae::test {
 

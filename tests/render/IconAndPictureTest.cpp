@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiRect.h"
+#include "render/AdLayout.h"
 #include "render/IconBaker.h"
 
 namespace sundae::test {
@@ -121,6 +122,23 @@ TEST_F(IconAndPictureTest, TheAdProvidersBannerAndFullScreenAdvertShowOverTheGam
   ASSERT_TRUE(ShowAdvert(*world, *ads, true));
   Draw();
   EXPECT_TRUE(Near(At(3, 3), {26, 51, 89}, 10)) << "the advert covers everything: " << At(3, 3);
+  // Paused, the advert stays as it is (no pause panel over it); its hint line says so.
+  const std::vector<unsigned char> running = pixels;
+  renderer->SetMessage("Paused", "Press Escape or tap to continue");
+  Draw();
+  EXPECT_TRUE(Near(At(3, 3), {26, 51, 89}, 10)) << "nothing dims the advert: " << At(3, 3);
+  int changed = 0, changedInHint = 0;
+  const Vec4 hint = render::LayoutAds(viewport, false).hint;
+  for (int y = 0; y < viewport.height; ++y)
+    for (int x = 0; x < viewport.width; ++x) {
+      const size_t i = (static_cast<size_t>(viewport.height - 1 - y) * viewport.width + x) * 4;
+      if (std::abs(pixels[i] - running[i]) + std::abs(pixels[i + 1] - running[i + 1]) < 30) continue;
+      ++changed;
+      changedInHint += render::BoxContains(hint, Vec2(x, y));
+    }
+  EXPECT_GT(changedInHint, 0) << "the hint line tells of the pause";
+  EXPECT_EQ(changed, changedInHint) << "only the hint line changes (the title stays \"Rewarded video\")";
+  renderer->SetMessage("", "");
 }
 
 }  // namespace

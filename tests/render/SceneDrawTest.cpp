@@ -42,6 +42,31 @@ TEST_F(SceneDrawTest, AFaceTowardsTheLightIsLitAndTheRestIsTheBackground) {
   EXPECT_NEAR(Center().r, 51, 4) << "ambient light only: " << Center();
 }
 
+TEST_F(SceneDrawTest, ThingsOverTheGroundCastASoftShadowOnItThatDoesNotAddUpAndNeverFallsOnTheSky) {
+  camera->transform().SetPosition(Vec3(0, 3, -3));
+  camera->transform().SetEulerAngles(Vec3(35, 0, 0));
+  // A white floor whose top is the ground (it reaches below it, so it casts nothing itself).
+  Drawn(*world, "Floor", Shape(MeshShape::Box, Vec3(2.6f, 0.2f, 8)), {&Glowing({1, 1, 1, 1})}, Vec3(0, -0.1f, 2));
+  const Mesh& ball = Shape(MeshShape::Sphere, Vec3(0.3f));
+  const Material& red = Glowing({1, 0, 0, 1});
+  Drawn(*world, "Alone", ball, {&red}, Vec3(-0.8f, 0.5f, 2));
+  for (float y : {0.5f, 0.9f, 1.3f}) Drawn(*world, "Stacked", ball, {&red}, Vec3(0.8f, y, 2));
+  Drawn(*world, "OverTheSky", ball, {&red}, Vec3(1.7f, 0.5f, 2));
+  Draw();
+  const Rgb open = At(Pixel(Vec3(0, 0, 2)));
+  const Rgb alone = At(Pixel(Vec3(-0.8f, 0, 2)));
+  const Rgb stacked = At(Pixel(Vec3(0.8f, 0, 2)));
+  EXPECT_TRUE(Near(open, {255, 255, 255})) << open;
+  EXPECT_LT(alone.r, 225) << "a shadow under the ball: " << alone;
+  EXPECT_GT(alone.r, 120) << "a soft one: " << alone;
+  EXPECT_NEAR(stacked.r, alone.r, 8) << "three balls over one spot cast one shadow";
+  const Rgb rim = At(Pixel(Vec3(-0.8f, 0, 2.25f)));
+  EXPECT_GT(rim.r, alone.r + 10) << "lighter towards its edge: " << rim << " vs " << alone;
+  const Vec2 sky = Pixel(Vec3(1.7f, 0, 2));
+  ASSERT_TRUE(sky.x > 0 && sky.x < viewport.width - 1) << "on screen";
+  EXPECT_TRUE(Near(At(sky), {48, 77, 120})) << "no shadow on the sky: " << At(sky);
+}
+
 TEST_F(SceneDrawTest, LinearFogFadesByDistanceAndTheSkyTakesTheFogColour) {
   SceneSettings& settings = world->Service<SceneSettings>();
   settings.SetBool("fog", true);

@@ -73,6 +73,29 @@ TEST_F(UiDrawTest, ShapesFillsAndDrawingOrder) {
   EXPECT_TRUE(Near(AtCanvas(Vec2(-300, -600)), kBackground));
 }
 
+TEST_F(UiDrawTest, MarksReadByTheirShapeAsWellAsTheirColour) {
+  // A disc in the colour with a white stroke: each mark is white where only it has a stroke.
+  struct Mark {
+    SpriteShape shape;
+    Vec2 white;  // a point of its stroke, in units of the disc's radius
+  };
+  const Mark marks[] = {{SpriteShape::Tick, {0.25f, 0.0f}},
+                        {SpriteShape::Cross, {0.3f, -0.3f}},
+                        {SpriteShape::Exclamation, {0.0f, 0.3f}}};
+  const Vec2 at[] = {{-300, 0}, {0, 0}, {300, 0}};
+  for (int i = 0; i < 3; ++i) Picture("Mark", at[i], Vec2(240, 240), {0, 0, 1, 1}, &SpriteOf(marks[i].shape));
+  Draw();
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const Rgb c = AtCanvas(at[i] + marks[j].white * 120.0f);
+      if (i == j)
+        EXPECT_TRUE(Near(c, {255, 255, 255}, 40)) << "mark " << i << " has its stroke: " << c;
+      else
+        EXPECT_TRUE(Near(c, {0, 0, 255}, 40)) << "mark " << i << " has no stroke where mark " << j << " has: " << c;
+    }
+  EXPECT_TRUE(Near(AtCanvas(at[0] + Vec2(110, 110)), kBackground)) << "a mark is round";
+}
+
 TEST_F(UiDrawTest, TextIsWrittenInsideItsRectangleInItsColour) {
   GameObject& label = Element("Label", Vec2(0, 0), Vec2(800, 200));
   auto& text = label.AddComponent<Text>();

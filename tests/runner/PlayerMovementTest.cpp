@@ -80,8 +80,9 @@ TEST_F(PlayerMovementTest, TimedStopKeepsTheBandThenResumes) {
   EXPECT_GT(player().transform().position().z, z) << "runs again";
 }
 
-// Every stop schedules its own resume; a later stop, even one for good, cancels none.
-TEST_F(PlayerMovementTest, LaterStopsDoNotCancelAnEarlierResume) {
+// Every stop schedules its own resume and a later timed stop cancels none; a stop for good
+// (the finish) cancels every pending one, so nothing moves the runner after the run has ended.
+TEST_F(PlayerMovementTest, LaterStopsDoNotCancelAnEarlierResumeButAStopForGoodDoes) {
   MakeRunner(false, 3.0f);
   player().DeActiveMovement(2, false, true);
   Seconds(1);
@@ -90,9 +91,12 @@ TEST_F(PlayerMovementTest, LaterStopsDoNotCancelAnEarlierResume) {
   EXPECT_TRUE(player().canMoveForward()) << "the first resume still came";
 
   player().DeActiveMovement(1, false, true);
+  player().DeActiveMovement(2, false, true);
   player().DeActiveMovement(0, true, true);
-  Seconds(1.05f);
-  EXPECT_TRUE(player().canMoveForward()) << "a stop for good does not cancel a pending resume";
+  const float z = player().transform().position().z;
+  Seconds(3);
+  EXPECT_FALSE(player().canMoveForward()) << "no pending resume outlives a stop for good";
+  EXPECT_FLOAT_EQ(player().transform().position().z, z);
 }
 
 TEST_F(PlayerMovementTest, StopForGoodNeverResumesByItself) {

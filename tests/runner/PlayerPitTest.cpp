@@ -86,5 +86,21 @@ TEST_F(PlayerPitTest, SteeringHoldsTheRunningHeight) {
   EXPECT_FLOAT_EQ(Y(), 0.5f);
 }
 
+// A rise that steering has interrupted is over: when the finger rests later (a station stop),
+// the runner stays at running height instead of floating up to the old target.
+TEST_F(PlayerPitTest, ARiseInterruptedBySteeringNeverResumes) {
+  MakeRunner();
+  CollectScoops(4, Vanilla());
+  player().StartCoroutine(player().GoUp());
+  for (int i = 0; i < 30; ++i) {
+    world.Step(kStep);
+    player().SetPosition(Vec3(0, 0, 0));
+  }
+  EXPECT_FLOAT_EQ(Y(), 0.5f);
+  const Peak peak = Watch(3);
+  EXPECT_LT(peak.y, 0.5f + 1e-4f) << "rose to " << peak.y << " after steering had stopped";
+  EXPECT_FALSE(Reverse()) << "an interrupted rise does not reach its top";
+}
+
 }  // namespace
 }  // namespace sundae::test

@@ -8,10 +8,10 @@
 
 #include "../platform/WorldFixture.h"
 #include "data/IcecreamData.h"
+#include "level/Icecream.h"
 #include "level/StackEvents.h"
 #include "platform/Component.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentLoader.h"
@@ -20,7 +20,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "runner/Icecream.h"
 #include "runner/Player.h"
 
 namespace sundae::test {
@@ -45,17 +44,9 @@ class RunnerTest : public WorldTest {
  protected:
   void SetUp() override {
     Log::Clear();
-    Random::Seed(11);
-    ClearEvents();
+    world.random().Seed(11);
     scoopTemplate_ = &AddTemplate("Test/Scoop", kPieceJson);
     sliceTemplate_ = &AddTemplate("Test/Slice", kPieceJson);
-  }
-  void TearDown() override { ClearEvents(); }
-  // The class-wide events outlive a test's world.
-  static void ClearEvents() {
-    Icecream::OnSpawn.Clear();
-    StackEvents::OnGetIceCream.Clear();
-    StackEvents::OnLooseIceCream.Clear();
   }
 
   AssetStore& store() { return world.Service<AssetStore>(); }

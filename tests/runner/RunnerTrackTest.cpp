@@ -51,14 +51,9 @@ class RunnerTrackTest : public RunnerTest {
  protected:
   void SetUp() override {
     RunnerTest::SetUp();
-    Holder::OnSpawn.Clear();
     // Faults of the content folder are the content check's business; what this run needs is
     // asserted where it is placed.
     ContentLoader::Load(world, SUNDAE_SOURCE_DIR "/content", false);
-  }
-  void TearDown() override {
-    Holder::OnSpawn.Clear();
-    RunnerTest::TearDown();
   }
 
   GameObject& Place(const std::string& path) {
@@ -113,7 +108,7 @@ TEST_F(RunnerTrackTest, RunsTheWholeTrack) {
   cam->CanFollow(true);
   world.CreateObject("Steering").AddComponent<TouchSteering>().player = runner;
 
-  Holder::OnSpawn.Add(this, [&](Holder& h) { h.InitData(manager, order); });
+  Holder::OnSpawn.In(world).Add(this, [&](Holder& h) { h.InitData(manager, order); });
   manager.SetReloadLevel(true);
   manager.SetLevelChunksIndexes(kRow);
   generator.GenerateLevel(manager, *order);
@@ -138,7 +133,7 @@ TEST_F(RunnerTrackTest, RunsTheWholeTrack) {
   runner->OnObsHit.Add(this, [&] {
     ++obstacleHits;
     dropped = runner->icecreams();
-    StackEvents::OnLooseIceCream.Raise(static_cast<int>(dropped.size()));
+    StackEvents::OnLooseIceCream.In(world).Raise(static_cast<int>(dropped.size()));
     runner->ActivePhysics(false);
   });
   runner->OnEnterPit.Add(this, [&](Pit&) {

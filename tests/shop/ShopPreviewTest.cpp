@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ShopFixture.h"
+#include "level/Icecream.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
-#include "runner/Icecream.h"
 
 namespace sundae::test {
 namespace {

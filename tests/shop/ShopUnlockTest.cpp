@@ -2,6 +2,7 @@
 // when the player leaves or presses again while a shuffle runs.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "ShopFixture.h"
@@ -107,6 +108,24 @@ TEST_F(ShopUnlockTest, ASingleCandidateIsStillShuffledElevenTimesForAboutTwoAndA
   EXPECT_EQ(candy.image->color(), (Color{1, 1, 1, 1}));
 }
 
+TEST_F(ShopUnlockTest, UnlockingTheLevelsPendingTargetEndsThatUnlock) {
+  // Candy, the only casual candidate, is what the level's progress is filling up for.
+  Boot(200, false, {});
+  for (const IData* d : Manager().ShopDatas())
+    if (d->assetName() != "Candy") Unlock(d->assetName());
+  Progress().SetToUnlockData(Record("Candy"));
+  Progress().SetUnlockPercent(30);
+  Open();
+  ASSERT_TRUE(Press(Shop().randomUnlockBtn()));
+  Seconds(3.5f);
+  ASSERT_TRUE(Owns("Candy"));
+  const auto owned = OwnedNames();
+  EXPECT_EQ(std::count(owned.begin(), owned.end(), "Candy"), 1);
+  EXPECT_EQ(Progress().ToUnlockData(), nullptr) << "the level does not fill the bar for an owned item";
+  EXPECT_EQ(Progress().UnlockPercent(), 0);
+  EXPECT_EQ(Saves(), 1);
+}
+
 TEST_F(ShopUnlockTest, WithoutAdvertsTheLegendaryUnlockShufflesAtOnceAndTheViewTurnsCasual) {
   Boot(0, /*noAds=*/true);
   Open();
@@ -142,6 +161,20 @@ TEST_F(ShopUnlockTest, WithoutAdvertsTheCoinRewardPaysAndSavesAtOnce) {
   EXPECT_EQ(Saves(), 1);
   EXPECT_EQ(ButtonsOn(), kAllOn);
   EXPECT_EQ(journal.Count("ads.rv.show"), 0);
+}
+
+TEST_F(ShopUnlockTest, CoinRewardsHoldTheBalanceAtItsLimitInsteadOfWrappingRound) {
+  constexpr int kTop = std::numeric_limits<int32_t>::max();
+  for (bool noAds : {true, false}) {
+    SCOPED_TRACE(noAds ? "without adverts" : "for a video");
+    Boot(kTop - 17, noAds);
+    fakeAds().rvReady = true;
+    Open();
+    ASSERT_TRUE(Press(Shop().getCoinsBtn()));
+    if (!noAds) Reward("shop_coins");
+    EXPECT_EQ(Progress().Coins(), kTop);
+    EXPECT_EQ(Shop().coinText()->text(), std::to_string(kTop));
+  }
 }
 
 TEST_F(ShopUnlockTest, WithAdvertsButNoVideoReadyTheVideoButtonsChangeNothing) {

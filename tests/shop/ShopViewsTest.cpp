@@ -93,14 +93,14 @@ TEST_F(ShopViewsTest, TabsSwitchViewsTabColoursAndButtons) {
 
 TEST_F(ShopViewsTest, BackButtonLoadsTheLevelSceneAndLeavesNoHandlers) {
   Boot(50);
-  const size_t powderBefore = Powder::OnPouringPowder.Count();
-  const size_t sauceBefore = Sauce::OnPouringSauce.Count();
+  const size_t powderBefore = Powder::OnPouringPowder.In(world).Count();
+  const size_t sauceBefore = Sauce::OnPouringSauce.In(world).Count();
   AdsManager& ads = *world.FindObjectOfType<AdsManager>();
   const size_t rewardBefore = ads.OnRewardedAdLoad.Count();
   const size_t errorBefore = ads.OnRewardedAdError.Count();
 
   Open();
-  EXPECT_EQ(Powder::OnPouringPowder.Count(), powderBefore + 1);
+  EXPECT_EQ(Powder::OnPouringPowder.In(world).Count(), powderBefore + 1);
   EXPECT_EQ(ads.OnRewardedAdError.Count(), errorBefore + 1);
 
   ASSERT_TRUE(Press(Shop().backBtn()));
@@ -109,8 +109,8 @@ TEST_F(ShopViewsTest, BackButtonLoadsTheLevelSceneAndLeavesNoHandlers) {
   EXPECT_FALSE(world.FindObjectOfType<ShopController>());
   // The level's own controller subscribes to the station events; the shop's handlers are gone.
   world.LoadSceneImmediately("Boot");
-  EXPECT_EQ(Powder::OnPouringPowder.Count(), powderBefore);
-  EXPECT_EQ(Sauce::OnPouringSauce.Count(), sauceBefore);
+  EXPECT_EQ(Powder::OnPouringPowder.In(world).Count(), powderBefore);
+  EXPECT_EQ(Sauce::OnPouringSauce.In(world).Count(), sauceBefore);
   EXPECT_EQ(ads.OnRewardedAdLoad.Count(), rewardBefore);
   EXPECT_EQ(ads.OnRewardedAdError.Count(), errorBefore);
 }

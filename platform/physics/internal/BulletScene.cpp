@@ -49,8 +49,13 @@ BulletScene::BulletScene(const LayerMatrix& layers) : layers_(layers) {
   // little over half the cost of Bullet's ten.
   world_->getSolverInfo().m_numIterations = kSolverIterations;
   // A body that rests for half a second sleeps (Bullet's own default waits two seconds). The
-  // setting is Bullet's, shared by every world of the process; all of ours use the same.
-  gDeactivationTime = kSecondsToSleep;
+  // setting is Bullet's, shared by every world of the process; all of ours use the same, so
+  // it is written once, by the first scene (a thread-safe static), and not while another
+  // thread's world steps.
+  [[maybe_unused]] static const bool kSleepSet = [] {
+    gDeactivationTime = kSecondsToSleep;
+    return true;
+  }();
 }
 
 BulletScene::~BulletScene() = default;

@@ -1,0 +1,231 @@
+#include "bot/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ads/AdsManager.h"
+#include "data/DataManager.h"
+#include "data/PlayerData.h"
+#include "flow/GameController.h"
+#include "platform/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/services/LocalAdProvider.h"
+#include "platform/services/OutsideServices.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PressButton.h"
+#include "runner/Player.h"
+#include "ui/UiController.h"
+
+namespace sundae {
+
+namespace {
+
+// How well the bot plays varies from level to level: the chance that it judges a holder, a
+// station or an obstacle right. Now and then it has an off day.
+constexpr float kOffDayChance = 0.3f;
+constexpr float kOffDaySkill[] = {0.0f, 0.15f};
+constexpr float kGoodDaySkill[] = {0.6f, 0.95f};
+// It takes the multiplied coins this often when it can.
+constexpr float kMultipliedChance = 0.4f;
+// Its finger moves the runner sideways at most this fast (units per second).
+constexpr float kLateralSpeed = 3.5f;
+// It looks this far ahead, and looks again every few frames.
+constexpr float kLookAhead = 6.0f;
+constexpr int kFramesBetweenLooks = 8;
+constexpr float kLaneStep = 0.15f;
+constexpr float kObstacleMargin = 0.12f;
+constexpr float kHandWobble = 0.05f;
+// Without a reward this long after the multiplied-coins press, it takes the plain coins.
+constexpr float kRewardPatience = 3.0f;
+
+const char* const kButtons[] = {"OrderStartBtn", "WinBtn",    "Win2XBtn",       "LoseBtn",
+                                "ClaimBtn",      "ReviveBtn", "ReviveCancelBtn"};
+
+void CollectButtons(GameObject& obj, std::unordered_map<std::string, Ref<GameObject>>& out) {
+  if (obj.GetComponent<sundae::Button>())
+    for (const char* name : kButtons)
+      if (obj.name() == name && !out.count(name)) out[name] = obj.Self();
+  for (Transform* child : obj.transform().children()) CollectButtons(*child->gameObject(), out);
+}
+
+}  // namespace
+
+Bot::Bot(uint64_t seed) : random_(seed) {}
+
+Bot::~Bot() = default;
+
+void Bot::NewLevel(World& world, const Ref<GameController>& level) {
+  finger_.Lift(world);
+  level_ = level;
+  ui_ = level->ui();
+  buttons_.clear();
+  if (ui_) CollectButtons(*ui_->gameObject(), buttons_);
+  const float* skill = random_.Chance(kOffDayChance) ? kOffDaySkill : kGoodDaySkill;
+  eyes_ = std::make_unique<BotEyes>(random_, random_.Range(skill[0], skill[1]));
+  planned_ = false;
+  reviveChosen_ = winChosen_ = multiplied_ = false;
+  lane_ = 0;
+  framesToLook_ = 0;
+}
+
+GameObject* Bot::Button(const std::string& name) {
+  auto it = buttons_.find(name);
+  return it != buttons_.end() && it->second ? it->second.Get() : nullptr;
+}
+
+bool Bot::Shown(const std::string& name) {
+  GameObject* b = Button(name);
+  return b && b->activeInHierarchy();
+}
+
+bool Bot::AdvertShowing(World& world) const {
+  OutsideServices* services = world.FindService<OutsideServices>();
+  LocalAdProvider* ads = services ? services->localAds() : nullptr;
+  return ads && ads->showing();
+}
+
+bool Bot::RewardedVideoReady(World&) const {
+  const AdsManager* ads = level_ ? level_->ads().Get() : nullptr;
+  return ads && ads->IsRVAdReady();
+}
+
+bool Bot::NoAds(GameController& level) const {
+  const DataManager* manager = level.dataManager().Get();
+  return manager && manager->PlayerData() && manager->PlayerData()->NoAds();
+}
+
+void Bot::PressSoon(World& world, const std::string& button, float delay) {
+  if (!planned_ || plan_.button != button) {
+    plan_ = {button, world.time() + delay};
+    planned_ = true;
+  }
+  if (world.time() < plan_.at) return;
+  planned_ = false;
+  if (GameObject* b = Button(button)) PressButton(*b);
+}
+
+void Bot::Act(World& world) {
+  if (!level_) {
+    Ref<GameController> level = world.FindObjectOfType<GameController>();
+    if (!level) return;
+    NewLevel(world, level);
+  }
+  GameController& level = *level_;
+  // Nothing can be touched while an advert covers the screen.
+  if (AdvertShowing(world)) {
+    finger_.Lift(world);
+    return;
+  }
+  if (!level.isGameOver) {
+    Run(world, level);
+    return;
+  }
+  finger_.Lift(world);
+  EndScreens(world, level);
+}
+
+void Bot::EndScreens(World& world, GameController& level) {
+  if (Shown("ReviveBtn")) {
+    if (!reviveChosen_) {
+      reviveChosen_ = true;
+      const bool noAds = NoAds(level);
+      // With adverts the video must start at once: the offer's countdown keeps running.
+      if (noAds || RewardedVideoReady(world))
+        plan_ = {"ReviveBtn", world.time() + (noAds ? random_.Range(0.3f, 1.2f) : 0.0f)};
+      else
+        plan_ = {"ReviveCancelBtn", world.time() + random_.Range(0.3f, 1.5f)};
+      planned_ = true;
+    }
+    if (planned_) PressSoon(world, plan_.button, 0);
+    return;
+  }
+  if (Shown("ClaimBtn")) {
+    PressSoon(world, "ClaimBtn", random_.Range(0.8f, 2.0f));
+    return;
+  }
+  if (Shown("WinBtn")) {
+    if (!winChosen_) {
+      winChosen_ = true;
+      const bool canMultiply = NoAds(level) || RewardedVideoReady(world);
+      const bool multiply = canMultiply && random_.Chance(kMultipliedChance);
+      // The meter sweeps meanwhile, so the wait decides where it stops.
+      plan_ = {multiply ? "Win2XBtn" : "WinBtn", world.time() + random_.Range(0.5f, 2.5f)};
+      planned_ = true;
+    }
+    if (planned_) {
+      const bool pressingMultiplied = plan_.button == "Win2XBtn";
+      PressSoon(world, plan_.button, 0);
+      if (pressingMultiplied && !planned_) {
+        multiplied_ = true;
+        multipliedAt_ = world.time();
+      }
+    } else if (multiplied_ && world.time() > multipliedAt_ + kRewardPatience) {
+      // No reward came: the plain coins then.
+      multiplied_ = false;
+      PressSoon(world, "WinBtn", 0.3f);
+    } else if (!multiplied_) {
+      PressSoon(world, "WinBtn", 0.3f);
+    }
+    return;
+  }
+  if (Shown("LoseBtn")) {
+    PressSoon(world, "LoseBtn", random_.Range(0.5f, 1.5f));
+    return;
+  }
+  if (Shown("OrderStartBtn")) PressSoon(world, "OrderStartBtn", random_.Range(0.3f, 1.0f));
+}
+
+void Bot::Run(World& world, GameController& level) {
+  Player* runner = level.player().Get();
+  if (!runner) return;
+  const Vec3 at = runner->transform().position();
+  if (--framesToLook_ <= 0) {
+    framesToLook_ = kFramesBetweenLooks;
+    eyes_->Look(world, *level.m_currentOrder);
+    lane_ = ChooseLane(at.x, at.z, runner->moveSpeed());
+  }
+  const float dt = world.deltaTime() > 0 ? world.deltaTime() : 1.0f / 60.0f;
+  const float reach = kLateralSpeed * dt;
+  const float dx = std::clamp(lane_ - at.x, -reach, reach);
+  finger_.Steer(world, std::fabs(dx) < 0.005f ? 0.0f : dx, dt, runner->angularSpeed());
+}
+
+float Bot::ChooseLane(float x, float z, float forwardSpeed) {
+  float runnerHalf = 0.3f, runnerHalfDepth = 0.3f;
+  if (Player* runner = level_ ? level_->player().Get() : nullptr)
+    if (auto box = runner->gameObject()->GetComponent<BoxCollider>()) {
+      runnerHalf = box->size().x / 2;
+      runnerHalfDepth = box->size().z / 2;
+    }
+  const float speed = std::max(forwardSpeed, 0.1f);
+
+  float bestLane = x;
+  float bestScore = -1e9f;
+  for (float lane = -Player::kTrackHalfWidth; lane <= Player::kTrackHalfWidth + 1e-4f; lane += kLaneStep) {
+    float score = -0.1f * std::fabs(lane - x);
+    for (const BotEyes::Thing& t : eyes_->things()) {
+      const float dz = t.z - z;
+      const float touching = t.halfDepth + runnerHalfDepth;
+      if (dz + touching < 0 || dz > kLookAhead) continue;
+      // Where the runner will be while it touches the thing's depth, on its way to the lane.
+      auto at = [&](float along) {
+        const float reach = kLateralSpeed * std::max(along, 0.0f) / speed;
+        return x + std::clamp(lane - x, -reach, reach);
+      };
+      const float from = at(dz - touching), to = at(dz + touching);
+      // Obstacles get a little room to spare.
+      const float margin = t.value <= BotEyes::kObstacle ? kObstacleMargin : 0.0f;
+      const float reachOf = t.halfWidth + runnerHalf + margin;
+      if (std::max(from, to) <= t.x - reachOf || std::min(from, to) >= t.x + reachOf) continue;
+      score += t.value / (1.0f + 0.3f * std::max(dz, 0.0f));
+    }
+    if (score > bestScore + 1e-4f) {
+      bestScore = score;
+      bestLane = lane;
+    }
+  }
+  // A hand is never quite exact.
+  return bestLane + random_.Range(-kHandWobble, kHandWobble);
+}
+
+}  // namespace sundae

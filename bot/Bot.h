@@ -1,0 +1,77 @@
+#pragma once
+// The autoplay's player: looks at the level scene between frames and acts as a player would,
+// by pressing buttons by their objects and by steering with one finger. It never calls the
+// game's rules.
+//
+// What it does: waits while an advert covers the screen; presses the order-start button;
+// during the run steers towards the order's items and away from obstacles and wrong items,
+// imperfectly (it misjudges some things and moves its finger at a human pace); on the
+// revive offer revives when it can (no adverts, or a video ready), else declines; on the win
+// panel sometimes stops the coin-rate meter for the multiplied coins, and falls back to the
+// plain coins when no reward comes; claims the new item; takes the lose panel's button.
+// Every choice comes from its own random stream, so a seed replays the same games.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "bot/BotEyes.h"
+#include "bot/BotFinger.h"
+#include "bot/BotRandom.h"
+#include "platform/Handle.h"
+
+namespace sundae {
+
+class GameController;
+class GameObject;
+class UiController;
+class World;
+
+class Bot {
+ public:
+  explicit Bot(uint64_t seed);
+  ~Bot();
+
+  // Once before every frame.
+  void Act(World& world);
+
+ private:
+  // What the bot is about to do, and from what time on.
+  struct Plan {
+    std::string button;
+    double at = 0;
+  };
+
+  void NewLevel(World& world, const Ref<GameController>& level);
+  // A button of the level interface by its object's name, if it is on screen.
+  GameObject* Button(const std::string& name);
+  bool Shown(const std::string& name);
+  // Presses `button` once `delay` seconds have passed since the plan was made.
+  void PressSoon(World& world, const std::string& button, float delay);
+  bool PlanDue(World& world, const std::string& button);
+  void EndScreens(World& world, GameController& level);
+  void Run(World& world, GameController& level);
+  float ChooseLane(float x, float z, float forwardSpeed);
+  bool AdvertShowing(World& world) const;
+  bool RewardedVideoReady(World& world) const;
+  bool NoAds(GameController& level) const;
+
+  BotRandom random_;
+  BotFinger finger_;
+  std::unique_ptr<BotEyes> eyes_;
+  Ref<GameController> level_;
+  Ref<UiController> ui_;
+  std::unordered_map<std::string, Ref<GameObject>> buttons_;
+  Plan plan_;
+  bool planned_ = false;
+  // Choices of this level's end screens, made once each.
+  bool reviveChosen_ = false;
+  bool winChosen_ = false;
+  bool multiplied_ = false;
+  double multipliedAt_ = 0;
+  // Steering.
+  float lane_ = 0;
+  int framesToLook_ = 0;
+};
+
+}  // namespace sundae

@@ -1,0 +1,108 @@
+#include "bot/BotEyes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/IcecreamData.h"
+#include "data/ItemData.h"
+#include "data/SauceData.h"
+#include "level/Gate.h"
+#include "level/Holder.h"
+#include "level/Icecream.h"
+#include "level/PowderGenerator.h"
+#include "level/ProgMechine.h"
+#include "level/Sauce.h"
+#include "level/SauceGenerator.h"
+#include "platform/World.h"
+#include "platform/physics/BoxCollider.h"
+
+namespace sundae {
+
+namespace {
+
+constexpr int kObstacleLayer = 12;
+// Of the holders and stations the bot misreads, it takes this share the wrong way round and
+// overlooks the rest.
+constexpr float kFlippedShare = 0.8f;
+// Of the obstacles the bot would misjudge, it still sees this share.
+constexpr float kObstacleNoticed = 0.75f;
+
+bool InOrder(const DataList& order, const IData* record) {
+  return record && std::find(order.begin(), order.end(), record) != order.end();
+}
+
+// Holders show the order's items in their order slots and the alternatives in the others.
+bool InOrderSlot(const GameObject& obj) {
+  for (const Transform* t = &obj.transform(); t; t = t->parent())
+    if (t->gameObject()->name() == "OrderSlots") return true;
+  return false;
+}
+
+// The object that carries the contact box of a station: itself or its nearest ancestor.
+GameObject* ContactOf(GameObject& obj) {
+  for (Transform* t = &obj.transform(); t; t = t->parent())
+    if (t->gameObject()->GetComponent<BoxCollider>()) return t->gameObject();
+  return nullptr;
+}
+
+}  // namespace
+
+float BotEyes::Judged(const GameObject& obj, float value) {
+  // A holder is read as a whole: which of its sides shows the order. Everything else is
+  // judged on its own.
+  const Ref<Holder> holder = obj.GetComponentInParent<Holder>();
+  const void* key = holder ? static_cast<const void*>(holder->gameObject()->life()) : obj.life();
+  auto [it, fresh] = judgement_.try_emplace(key, 1.0f);
+  if (fresh && !random_.Chance(skill_)) {
+    // Misread: the holder's sides or a station taken the wrong way round, or not noticed; an
+    // obstacle, which catches the eye, overlooked only now and then.
+    if (value > kObstacle)
+      it->second = random_.Chance(kFlippedShare) ? -1.0f : 0.0f;
+    else
+      it->second = random_.Chance(kObstacleNoticed) ? 1.0f : 0.0f;
+  }
+  return value * it->second;
+}
+
+void BotEyes::Add(GameObject& obj, float value) {
+  Ref<BoxCollider> box = obj.GetComponent<BoxCollider>();
+  if (!box) return;
+  const Transform& t = obj.transform();
+  const Vec3 centre = t.TransformPoint(box->center());
+  Thing thing;
+  thing.x = centre.x;
+  thing.z = centre.z;
+  thing.halfWidth = std::fabs(box->size().x * t.lossyScale().x) / 2;
+  thing.halfDepth = std::fabs(box->size().z * t.lossyScale().z) / 2;
+  thing.value = Judged(obj, value);
+  if (thing.value != 0) things_.push_back(thing);
+}
+
+void BotEyes::Look(World& world, const DataList& order) {
+  things_.clear();
+  for (const Ref<Icecream>& piece : world.FindObjectsOfType<Icecream>()) {
+    if (piece->IsInFunnel) continue;
+    const IcecreamData* record = piece->IcecreamData();
+    float value = InOrder(order, record) ? kWanted : kUnwanted;
+    if (record && record->IsBadItem()) value = kBad;
+    Add(*piece->gameObject(), value);
+  }
+  for (const Ref<Gate>& gate : world.FindObjectsOfType<Gate>())
+    Add(*gate->gameObject(), InOrder(order, gate->Data()) ? kWantedStation : kUnwanted);
+  for (const Ref<ProgMechine>& machine : world.FindObjectsOfType<ProgMechine>())
+    Add(*machine->gameObject(), InOrder(order, machine->Data()) ? kWantedStation : kUnwanted);
+  for (const Ref<PowderGenerator>& zone : world.FindObjectsOfType<PowderGenerator>())
+    if (GameObject* contact = ContactOf(*zone->gameObject()))
+      Add(*contact, InOrderSlot(*contact) ? kWantedStation : kUnwanted);
+  for (const Ref<SauceGenerator>& zone : world.FindObjectsOfType<SauceGenerator>()) {
+    // A sauce zone pours the sauce of its drops on the top piece.
+    GameObject* contact = ContactOf(*zone->gameObject());
+    Ref<Sauce> drops = contact ? contact->GetComponentInChildren<Sauce>() : Ref<Sauce>();
+    if (contact && drops) Add(*contact, InOrder(order, drops->Data()) ? kWanted : kUnwanted);
+  }
+  world.ForEachObject([&](GameObject& obj) {
+    if (obj.layer() == kObstacleLayer && obj.activeInHierarchy()) Add(obj, kObstacle);
+  });
+}
+
+}  // namespace sundae

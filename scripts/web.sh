@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The game as a web page (WebAssembly and WebGL 2), built with Debian's Emscripten.
+#   scripts/web.sh               installs what is missing and builds the page into build-web/
+#   scripts/web.sh serve [PORT]  serves build-web/ on 127.0.0.1 (port 8080 by default)
+#
+# The libraries the game links (SDL2, SDL2_ttf with FreeType, SDL2_mixer, Bullet) are built
+# once from Debian's source packages and installed into a writable copy of Emscripten's
+# system root, kept outside the build tree so a second build rebuilds none of them:
+#   ${SUNDAE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sundae-web}
+# Header-only libraries (glm, nlohmann-json, stb, CLI11) come from the system's packages.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="${SUNDAE_JOBS:-$(nproc)}"
+out="$here/build-web"
+
+die() {
+  echo "error: $*" >&2
+  exit 1
+}
+# A wrong argument exits with 2, as the game's own program does.
+wrong() {
+  echo "error: $*" >&2
+  exit 2
+}
+
+serve() {
+  local port="${1:-8080}"
+  if ! [[ "$port" =~ ^[0-9]{1,5}$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
+    wrong "the port must be a number from 1 to 65535, not '$port'"
+  fi
+  [ -f "$out/index.html" ] || die "nothing to serve: build the page first with scripts/web.sh"
+  echo "Serving the game on http://127.0.0.1:$port/ (Ctrl+C stops)"
+  exec python3 -m http.server --bind 127.0.0.1 --directory "$out" "$port"
+}
+
+case "${1:-build}" in
+  build) [ $# -le 1 ] || wrong "'build' takes no arguments" ;;
+  serve)
+    [ $# -le 2 ] || wrong "'serve' takes at most a port"
+    serve "${2:-}"
+    ;;
+  *) wrong "unknown command '$1' (build or serve [PORT])" ;;
+esac
+
+# --- Debian packages ---------------------------------------------------------------------
+packages=(
+  emscripten node-acorn chromium python3 cmake ninja-build dpkg-dev xz-utils
+  libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev fonts-dejavu-core
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || die "missing packages (${missing[*]}) and no root rights to install them"
+    as_root=(sudo)
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# --- Emscripten with a writable cache ------------------------------------------------------
+# Debian's cache is frozen and read-only; a copy of it may build and hold the libraries.
+emversion="$(tr -d '"[:space:]' </usr/share/emscripten/emscripten-version.txt)"
+if [ -n "${SUNDAE_WEB_CACHE:-}" ]; then
+  cache="$SUNDAE_WEB_CACHE"
+elif [ -n "${XDG_CACHE_HOME:-}" ] || [ -n "${HOME:-}" ]; then
+  cache="${XDG_CACHE_HOME:-$HOME/.cache}/sundae-web"
+else
+  die "no folder for the built libraries: set HOME, XDG_CACHE_HOME or SUNDAE_WEB_CACHE"
+fi
+root="$cache/emscripten-$emversion"
+export EM_CACHE="$root/cache"
+export EM_CONFIG="$root/config"
+export NODE_PATH=/usr/share/nodejs  # Emscripten's JavaScript optimizer needs acorn
+if [ ! -d "$EM_CACHE" ]; then
+  echo "Copying Emscripten's cache to $EM_CACHE"
+  mkdir -p "$root"
+  rm -rf "$EM_CACHE.partial"
+  cp -a /usr/share/emscripten/cache "$EM_CACHE.partial"
+  mv "$EM_CACHE.partial" "$EM_CACHE"
+fi
+if [ ! -f "$EM_CONFIG" ]; then
+  sed 's/^FROZEN_CACHE *=.*/FROZEN_CACHE = False/' /usr/share/emscripten/.emscripten >"$EM_CONFIG.partial"
+  mv "$EM_CONFIG.partial" "$EM_CONFIG"
+fi
+sysroot="$EM_CACHE/sysroot"
+
+# --- Libraries from Debian source packages -------------------------------------------------
+# The source entries mirror the system's own Debian sources, in lists of our own, so the
+# system's package lists are left alone.
+apt_dir="$cache/apt"
+apt_opts=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+  -o "Dir::State::Lists=$apt_dir/lists" -o "APT::Sandbox::User=$(id -un)")
+apt_ready=false
+source_lists() {
+  $apt_ready && return
+  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial"
+  local codename
+  # shellcheck disable=SC1091
+  codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
+  [ -n "$codename" ] || die "cannot tell the Debian release from /etc/os-release"
+  # shellcheck disable=SC2016  # apt's own field names, not the shell's
+  apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' "Created-By: Packages" | sort -u |
+    awk -v c="$codename" '$2 == c && $3 == "main" { print "deb-src " $1 " " $2 " main" }' >"$apt_dir/sources.list.d/web.list"
+  [ -s "$apt_dir/sources.list.d/web.list" ] || die "the system's package sources have no '$codename main' to take source packages from"
+  apt-get "${apt_opts[@]}" update -qq
+  apt_ready=true
+}
+
+# Downloads and unpacks (with Debian's patches) one source package into $src.
+unpack_source() {
+  local pkg="$1" dl="$cache/sources/$1"
+  src="$dl/src"
+  if [ ! -f "$dl/.unpacked" ]; then
+    source_lists
+    rm -rf "$dl"
+    mkdir -p "$dl"
+    (cd "$dl" && apt-get "${apt_opts[@]}" source -qq --download-only "$pkg" >/dev/null)
+    local dsc=("$dl"/*.dsc)
+    [ -f "${dsc[0]}" ] || die "apt brought no source package for $pkg"
+    # apt has checked the files against the signed package lists; dpkg-source's own check of
+    # the uploader's signature needs keys this machine does not have and only warns.
+    dpkg-source -x "${dsc[0]}" "$dl/src" >"$dl/unpack.log" 2>&1 || die "unpacking $pkg failed, see $dl/unpack.log"
+    touch "$dl/.unpacked"
+  fi
+}
+
+# Builds and installs one library into the system root, unless it is there already, built
+# with the same options.
+#   library NAME SOURCE-PACKAGE CMAKE-OPTIONS...
+library() {
+  local name="$1" pkg="$2"
+  shift 2
+  local stamp="$sysroot/.sundae-$name" options="$*"
+  [ -f "$stamp" ] && [ "$(tail -n 1 "$stamp")" = "$options" ] && return
+  echo "Building $name from the Debian source package $pkg"
+  local src build="$cache/build/$name"
+  unpack_source "$pkg"
+  rm -rf "$build"
+  mkdir -p "$build"
+  emcmake cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$sysroot" \
+    -DBUILD_SHARED_LIBS=OFF "$@" >"$build.log" 2>&1 || die "configuring $name failed, see $build.log"
+  cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 || die "building $name failed, see $build.log"
+  cmake --install "$build" >>"$build.log" 2>&1 || die "installing $name failed, see $build.log"
+  { (cd "$src" && dpkg-parsechangelog -S Version) && echo "$options"; } >"$stamp"
+  rm -rf "$build"
+}
+
+library sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+library freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+library sdl2-ttf libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+# Only WAVE: the game's sounds are WAV files.
+library sdl2-mixer libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
+  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+library bullet bullet -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF \
+  -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON -DUSE_DOUBLE_PRECISION=OFF
+
+
+
+# --- The game ------------------------------------------------------------------------------
+tree="$here/build-web-tree"
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+emcmake cmake -S "$here" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
+  -DSUNDAE_WEB_PAGE_DIR="$out" >/dev/null
+cmake --build "$tree" -j "$jobs"
+echo "$out"

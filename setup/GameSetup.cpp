@@ -1,0 +1,53 @@
+#include "setup/GameSetup.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/content/ContentLoader.h"
+
+namespace sundae {
+
+namespace fs = std::filesystem;
+
+std::string GameSetup::DefaultDataDir() {
+  // Relative values of these variables are not valid and are ignored.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "sundae-run").string();
+  const char* home = std::getenv("HOME");
+  if (home && fs::path(home).is_absolute()) return (fs::path(home) / ".local" / "share" / "sundae-run").string();
+  return "";
+}
+
+bool GameSetup::Prepare(World& world, const AppOptions& options, std::string& error) {
+  const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  if (dataDir.empty()) {
+    error = "no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir";
+    return false;
+  }
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (ec || !fs::is_directory(dataDir)) {
+    error = "cannot create the data folder " + dataDir + (ec ? ": " + ec.message() : "");
+    return false;
+  }
+  world.SetDataDir(dataDir);
+
+  const uint64_t seed =
+      options.seed ? *options.seed : (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+  world.random().Seed(seed);
+
+  ContentReport report = ContentLoader::Load(world, options.contentDir);
+  ContentLoader::CheckRequirements(world, options.contentDir, report);
+  if (!report.ok()) {
+    for (const ContentFault& f : report.faults()) Log::Error(f.ToString());
+    error = "the content in " + options.contentDir + " has " + std::to_string(report.faults().size()) +
+            " fault(s), listed above; the game does not start until `sundae content check` passes";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sundae

@@ -1,0 +1,23 @@
+#pragma once
+// Start-up shared by every command that plays: the data folder, the random seed, and the
+// content loaded into the world and checked. The game does not start on faulty content.
+#include <string>
+
+#include "setup/AppOptions.h"
+
+namespace sundae {
+
+class World;
+
+class GameSetup {
+ public:
+  // Prepares `world`: creates the data folder and hands it to the world, seeds the random
+  // generator, loads and checks the content and registers its scenes. On failure returns
+  // false and `error` says why; each content fault has been written to the log.
+  static bool Prepare(World& world, const AppOptions& options, std::string& error);
+
+  // $XDG_DATA_HOME/sundae-run, else ~/.local/share/sundae-run; empty when neither is known.
+  static std::string DefaultDataDir();
+};
+
+}  // namespace sundae

@@ -1,0 +1,306 @@
+// Hostile files, from the outside: every JSON file the program reads, and content a designer
+// broke, give one clean fault that names the file (and the object and setting, where there
+// are any). Never a crash or a hang, and a damaged progress or preferences file is kept aside.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SundaeProgram.h"
+#include "data/ProgressFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sundae::ProgressFile;
+using sundae::test::Program;
+using sundae::test::RunResult;
+using sundae::test::Sundae;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// True when some line of `output` starts with `file` and holds `fault`.
+bool HasFaultLine(const std::string& output, const std::string& file, const std::string& fault) {
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("error: ", 0) == 0) line.erase(0, 7);  // the game's log prefix
+    if (line.rfind(file, 0) == 0 && line.find(fault) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class HostileFilesTest : public ::testing::Test {
+ protected:
+  fs::path tmp;
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(Program())) << "build the sundae program first: " << Program();
+    tmp = fs::temp_directory_path() / ("sundae-hostile-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(tmp);
+    fs::create_directories(tmp);
+  }
+  void TearDown() override { fs::remove_all(tmp); }
+
+  // A fresh copy of the game's content, to break.
+  fs::path CopyOfContent(const std::string& name) {
+    const fs::path dir = tmp / name;
+    fs::copy(SUNDAE_SOURCE_DIR "/content", dir, fs::copy_options::recursive);
+    return dir;
+  }
+};
+
+// ---------------------------------------------------------------- every JSON reader
+
+// Values that no reader can take: numbers beyond a double's range, and lists nested far
+// deeper than any file of ours (parsing, copying and printing such a value recurse per level).
+struct HostileValue {
+  const char* label;
+  std::string text;
+};
+
+std::vector<HostileValue> HostileValues() {
+  auto nested = [](size_t n) { return std::string(n, '[') + std::string(n, ']'); };
+  return {{"1e999", "1e999"},
+          {"-1e999", "-1e999"},
+          {"lists nested 10^5 deep", nested(100000)},
+          {"lists nested 10^6 deep", nested(1000000)}};
+}
+
+// One JSON file the program reads, and how a run meets it.
+struct Reader {
+  const char* label;
+  const char* knownKey;
+  // Writes `json` where the reader finds it below `dir` and runs the program over it.
+  std::function<RunResult(const fs::path& dir, const std::string& json)> run;
+  // What the program says: a line that starts with `file` (relative to `dir`, or as named)
+  // and holds `fault`.
+  std::string file;
+  std::string fault;
+  int status;             // 1: the program refuses to go on; 0: it goes on without the file
+  const char* keptAside;  // the name the damaged file is kept under, for readers that keep it
+};
+
+TEST_F(HostileFilesTest, EveryJsonReaderRefusesHostileValuesCleanlyAndNamesTheFile) {
+  // The game content with one file replaced, checked and started.
+  auto content = [this](const char* rel) {
+    return [this, rel](const fs::path& dir, const std::string& json) {
+      const fs::path copy = CopyOfContent("content");
+      WriteText(copy / rel, json);
+      RunResult check = Sundae("content check " + Quoted(copy));
+      const RunResult start =
+          Sundae("--data-dir " + Quoted(dir) + " --content-dir " + Quoted(copy) + " autoplay --levels 1");
+      // The game refuses to start with the same words as the check.
+      check.output += "\n--- start ---\n" + start.output;
+      EXPECT_EQ(start.status, 1) << start.output;
+      EXPECT_NE(start.output.find("the game does not start"), std::string::npos) << start.output;
+      fs::remove_all(copy);
+      return check;
+    };
+  };
+  // A file of the data folder, read while the bot plays one level.
+  auto dataFile = [](const char* name, bool progress) {
+    return [name, progress](const fs::path& dir, const std::string& json) {
+      WriteText(dir / name, progress ? ProgressFile::Encode(json) : json);
+      return Sundae("--data-dir " + Quoted(dir) + " autoplay --levels 1 --seed 3");
+    };
+  };
+  const std::vector<Reader> readers = {
+      {"progress file", "m_coins", dataFile(ProgressFile::kFileName, true), "MySharedData.dat", "is damaged at offset",
+       0, "MySharedData.dat.damaged"},
+      {"progress record written by `save write`", "m_coins",
+       [](const fs::path& dir, const std::string& json) {
+         WriteText(dir / "record.json", json);
+         return Sundae("save write " + Quoted(dir / "out.dat") + " < " + Quoted(dir / "record.json"));
+       },
+       "standard input", "is not a progress record", 1, nullptr},
+      {"content template", "rotateSpeed", content("templates/Hostile.json"), "templates/Hostile.json", "", 1, nullptr},
+      {"content asset file", "assets", content("assets/hostile.json"), "assets/hostile.json", "", 1, nullptr},
+      {"ads settings", "serviceKey", content("settings/ads.json"), "settings/ads.json", "(the ads manager reads it)", 1,
+       nullptr},
+      {"physics settings", "ignoredLayerPairs", content("settings/physics.json"), "settings/physics.json", "", 1,
+       nullptr},
+      {"preferences", "Music", dataFile("Preferences.json", false), "Preferences.json", "is damaged", 0,
+       "Preferences.json.damaged"},
+  };
+  for (const Reader& reader : readers) {
+    for (const HostileValue& value : HostileValues()) {
+      for (const bool known : {true, false}) {
+        SCOPED_TRACE(std::string(reader.label) + ", " + value.label + " under " +
+                     (known ? "a known key" : "an unknown key"));
+        const std::string key = known ? reader.knownKey : "m_sparkles";
+        // A template is an object with a name; its component settings hold the known key.
+        const std::string json =
+            std::string(reader.label) == "content template"
+                ? (known ? R"({"name": "Hostile", "components": [{"type": "Rotate", "settings": {"rotateSpeed": )" +
+                               value.text + "}}]}"
+                         : R"({"name": "Hostile", "m_sparkles": )" + value.text + "}")
+                : "{\"" + key + "\": " + value.text + "}";
+        const fs::path dir = tmp / "data";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const RunResult r = reader.run(dir, json);
+        ASSERT_EQ(r.status, reader.status) << r.output.substr(0, 2000);
+        // The data folder's files are named by their path, the others as the check names them.
+        const std::string named = reader.keptAside ? (dir / reader.file).string() : reader.file;
+        const bool namesFile = reader.keptAside ? r.output.find(named + " " + reader.fault) != std::string::npos
+                                                : HasFaultLine(r.output, named, reader.fault);
+        EXPECT_TRUE(namesFile) << r.output.substr(0, 2000);
+        if (reader.keptAside) {
+          const bool progress = reader.file == std::string(ProgressFile::kFileName);
+          EXPECT_TRUE(ReadText(dir / reader.keptAside) == (progress ? ProgressFile::Encode(json) : json))
+              << "the damaged file is kept as it was";
+        }
+      }
+    }
+  }
+}
+
+TEST_F(HostileFilesTest, DeeplyNestedObjectsInATemplateAreRefused) {
+  // 100,000 objects, each the only child of the one before.
+  std::string json;
+  for (int i = 0; i < 100000; ++i) json += R"({"name": "Deep", "children": [)";
+  json += R"({"name": "Leaf"})";
+  for (int i = 0; i < 100000; ++i) json += "]}";
+  const fs::path copy = CopyOfContent("content");
+  WriteText(copy / "templates/Deep.json", json);
+  const RunResult r = Sundae("content check " + Quoted(copy));
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_TRUE(HasFaultLine(r.output, "templates/Deep.json: children[0].children[0]", "nested deeper than 128 levels"))
+      << r.output;
+}
+
+TEST_F(HostileFilesTest, ALongListOfObjectsIsReadInOnePass) {
+  // A parser that looks over a list again at each object it adds takes hours over this one.
+  std::string objects = R"({"name": "Long", "m_sparkles": [{})";
+  for (int i = 1; i < 1000000; ++i) objects += ",{}";
+  objects += "]}";
+  const fs::path copy = CopyOfContent("content");
+  WriteText(copy / "templates/Long.json", objects);
+  const RunResult r = Sundae("content check " + Quoted(copy));
+  EXPECT_EQ(r.status, 1) << r.output.substr(0, 2000);
+  EXPECT_TRUE(HasFaultLine(r.output, "templates/Long.json: Long: m_sparkles:", "unknown key of an object"))
+      << r.output.substr(0, 2000);
+}
+
+// ---------------------------------------------------------------- content that breaks the game
+
+struct BrokenContent {
+  const char* label;
+  std::function<void(const fs::path& content)> breakIt;
+  std::string file;   // the file the fault names
+  std::string fault;  // the rest of its line: object path, setting and message
+};
+
+// Replaces the first `from` in a content file with `to`.
+std::function<void(const fs::path&)> Replace(std::string file, std::string from, std::string to) {
+  return [file, from, to](const fs::path& content) {
+    std::string text = ReadText(content / file);
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << file << " no longer holds " << from;
+    text.replace(at, from.size(), to);
+    WriteText(content / file, text);
+  };
+}
+
+// Moves the scene root named `name` of a scene file to `position`, whatever the file's layout.
+std::function<void(const fs::path&)> MoveSceneObject(std::string file, std::string name, nlohmann::json position) {
+  return [file, name, position](const fs::path& content) {
+    nlohmann::json scene = nlohmann::json::parse(ReadText(content / file));
+    bool moved = false;
+    for (auto& object : scene["objects"])
+      if (object.value("name", "") == name) {
+        object["position"] = position;
+        moved = true;
+      }
+    ASSERT_TRUE(moved) << file << " has no object " << name;
+    WriteText(content / file, scene.dump(2));
+  };
+}
+
+TEST_F(HostileFilesTest, ContentThatWouldCrashOrLockTheGameIsRefusedByTheCheckAndAtStart) {
+  const std::string manager = "templates/Managers/DataManager.json";
+  const std::string player = "templates/Runner/Player.json";
+  const std::string level = "scenes/GeneratorChristmas.json";
+  const std::string speed = R"("m_moveSpeed": 4)";
+  const std::vector<BrokenContent> cases = {
+      {"two billion chunks", Replace(manager, R"("chunkCount": 3)", R"("chunkCount": 2000000000)"), manager,
+       "DataManager: DataManager.m_unlockChart[0].chunkCount: expected a whole number from 0 to 100, got 2000000000"},
+      {"an order of no entries", Replace(manager, R"("orderCount": 2)", R"("orderCount": 0)"), manager,
+       "orderCount: expected a whole number from 1 to 100, got 0"},
+      {"finish at the start of the track", MoveSceneObject(level, "Finish", {0, 1, 0}), level,
+       "LevelGenerator: LevelGenerator.FinishGirlObject: the finish object starts 0 m from the start of the track"},
+      {"run speed 0", Replace(player, speed, R"("m_moveSpeed": 0)"), player,
+       "Player: Player.m_moveSpeed: expected a number from 0.5 to 20, got 0"},
+      {"negative run speed", Replace(player, speed, R"("m_moveSpeed": -4)"), player,
+       "Player: Player.m_moveSpeed: expected a number from 0.5 to 20, got -4"},
+      {"run speed 3e38", Replace(player, speed, R"("m_moveSpeed": 3e38)"), player,
+       "Player: Player.m_moveSpeed: expected a number from 0.5 to 20, got 3e+38"},
+      {"a speed beyond a float", Replace(player, speed, R"("m_moveSpeed": 1e300)"), player,
+       "Player: Player.m_moveSpeed: expected a number within +-3.4e38, got 1e+300"},
+      {"no customers",
+       Replace(level, "\"Customers/Anna\",\n              \"Customers/Ben\",\n              \"Customers/Cleo\"", ""),
+       level, "GameController: GameController.m_customers: needs at least 1 entry, got 0"},
+      {"a level controller without its runner", Replace(level, R"("m_player": "Player")", R"("m_player": null)"), level,
+       "GameController: GameController.m_player: the level controller needs the runner"},
+      {"a level controller without its interface", Replace(level, R"("m_ui": "LevelUI")", R"("m_ui": null)"), level,
+       "GameController: GameController.m_ui: the level controller needs the interface"},
+      {"a runner with nowhere to carry its stack",
+       Replace(player, R"("m_icecreamParent": "Icecreams")", R"("m_icecreamParent": null)"), player,
+       "Player: Player.m_icecreamParent: the runner needs an object to carry its stack"},
+      {"a track without a finish", Replace(level, R"("FinishGirlObject": "Finish")", R"("FinishGirlObject": null)"),
+       level, "LevelGenerator: LevelGenerator.FinishGirlObject: the track needs a finish object to end it"},
+      {"a data manager without its starting record",
+       Replace(manager, R"("m_playerData": "StartingPlayerData")", R"("m_playerData": null)"), manager,
+       "DataManager: DataManager.m_playerData: the data manager needs the starting progress record"},
+      {"a holder of no known kind",
+       Replace("templates/Holders/Icecream.json", R"("m_holderType": 0)", R"("m_holderType": 7)"),
+       "templates/Holders/Icecream.json",
+       "Holder.m_holderType: expected 0 (Icecream), 2 (Sauce), 3 (Powder) or 4 (Item)"},
+      {"every ice cream chunk deleted",
+       [](const fs::path& content) { fs::remove_all(content / "templates/HolderChunks/Icecreams"); },
+       "templates/HolderChunks/Icecreams/1.json", "missing: LevelGenerator loads the template"},
+      {"a starting record that unlocks no scoop",
+       Replace("assets/catalog/progress.json", R"("VanillaScoop",)", R"("NoSuchScoop",)"),
+       "assets/catalog/progress.json",
+       R"(StartingPlayerData: m_unlockedIcecreamsName[0]: no asset named "NoSuchScoop")"},
+      {"an endless particle cycle",
+       Replace("templates/Stations/SauceZones/MintSauce.json", R"("rateOverTime": 24)",
+               R"("rateOverTime": 24, "duration": 1e-9)"),
+       "templates/Stations/SauceZones/MintSauce.json", "ParticleEmitter.duration: a cycle of at least 0.01 s"},
+      {"ads settings of the wrong shape", Replace("settings/ads.json", R"("fillRate": 0.9)", R"("fillRate": 2)"),
+       "settings/ads.json", "setting 'localProvider.fillRate' must be a number from 0 to 1 (the ads manager reads it)"},
+  };
+  for (const BrokenContent& c : cases) {
+    SCOPED_TRACE(c.label);
+    const fs::path content = CopyOfContent("content");
+    c.breakIt(content);
+    const RunResult check = Sundae("content check " + Quoted(content));
+    EXPECT_EQ(check.status, 1) << check.output;
+    EXPECT_TRUE(HasFaultLine(check.output, c.file + ": ", c.fault)) << check.output;
+    const RunResult start =
+        Sundae("--data-dir " + Quoted(tmp / "data") + " --content-dir " + Quoted(content) + " autoplay --levels 1");
+    EXPECT_EQ(start.status, 1) << start.output;
+    EXPECT_TRUE(HasFaultLine(start.output, c.file + ": ", c.fault)) << start.output;
+    EXPECT_NE(start.output.find("the game does not start"), std::string::npos) << start.output;
+    fs::remove_all(content);
+  }
+}
+
+}  // namespace

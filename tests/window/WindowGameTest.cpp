@@ -1,0 +1,134 @@
+// The game in its window: focus loss and Escape pause it (the world stops, the game hears the
+// pause and saves), focus back, Escape again or a tap resume it, and closing the window quits
+// with a save. Runs the real level scene.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/input/Input.h"
+#include "window/WindowGame.h"
+
+namespace sundae {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes down the application notices it gets.
+class Notices : public Component {
+ public:
+  std::vector<std::string> heard;
+
+ protected:
+  void OnApplicationPause(bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
+  void OnApplicationQuit() override { heard.push_back("quit"); }
+};
+
+SDL_Event WindowEvent(Uint8 which) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = which;
+  return e;
+}
+SDL_Event Key(SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  return e;
+}
+SDL_Event Click(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 270;
+  e.button.y = 480;
+  return e;
+}
+
+class WindowGameTest : public ::testing::Test {
+ protected:
+  fs::path data = fs::temp_directory_path() / ("sundae-window-game-" + std::to_string(::getpid()));
+  std::unique_ptr<WindowGame> game;
+  Notices* notices = nullptr;
+
+  void SetUp() override {
+    AppOptions app;
+    app.contentDir = SUNDAE_SOURCE_DIR "/content";
+    app.dataDir = data.string();
+    app.seed = 3;
+    game = std::make_unique<WindowGame>(app, WindowOptions{});
+    std::string error;
+    ASSERT_TRUE(game->Start(error)) << error;
+    GameObject& obj = game->world().CreateObject("Listener");
+    game->world().DontDestroyOnLoad(&obj);
+    notices = &obj.AddComponent<Notices>();
+    game->RunFrames(120);  // the first level's progress has loaded
+    game->world().log().Clear();
+  }
+  void TearDown() override {
+    game.reset();
+    fs::remove_all(data);
+  }
+  uint64_t FramesAfter(int n) {
+    game->RunFrames(n);
+    return game->world().frameCount();
+  }
+};
+
+TEST_F(WindowGameTest, FocusLossPausesAndSavesUntilTheFocusComesBack) {
+  game->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_TRUE(game->paused());
+  EXPECT_EQ(notices->heard, std::vector<std::string>{"pause"});
+  EXPECT_TRUE(game->world().log().Contains("SAVE")) << "the game saves through its own pause handler";
+  const uint64_t frame = game->world().frameCount();
+  EXPECT_EQ(FramesAfter(30), frame) << "the world stands still while paused";
+  // A press while paused by the focus is not the player's: nothing reaches the game.
+  game->HandleEvent(Click(SDL_MOUSEBUTTONDOWN));
+  game->RunFrames(1);
+  EXPECT_EQ(game->world().Service<Input>().touchCount(), 0);
+  game->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));  // told twice: heard once
+  game->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_FALSE(game->paused());
+  EXPECT_EQ(notices->heard, (std::vector<std::string>{"pause", "resume"}));
+  EXPECT_EQ(FramesAfter(10), frame + 10);
+}
+
+TEST_F(WindowGameTest, EscapePausesAndEscapeOrATapResumes) {
+  game->HandleEvent(Key(SDLK_ESCAPE));
+  EXPECT_TRUE(game->paused());
+  game->HandleEvent(Key(SDLK_ESCAPE));
+  EXPECT_FALSE(game->paused());
+  game->HandleEvent(Key(SDLK_ESCAPE));
+  // The tap that resumes is not a press in the game.
+  game->HandleEvent(Click(SDL_MOUSEBUTTONDOWN));
+  EXPECT_FALSE(game->paused());
+  game->RunFrames(1);
+  EXPECT_EQ(game->world().Service<Input>().touchCount(), 0);
+  EXPECT_EQ(notices->heard, (std::vector<std::string>{"pause", "resume", "pause", "resume"}));
+  // Paused by Escape, the focus coming back does not resume.
+  game->HandleEvent(Key(SDLK_ESCAPE));
+  game->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  game->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_TRUE(game->paused());
+}
+
+TEST_F(WindowGameTest, ClosingTheWindowQuitsWithASaveAndF12WritesAScreenshot) {
+  game->HandleEvent(Key(SDLK_F12));
+  game->RunFrames(1);
+  ASSERT_TRUE(fs::is_directory(data / "screenshots"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(data / "screenshots"), fs::directory_iterator()), 1);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  game->HandleEvent(quit);
+  game->HandleEvent(quit);
+  EXPECT_TRUE(game->quitRequested());
+  EXPECT_EQ(notices->heard, std::vector<std::string>{"quit"});
+  EXPECT_TRUE(game->world().log().Contains("SAVE"));
+}
+
+}  // namespace
+}  // namespace sundae

@@ -1,0 +1,121 @@
+#include "window/SdlAudioSink.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioRequest.h"
+
+namespace sundae {
+
+namespace {
+int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+SdlAudioSink::SdlAudioSink(std::string contentDir) : contentDir_(std::move(contentDir)) {}
+
+SdlAudioSink::~SdlAudioSink() {
+  if (open_) {
+    Mix_HaltChannel(-1);
+    for (auto& [clip, chunk] : chunks_)
+      if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+  }
+  if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudioSink::Open() {
+  if (open_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(std::string("Sound: no audio device, the game runs silent (") + SDL_GetError() + ")");
+    return false;
+  }
+  audioStarted_ = true;
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Log::Warning(std::string("Sound: no audio device, the game runs silent (") + Mix_GetError() + ")");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioStarted_ = false;
+    return false;
+  }
+  Mix_AllocateChannels(kChannels);
+  owner_.assign(kChannels, 0);
+  open_ = true;
+  return true;
+}
+
+Mix_Chunk* SdlAudioSink::Chunk(const AudioClip* clip) {
+  if (!clip) return nullptr;
+  auto it = chunks_.find(clip);
+  if (it != chunks_.end()) return it->second;
+  std::string problem;
+  const std::string file = clip->FileIn(contentDir_, &problem);
+  Mix_Chunk* chunk = file.empty() ? nullptr : Mix_LoadWAV(file.c_str());
+  if (!chunk)
+    Log::Warning("Sound: the clip \"" + clip->assetName() +
+                 "\" does not play: " + (file.empty() ? problem : file + ": " + Mix_GetError()));
+  chunks_.emplace(clip, chunk);
+  return chunk;
+}
+
+std::vector<int> SdlAudioSink::ChannelsOf(uint64_t source) const {
+  std::vector<int> out;
+  for (int ch = 0; ch < static_cast<int>(owner_.size()); ++ch)
+    if (owner_[static_cast<size_t>(ch)] == source && Mix_Playing(ch)) out.push_back(ch);
+  return out;
+}
+
+int SdlAudioSink::Start(Mix_Chunk* chunk, bool loop, float volume, uint64_t source) {
+  if (!chunk) return -1;
+  const int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  if (ch < 0 || ch >= static_cast<int>(owner_.size())) return -1;  // every channel is busy: this sound is skipped
+  Mix_Volume(ch, MixVolume(volume));
+  owner_[static_cast<size_t>(ch)] = source;
+  return ch;
+}
+
+void SdlAudioSink::StopSource(uint64_t source) {
+  for (int ch : ChannelsOf(source)) Mix_HaltChannel(ch);
+  main_.erase(source);
+}
+
+void SdlAudioSink::OnAudioRequest(const AudioRequest& r) {
+  if (!open_) return;
+  switch (r.kind) {
+    case AudioRequest::Kind::Play: {
+      // Play replaces what the source's own clip was playing; its one-shots go on.
+      if (auto it = main_.find(r.sourceId); it != main_.end()) {
+        if (owner_[static_cast<size_t>(it->second)] == r.sourceId && Mix_Playing(it->second))
+          Mix_HaltChannel(it->second);
+        main_.erase(it);
+      }
+      const int ch = Start(Chunk(r.clip), r.loop, r.volume, r.sourceId);
+      if (ch >= 0) main_[r.sourceId] = ch;
+      break;
+    }
+    case AudioRequest::Kind::PlayOneShot:
+      Start(Chunk(r.clip), false, r.volume, r.sourceId);
+      break;
+    case AudioRequest::Kind::Stop:
+      StopSource(r.sourceId);
+      break;
+    case AudioRequest::Kind::Volume:
+      for (int ch : ChannelsOf(r.sourceId)) Mix_Volume(ch, MixVolume(r.volume));
+      break;
+  }
+}
+
+void SdlAudioSink::SetPaused(bool paused) {
+  if (!open_) return;
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
+int SdlAudioSink::playingChannels() const { return open_ ? Mix_Playing(-1) : 0; }
+
+}  // namespace sundae

@@ -1,0 +1,242 @@
+#include "window/WindowGame.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "bot/Bot.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/audio/AudioOut.h"
+#include "platform/camera/Screen.h"
+#include "platform/services/LocalAdProvider.h"
+#include "platform/services/OutsideServices.h"
+#include "render/Renderer.h"
+#include "render/Screenshot.h"
+#include "setup/GameSetup.h"
+#include "window/SdlAudioSink.h"
+#include "window/SdlPointerInput.h"
+#include "window/SdlWindow.h"
+#include "window/WindowDrawHook.h"
+#include "window/WindowIcons.h"
+#include "window/WindowLayout.h"
+
+namespace sundae {
+
+namespace {
+
+constexpr const char* kLevelScene = "GeneratorChristmas";
+constexpr const char* kDemoScene = "Demo";
+constexpr const char* kPauseTitle = "Paused";
+constexpr const char* kPauseLine = "Press Escape or tap to continue";
+constexpr const char* kFocusLine = "Back to the window to continue";
+
+}  // namespace
+
+WindowGame::WindowGame(AppOptions app, WindowOptions window)
+    : app_(std::move(app)), options_(std::move(window)), window_(std::make_unique<SdlWindow>()) {}
+
+WindowGame::~WindowGame() {
+  // The world outlives the sink and the renderer: let go of both before they go.
+  world_.Service<AudioOut>().SetSink(nullptr);
+  world_.Service<WindowDrawHook>().Set(nullptr);
+  audio_.reset();
+  bot_.reset();
+  pointer_.reset();
+  renderer_.reset();
+}
+
+bool WindowGame::OpenWindow(std::string& error) {
+  // Play needs a window someone sees; a screenshot run is happy off screen.
+  return window_->Open(kTitle, options_.width, options_.height, error, options_.screenshot.empty());
+}
+
+bool WindowGame::StartGame(std::string& error) {
+  if (!window_->isOpen()) {
+    error = "the window is not open";
+    return false;
+  }
+  if (!GameSetup::Prepare(world_, app_, error)) return false;
+
+  renderer_ = std::make_unique<render::Renderer>(app_.contentDir);
+  if (!renderer_->valid()) {
+    error = "the renderer cannot start on this OpenGL (" + window_->glVersion() + "); the log says why";
+    return false;
+  }
+  pointer_ = std::make_unique<SdlPointerInput>(world_);
+  UpdateGeometry();
+
+  auto& services = world_.Service<OutsideServices>();
+  if (std::string adsError = services.LoadSettingsFile(app_.contentDir + "/settings/ads.json"); !adsError.empty())
+    Log::Warning("Ads: " + adsError);
+  // A player closes full-screen adverts; a run without a player lets them close themselves.
+  if (LocalAdProvider* ads = services.localAds()) ads->SetAutoClose(!options_.screenshot.empty() || options_.autoplay);
+
+  audio_ = std::make_unique<SdlAudioSink>(app_.contentDir);
+  if (audio_->Open()) world_.Service<AudioOut>().SetSink(audio_.get());
+
+  if (options_.autoplay) bot_ = std::make_unique<Bot>(world_.random().CurrentSeed());
+  world_.Service<WindowDrawHook>().Set([this] { DrawNow(); });
+  const int icons = BakeCatalogIcons(world_, renderer_->icons());
+  Log::Info("Window: " + std::to_string(viewport_.width) + "x" + std::to_string(viewport_.height) + ", " +
+            window_->glVersion() + ", " + std::to_string(icons) + " item icons");
+
+  const char* scene = world_.HasScene(kLevelScene) ? kLevelScene : world_.HasScene(kDemoScene) ? kDemoScene : nullptr;
+  if (!scene) {
+    error = std::string("the content has neither the scene \"") + kLevelScene + "\" nor \"" + kDemoScene + "\"";
+    return false;
+  }
+  world_.LoadSceneImmediately(scene);
+  return true;
+}
+
+bool WindowGame::soundOn() const { return audio_ && audio_->isOpen(); }
+
+void WindowGame::UpdateGeometry() {
+  int ww = 0, wh = 0;
+  window_->Sizes(ww, wh, drawableWidth_, drawableHeight_);
+  viewport_ = GameViewport(drawableWidth_, drawableHeight_);
+  if (viewport_.width > 0 && viewport_.height > 0) world_.Service<Screen>().SetSize(viewport_.width, viewport_.height);
+  if (pointer_) pointer_->SetGeometry(ww, wh, drawableWidth_, drawableHeight_, viewport_);
+}
+
+void WindowGame::DrawNow() { renderer_->Draw(world_, drawableWidth_, drawableHeight_, viewport_); }
+
+void WindowGame::Frame(float dt, bool present) {
+  if (paused()) {
+    DrawNow();
+  } else {
+    pointer_->BeforeFrame();
+    if (bot_) bot_->Act(world_);
+    if (beforeStep_) beforeStep_(world_);
+    world_.Step(dt);
+  }
+  TakeRequestedScreenshot();
+  if (present) window_->Swap();
+}
+
+void WindowGame::RunFrames(int frames, bool showLast) {
+  for (int i = 0; i < frames && !quit_; ++i) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (e.type == SDL_QUIT) quit_ = true;  // a fixed run takes no other input
+    Frame(kFixedStep, showLast || i + 1 < frames);
+  }
+}
+
+void WindowGame::Present() { window_->Swap(); }
+
+void WindowGame::Play() {
+  using Clock = std::chrono::steady_clock;
+  while (!quit_) {
+    SDL_Event e;
+    // While paused nothing moves: wait for the next event instead of spinning.
+    if (paused() && SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
+    const auto start = Clock::now();
+    if (!PlayFrame()) break;
+    if (!window_->vsync()) {
+      // Without a display refresh to wait for, keep to about 60 frames per second.
+      const float spent = std::chrono::duration<float>(Clock::now() - start).count();
+      if (spent < kFixedStep) SDL_Delay(static_cast<Uint32>((kFixedStep - spent) * 1000.0f));
+    }
+  }
+}
+
+bool WindowGame::PlayFrame() {
+  using Clock = std::chrono::steady_clock;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  if (quit_) return false;
+  const auto now = Clock::now();
+  const float dt =
+      lastFrame_ ? std::clamp(std::chrono::duration<float>(now - *lastFrame_).count(), 0.0f, kMaxStep) : 0.0f;
+  lastFrame_ = now;
+  Frame(dt > 0 ? dt : kFixedStep, true);
+  return true;
+}
+
+void WindowGame::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      if (!quit_) world_.SendApplicationQuit();
+      quit_ = true;
+      return;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          UpdateGeometry();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          SetPause(userPaused_, true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          SetPause(userPaused_, false);
+          break;
+        default:
+          break;
+      }
+      return;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) return;
+      if (e.key.keysym.sym == SDLK_ESCAPE) SetPause(!userPaused_, focusPaused_);
+      if (e.key.keysym.sym == SDLK_F12) screenshotRequested_ = true;
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_FINGERDOWN:
+      if (userPaused_) {
+        // The tap that resumes play is not a press in the game.
+        if (e.type == SDL_FINGERDOWN || e.button.which != SDL_TOUCH_MOUSEID) SetPause(false, focusPaused_);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  if (!paused() && !bot_) pointer_->Handle(e);
+}
+
+void WindowGame::SetPause(bool user, bool focus) {
+  const bool was = paused();
+  userPaused_ = user;
+  focusPaused_ = focus;
+  const bool now = paused();
+  if (now)
+    renderer_->SetMessage(kPauseTitle, userPaused_ ? kPauseLine : kFocusLine);
+  else
+    renderer_->SetMessage("", "");
+  if (was == now) return;
+  if (now) pointer_->CancelAll();
+  if (audio_) audio_->SetPaused(now);
+  world_.SendApplicationPause(now);
+}
+
+void WindowGame::TakeRequestedScreenshot() {
+  if (!screenshotRequested_) return;
+  screenshotRequested_ = false;
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(world_.dataDir()) / "screenshots";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const std::time_t t = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+  fs::path file = folder / (std::string("sundae-") + stamp + ".png");
+  for (int i = 2; fs::exists(file, ec); ++i)
+    file = folder / (std::string("sundae-") + stamp + "-" + std::to_string(i) + ".png");
+  std::string error;
+  if (SaveScreenshot(file.string(), error))
+    Log::Info("Screenshot: " + file.string());
+  else
+    Log::Error("Screenshot: " + error);
+}
+
+bool WindowGame::SaveScreenshot(const std::string& file, std::string& error) {
+  return render::SaveScreenshot(file, viewport_, error);
+}
+
+}  // namespace sundae

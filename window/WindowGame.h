@@ -1,0 +1,108 @@
+#pragma once
+// The game in a window: the world prepared as for every command (GameSetup), the SDL window
+// with its OpenGL renderer, mouse and touch input, sound, and the loop that steps and draws.
+//
+// Interactive play steps the world by the real frame time (at most kMaxStep, so a stall does
+// not make the runner jump); fixed runs (screenshots, tests) step by kFixedStep. The world is
+// drawn inside its own frame, in the Draw slot (WindowDrawHook).
+//
+// Pause: Escape pauses and resumes (a tap resumes too); losing the focus pauses until it comes
+// back. The world then stops, the game hears OnApplicationPause(true) (and false when play
+// resumes) and saves through its own handlers. Closing the window sends OnApplicationQuit.
+// F12 writes a screenshot into the data folder's "screenshots" folder.
+//
+// With autoplay the bot plays the level scene (bot/Bot.h) and the mouse and touches are left
+// out, so they cannot get in its way; the keys still work.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/World.h"
+#include "render/Viewport.h"
+#include "setup/AppOptions.h"
+#include "window/WindowOptions.h"
+
+union SDL_Event;
+
+namespace sundae {
+
+class Bot;
+class SdlAudioSink;
+class SdlPointerInput;
+class SdlWindow;
+namespace render {
+class Renderer;
+}
+
+class WindowGame {
+ public:
+  static constexpr float kFixedStep = 1.0f / 60.0f;
+  static constexpr float kMaxStep = 1.0f / 10.0f;
+  static constexpr const char* kTitle = "Sundae Run";
+
+  WindowGame(AppOptions app, WindowOptions window);
+  ~WindowGame();
+  WindowGame(const WindowGame&) = delete;
+  WindowGame& operator=(const WindowGame&) = delete;
+
+  // Opens the window; false with `error` when there is no display or no usable OpenGL.
+  bool OpenWindow(std::string& error);
+  // Then prepares the world, renderer, sound and item icons and loads the level scene (the
+  // "Demo" scene when the content has no level). False with `error` on failure.
+  bool StartGame(std::string& error);
+  // Both.
+  bool Start(std::string& error) { return OpenWindow(error) && StartGame(error); }
+  // Plays until the window is closed.
+  void Play();
+  // One frame of that play: handles the waiting events, steps by the real time since the last
+  // frame and draws. False once the window is closed. A browser calls it from its own loop.
+  bool PlayFrame();
+  // Steps `frames` fixed frames, drawing each; the last one is left in the back buffer (for
+  // SaveScreenshot) and shown only if `showLast`.
+  void RunFrames(int frames, bool showLast = false);
+  // Shows what was drawn last (swaps the window's buffers).
+  void Present();
+  // Called before every step with the world; with autoplay the bot is called first.
+  void SetBeforeStep(std::function<void(World&)> fn) { beforeStep_ = std::move(fn); }
+
+  // Writes what was drawn last (the game's viewport) as a PNG.
+  bool SaveScreenshot(const std::string& file, std::string& error);
+
+  // Handles one window event as the loop would (tests push events through here).
+  void HandleEvent(const SDL_Event& event);
+  bool paused() const { return userPaused_ || focusPaused_; }
+  bool quitRequested() const { return quit_; }
+
+  World& world() { return world_; }
+  render::Renderer& renderer() { return *renderer_; }
+  const render::Viewport& viewport() const { return viewport_; }
+  bool soundOn() const;
+
+ private:
+  void Frame(float dt, bool present);
+  void DrawNow();
+  void UpdateGeometry();
+  void SetPause(bool user, bool focus);
+  void TakeRequestedScreenshot();
+
+  AppOptions app_;
+  WindowOptions options_;
+  std::unique_ptr<SdlWindow> window_;
+  World world_;
+  std::unique_ptr<render::Renderer> renderer_;
+  std::unique_ptr<SdlPointerInput> pointer_;
+  std::unique_ptr<SdlAudioSink> audio_;
+  std::unique_ptr<Bot> bot_;
+  render::Viewport viewport_;
+  int drawableWidth_ = 0, drawableHeight_ = 0;
+  std::function<void(World&)> beforeStep_;
+  std::optional<std::chrono::steady_clock::time_point> lastFrame_;
+  bool userPaused_ = false;
+  bool focusPaused_ = false;
+  bool quit_ = false;
+  bool screenshotRequested_ = false;
+};
+
+}  // namespace sundae
