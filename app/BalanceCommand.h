@@ -23,7 +23,7 @@ struct AppOptions;
 struct BalanceOptions {
   int players = 0;
   int levels = 0;
-  // The bots of issue "a fair run for a new player" add novice and idle; skilled is today's.
+  // Today the autoplay has one bot, skilled; novice and idle are on their way.
   std::vector<std::string> bots = {"skilled"};
   std::optional<int> jobs;  // none: every core
   int shopEvery = 3;        // a shop visit after every K-th level; 0: none
