@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "bot/AutoplayLevelWatch.h"
+#include "bot/AutoplayReport.h"
+#include "bot/AutoplayTally.h"
 #include "bot/Bot.h"
 #include "bot/ShopBot.h"
 #include "flow/GameController.h"
@@ -44,7 +46,7 @@ bool VisitShop(World& world, ShopBot& shopBot, std::ostream& out, std::ostream& 
     err << "sundae autoplay: shop visit failed: " << visit.error << '\n';
     return false;
   }
-  out << visit.ToJsonLine() << '\n';
+  out << AutoplayShopLine(visit, world.Service<AutoplayTally>().Take()) << '\n';
   out.flush();
   return true;
 }
@@ -76,6 +78,7 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
     return 1;
   }
 
+  AutoplayTally& tally = world.Service<AutoplayTally>();
   Bot bot(world.random().CurrentSeed());
   ShopBot shopBot(world);
   world.LoadSceneImmediately(kLevelScene);
@@ -101,7 +104,11 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
     world.Step(kFrameTime);
     watch->CountFrame();
     if (watch->Finished()) {
-      out << watch->Report(world).ToJsonLine() << '\n';
+      AutoplayReport report = watch->Report(world);
+      const AutoplaySpan span = tally.Take();
+      report.seconds = span.seconds;
+      report.adverts = span.adverts;
+      out << report.ToJsonLine() << '\n';
       out.flush();
       watch.reset();
       ++finished;
