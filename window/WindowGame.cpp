@@ -46,6 +46,7 @@ WindowGame::~WindowGame() {
   audio_.reset();
   bot_.reset();
   pointer_.reset();
+  icons_.reset();
   renderer_.reset();
 }
 
@@ -80,9 +81,10 @@ bool WindowGame::StartGame(std::string& error) {
 
   if (options_.autoplay) bot_ = std::make_unique<Bot>(world_.random().CurrentSeed());
   world_.Service<WindowDrawHook>().Set([this] { DrawNow(); });
-  const int icons = BakeCatalogIcons(world_, renderer_->icons());
+  // Icons are drawn when first shown and after the shown frames: none holds up the first frame.
+  icons_ = std::make_unique<WindowIcons>(world_, renderer_->icons());
   Log::Info("Window: " + std::to_string(viewport_.width) + "x" + std::to_string(viewport_.height) + ", " +
-            window_->glVersion() + ", " + std::to_string(icons) + " item icons");
+            window_->glVersion() + ", " + std::to_string(icons_->names().size()) + " item icons");
 
   const char* scene = world_.HasScene(kLevelScene) ? kLevelScene : world_.HasScene(kDemoScene) ? kDemoScene : nullptr;
   if (!scene) {
@@ -115,7 +117,10 @@ void WindowGame::Frame(float dt, bool present) {
     world_.Step(dt);
   }
   TakeRequestedScreenshot();
-  if (present) window_->Swap();
+  if (present) {
+    window_->Swap();
+    icons_->DrawNext();
+  }
 }
 
 void WindowGame::RunFrames(int frames, bool showLast) {
