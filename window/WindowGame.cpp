@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <future>
 
 #include "bot/Bot.h"
 #include "platform/Log.h"
@@ -60,6 +61,15 @@ bool WindowGame::StartGame(std::string& error) {
     error = "the window is not open";
     return false;
   }
+  // Opening the sound device can take a while (more so where there is none to find): it
+  // happens beside the content loading and the renderer's start, which use no SDL. The future
+  // waits for it on every way out.
+  audio_ = std::make_unique<SdlAudioSink>(app_.contentDir);
+#ifdef __EMSCRIPTEN__
+  std::future<bool> sound = std::async(std::launch::deferred, [this] { return audio_->Open(); });
+#else
+  std::future<bool> sound = std::async(std::launch::async, [this] { return audio_->Open(); });
+#endif
   if (!GameSetup::Prepare(world_, app_, error)) return false;
 
   renderer_ = std::make_unique<render::Renderer>(app_.contentDir);
@@ -76,8 +86,7 @@ bool WindowGame::StartGame(std::string& error) {
   // A player closes full-screen adverts; a run without a player lets them close themselves.
   if (LocalAdProvider* ads = services.localAds()) ads->SetAutoClose(!options_.screenshot.empty() || options_.autoplay);
 
-  audio_ = std::make_unique<SdlAudioSink>(app_.contentDir);
-  if (audio_->Open()) world_.Service<AudioOut>().SetSink(audio_.get());
+  if (sound.get()) world_.Service<AudioOut>().SetSink(audio_.get());
 
   if (options_.autoplay) bot_ = std::make_unique<Bot>(world_.random().CurrentSeed());
   world_.Service<WindowDrawHook>().Set([this] { DrawNow(); });
