@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <future>
 
 #include "bot/Bot.h"
 #include "platform/Log.h"
@@ -46,6 +47,7 @@ WindowGame::~WindowGame() {
   audio_.reset();
   bot_.reset();
   pointer_.reset();
+  icons_.reset();
   renderer_.reset();
 }
 
@@ -59,6 +61,15 @@ bool WindowGame::StartGame(std::string& error) {
     error = "the window is not open";
     return false;
   }
+  // Opening the sound device can take a while (more so where there is none to find): it
+  // happens beside the content loading and the renderer's start, which use no SDL. The future
+  // waits for it on every way out.
+  audio_ = std::make_unique<SdlAudioSink>(app_.contentDir);
+#ifdef __EMSCRIPTEN__
+  std::future<bool> sound = std::async(std::launch::deferred, [this] { return audio_->Open(); });
+#else
+  std::future<bool> sound = std::async(std::launch::async, [this] { return audio_->Open(); });
+#endif
   if (!GameSetup::Prepare(world_, app_, error)) return false;
 
   renderer_ = std::make_unique<render::Renderer>(app_.contentDir);
@@ -75,14 +86,14 @@ bool WindowGame::StartGame(std::string& error) {
   // A player closes full-screen adverts; a run without a player lets them close themselves.
   if (LocalAdProvider* ads = services.localAds()) ads->SetAutoClose(!options_.screenshot.empty() || options_.autoplay);
 
-  audio_ = std::make_unique<SdlAudioSink>(app_.contentDir);
-  if (audio_->Open()) world_.Service<AudioOut>().SetSink(audio_.get());
+  if (sound.get()) world_.Service<AudioOut>().SetSink(audio_.get());
 
   if (options_.autoplay) bot_ = std::make_unique<Bot>(world_.random().CurrentSeed());
   world_.Service<WindowDrawHook>().Set([this] { DrawNow(); });
-  const int icons = BakeCatalogIcons(world_, renderer_->icons());
+  // Icons are drawn when first shown and after the shown frames: none holds up the first frame.
+  icons_ = std::make_unique<WindowIcons>(world_, renderer_->icons());
   Log::Info("Window: " + std::to_string(viewport_.width) + "x" + std::to_string(viewport_.height) + ", " +
-            window_->glVersion() + ", " + std::to_string(icons) + " item icons");
+            window_->glVersion() + ", " + std::to_string(icons_->names().size()) + " item icons");
 
   const char* scene = world_.HasScene(kLevelScene) ? kLevelScene : world_.HasScene(kDemoScene) ? kDemoScene : nullptr;
   if (!scene) {
@@ -115,7 +126,10 @@ void WindowGame::Frame(float dt, bool present) {
     world_.Step(dt);
   }
   TakeRequestedScreenshot();
-  if (present) window_->Swap();
+  if (present) {
+    window_->Swap();
+    icons_->DrawNext();
+  }
 }
 
 void WindowGame::RunFrames(int frames, bool showLast) {

@@ -32,6 +32,7 @@ class Bot;
 class SdlAudioSink;
 class SdlPointerInput;
 class SdlWindow;
+class WindowIcons;
 namespace render {
 class Renderer;
 }
@@ -49,8 +50,9 @@ class WindowGame {
 
   // Opens the window; false with `error` when there is no display or no usable OpenGL.
   bool OpenWindow(std::string& error);
-  // Then prepares the world, renderer, sound and item icons and loads the level scene (the
-  // "Demo" scene when the content has no level). False with `error` on failure.
+  // Then prepares the world, renderer, sound and item icons (drawn as they are needed, see
+  // WindowIcons) and loads the level scene (the "Demo" scene when the content has no level).
+  // False with `error` on failure.
   bool StartGame(std::string& error);
   // Both.
   bool Start(std::string& error) { return OpenWindow(error) && StartGame(error); }
@@ -92,6 +94,7 @@ class WindowGame {
   std::unique_ptr<SdlWindow> window_;
   World world_;
   std::unique_ptr<render::Renderer> renderer_;
+  std::unique_ptr<WindowIcons> icons_;
   std::unique_ptr<SdlPointerInput> pointer_;
   std::unique_ptr<SdlAudioSink> audio_;
   std::unique_ptr<Bot> bot_;

@@ -238,8 +238,8 @@ void PhysicsWorld::OnPhase(FramePhase phase, float dt) {
     m.RestStill();
   }
   // Emitters simulate over a snapshot: a handler may switch one off.
-  auto emitters = m.emitters;
-  for (ParticleEmitter* e : emitters)
+  m.emitterPass.assign(m.emitters.begin(), m.emitters.end());
+  for (ParticleEmitter* e : m.emitterPass)
     if (std::find(m.emitters.begin(), m.emitters.end(), e) != m.emitters.end()) e->Simulate(dt, *this);
 }
 

@@ -26,6 +26,7 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const GameObject*, physics_detail::Entry*> byObject;
   std::unordered_map<uint32_t, physics_detail::Part*> byId;
   std::vector<ParticleEmitter*> emitters;
+  std::vector<ParticleEmitter*> emitterPass;  // reused: the emitters a frame's pass simulates
   uint32_t nextId = 1;
   uint64_t nextSeq = 1;
   bool structureDirty = false;  // something joined, left or changed since the last build pass
