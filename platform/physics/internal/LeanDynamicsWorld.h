@@ -47,6 +47,8 @@ class LeanDynamicsWorld : public btDiscreteDynamicsWorld {
 
  private:
   void ApplyDamping(btRigidBody& body, btScalar timeStep);
+  // Keeps a collider whose bounds did not change among the broadphase's moving ones.
+  void KeepMoving(btBroadphaseProxy& proxy);
 
   btAlignedObjectArray<btRigidBody*> sweeping_;  // reused: the bodies that need a sweep this step
   struct Damping {
