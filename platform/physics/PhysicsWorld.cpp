@@ -222,7 +222,7 @@ void PhysicsWorld::OnPhase(FramePhase phase, float dt) {
     const int steps = std::clamp(static_cast<int>(std::ceil(dt / maxSubStep_ - 1e-4f)), 1, maxSubSteps_);
     const float h = dt / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
-      m.PrepareSubStep(static_cast<float>(i + 1) / static_cast<float>(steps));
+      m.PrepareSubStep(static_cast<float>(i + 1) / static_cast<float>(steps), h);
       m.scene.world().stepSimulation(h, 0, h);
       m.scene.StepLights(h, m.lightEvents);
       m.WriteBack();

@@ -150,7 +150,8 @@ void PhysicsWorld::Impl::Teardown(Entry& e) {
     }
     tracker.Forget(e.body.get());
     UnlistDynamic(e);
-    scene.Remove(*e.body);
+    if (e.bodyInWorld) scene.Remove(*e.body);
+    e.bodyInWorld = false;
     e.body.reset();
   }
   for (auto& p : e.parts)
@@ -253,8 +254,14 @@ void PhysicsWorld::Impl::Build(Entry& e) {
       rb->pendingVelocityChange_ = Vec3(0);
       if (rb->continuousCollision()) SetUpContinuousCollision(body);
     }
-    scene.AddBody(body);
-    scene.WakeAround(body);
+    // A kinematic body without solid colliders meets nothing itself (its triggers are colliders
+    // of their own): it stays out of Bullet's world, whose passes would look at it every step
+    // for nothing, and its velocity is taken as Bullet takes it (PrepareSubStep).
+    e.bodyInWorld = !(e.kinematic && e.bodyParts.empty());
+    if (e.bodyInWorld) {
+      scene.AddBody(body);
+      scene.WakeAround(body);
+    }
     if (e.dynamic) ListDynamic(e);
     if (e.kinematic) ListMoving(e);  // it rests after a frame of standing still
     if (e.dynamic && !rb->useGravity()) body.setGravity(btVector3(0, 0, 0));

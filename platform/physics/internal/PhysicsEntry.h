@@ -87,6 +87,7 @@ struct Entry final : Transform::Watcher {
   int dynamicSlot = -1;                        // index in the world's list of dynamic Bullet bodies
   bool forced = false;                         // has a force for this frame's steps
   std::unique_ptr<btRigidBody> body;
+  bool bodyInWorld = false;    // `body` is in Bullet's world (see Build)
   LightBody* light = nullptr;  // instead of `body`, for a light body (owned by the scene's LightBodies)
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btCollisionShape> emptyShape;

@@ -82,7 +82,8 @@ struct PhysicsWorld::Impl {
   void RestStill();
   // A body was given a force for this frame's steps.
   void Forced(physics_detail::Entry& e);
-  void PrepareSubStep(float fraction);
+  // Before a sub-step of `h` seconds that ends at `fraction` of the frame.
+  void PrepareSubStep(float fraction, float h);
   void WriteBack();
   // Adds the light bodies' events to the sub-step's, in delivery order.
   void MergeLightEvents();

@@ -103,15 +103,20 @@ void PhysicsWorld::Impl::Forced(Entry& e) {
   forced.push_back(&e);
 }
 
-void PhysicsWorld::Impl::PrepareSubStep(float fraction) {
+void PhysicsWorld::Impl::PrepareSubStep(float fraction, float h) {
   // Kinematic bodies moved in this frame follow their transforms through the sub-steps.
   for (Entry* e : moving) {
-    if (e->movedFrame != frame || !e->built || e->Absent()) continue;
-    const Pose at = Interpolate(e->kinematicFrom, e->kinematicTo, fraction);
-    if (e->light)
-      e->light->position = ToBt(LightCentre(*e, at));
-    else if (e->motion)
-      e->motion->target = at.ToBt();
+    if (!e->built || e->Absent()) continue;
+    if (e->movedFrame == frame) {
+      const Pose at = Interpolate(e->kinematicFrom, e->kinematicTo, fraction);
+      if (e->light)
+        e->light->position = ToBt(LightCentre(*e, at));
+      else if (e->motion)
+        e->motion->target = at.ToBt();
+    }
+    // Bullet takes the velocity of each awake kinematic body in its world from its motion
+    // over the step; a body kept out of the world gets the same (a still one: zero).
+    if (e->body && !e->bodyInWorld && e->kinematic) e->body->saveKinematicState(h);
   }
   for (Entry* e : dynamics) e->preStepVelocity = e->body->isActive() ? FromBt(e->body->getLinearVelocity()) : Vec3(0);
   for (Entry* e : forced) {
