@@ -197,7 +197,8 @@ void PhysicsWorld::Impl::Build(Entry& e) {
   for (auto& p : e.parts) {
     p->trigger = p->collider->isTrigger();
     p->scaledCenter = p->collider->center() * e.scale;
-    p->shape = physics_detail::BuildShape(p->collider->LocalShape(), e.scale);
+    p->local = p->collider->LocalShape();
+    p->shape = physics_detail::BuildShape(p->local, e.scale);
   }
 
   if (rb && rb->isLight()) {
@@ -323,16 +324,20 @@ bool PhysicsWorld::Impl::Rescale(Entry& e, const Vec3& scale) {
   if (e.body && !e.bodyParts.empty()) return false;
   e.scale = scale;
   for (auto& p : e.parts) {
+    btVector3 oldLo(0, 0, 0), oldHi(0, 0, 0);
+    if (p->standalone) p->standalone->getCollisionShape()->getAabb(p->standalone->getWorldTransform(), oldLo, oldHi);
     p->scaledCenter = p->collider->center() * scale;
-    const ColliderShape local = p->collider->LocalShape();
-    if (!p->shape || !physics_detail::RescaleShape(*p->shape, local, scale)) {
-      auto shape = physics_detail::BuildShape(local, scale);
+    if (!p->shape || !physics_detail::RescaleShape(*p->shape, p->local, scale)) {
+      auto shape = physics_detail::BuildShape(p->local, scale);
       if (p->standalone) p->standalone->setCollisionShape(shape.get());
       p->shape = std::move(shape);
     }
     if (p->standalone) {
-      scene.Place(*p->standalone, PartTransform(e.pose, *p));
-      resized.push_back(p->standalone.get());
+      const bool shrank = scene.Resized(*p->standalone, PartTransform(e.pose, *p), oldLo, oldHi);
+      // Contact points found with the old size go: a solid's would push with the old size, and
+      // a shrunk shape's would linger where it no longer reaches. A trigger that only grew
+      // keeps its pairs' points (the next step finds the new ones beside them).
+      if (shrank || !p->trigger) resized.push_back(p->standalone.get());
       // A solid wakes what it may push now; a resting trigger wakes resting kinematic bodies,
       // so that their pairs with it are looked at (an active one's pairs are anyway).
       if (!p->trigger || !p->standalone->isActive())
@@ -363,8 +368,10 @@ void PhysicsWorld::Impl::ApplyStructure() {
     }
     if (e->dirty || !e->built) Build(*e);
   }
-  // Their pairs are looked at afresh: they last only if still touching.
-  for (const btCollisionObject* co : resized) tracker.Forget(co);
+  // Their pairs are looked at afresh: they last only if still touching. (A pair is kept
+  // without being looked at only while both its sides rest, so this matters for resting ones.)
+  for (const btCollisionObject* co : resized)
+    if (!co->isActive()) tracker.Forget(co);
   scene.ForgetContacts(resized);
 }
 

@@ -31,6 +31,13 @@ void LeanDynamicsWorld::updateAabbs() {
 }
 
 void LeanDynamicsWorld::UpdateBounds(btCollisionObject& co, const btVector3& motion) {
+  btVector3 lo, hi;
+  co.getCollisionShape()->getAabb(co.getWorldTransform(), lo, hi);
+  FitBounds(co, lo, hi, motion, btVector3(0, 0, 0));
+}
+
+void LeanDynamicsWorld::FitBounds(btCollisionObject& co, btVector3 lo, btVector3 hi, const btVector3& motion,
+                                  const btVector3& growth) {
   if (!boundsAhead_) {
     updateSingleAabb(&co);
     if (lights_) lights_->BoundsChanged(co);
@@ -40,9 +47,7 @@ void LeanDynamicsWorld::UpdateBounds(btCollisionObject& co, const btVector3& mot
   if (!proxy) return;
   // The exact bounds as Bullet takes them: the shape at its pose, widened by the contact
   // distance, and for a moving dynamic body also at the pose it is heading for.
-  btVector3 lo, hi;
   const btCollisionShape* shape = co.getCollisionShape();
-  shape->getAabb(co.getWorldTransform(), lo, hi);
   const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
   lo -= reach;
   hi += reach;
@@ -67,6 +72,9 @@ void LeanDynamicsWorld::UpdateBounds(btCollisionObject& co, const btVector3& mot
       lo[axis] += ahead;
     else
       hi[axis] += ahead;
+    // A shape that grows (a scale tween) gets room for a few more steps of its growth.
+    lo[axis] -= growth[axis] * kStepsAhead;
+    hi[axis] += growth[axis] * kStepsAhead;
   }
   getBroadphase()->setAabb(proxy, lo, hi, m_dispatcher1);
   if (lights_) lights_->BoundsChanged(co);

@@ -35,6 +35,7 @@ struct Part {
   Entry* entry = nullptr;
   // As built:
   bool trigger = false;
+  ColliderShape local;  // the collider's shape before scaling (a change of it rebuilds the part)
   Vec3 scaledCenter{0, 0, 0};
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> standalone;  // null while the part is in its body's shape
