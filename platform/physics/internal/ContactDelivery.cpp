@@ -10,9 +10,8 @@ using physics_detail::FromBt;
 using physics_detail::Part;
 
 Part* PhysicsWorld::Impl::Present(uint32_t id) const {
-  auto it = byId.find(id);
-  if (it == byId.end()) return nullptr;
-  Part* p = it->second;
+  Part* p = byId.Find(id);
+  if (!p) return nullptr;
   return (p->entry->built && !p->entry->Absent() && !p->collider->destroyed()) ? p : nullptr;
 }
 

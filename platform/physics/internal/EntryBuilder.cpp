@@ -52,7 +52,22 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 Entry& PhysicsWorld::Impl::EntryFor(GameObject& obj) {
-  if (Entry* e = Find(obj)) return *e;
+  if (Entry* e = Find(obj)) {
+    if (!e->dormant) return *e;
+    // Back as a new entry would be: last in join order, a body group of its own.
+    e->dormant = false;
+    e->seq = nextSeq++;
+    entries.push_back(std::move(entries[e->slot]));
+    ++holes;
+    e->slot = entries.size() - 1;
+    e->dirty = true;
+    e->moved = false;
+    e->movedFrame = 0;
+    e->preStepVelocity = Vec3(0);
+    obj.transform().SetWatcher(e);
+    e->Touch();
+    return *e;
+  }
   auto e = std::make_unique<Entry>();
   e->object = &obj;
   e->seq = nextSeq++;
@@ -71,14 +86,28 @@ Entry* PhysicsWorld::Impl::Find(const GameObject& obj) const {
   return it == byObject.end() ? nullptr : it->second;
 }
 
+std::unique_ptr<Part> PhysicsWorld::Impl::PartFor(Entry& e, Collider& c) {
+  for (auto it = e.spareParts.begin(); it != e.spareParts.end(); ++it)
+    if ((*it)->collider == &c) {
+      std::unique_ptr<Part> part = std::move(*it);
+      e.spareParts.erase(it);
+      return part;
+    }
+  auto part = std::make_unique<Part>();
+  part->collider = &c;
+  return part;
+}
+
 void PhysicsWorld::Impl::MarkDirty(Entry& e) {
+  if (e.dormant) return;  // built afresh when it comes back
   e.dirty = true;
   e.Touch();
   structureDirty = true;
 }
 
 void PhysicsWorld::Impl::MarkDescendantsDirty(GameObject& obj) {
-  std::vector<Transform*> stack(obj.transform().children().begin(), obj.transform().children().end());
+  std::vector<Transform*>& stack = descendants;
+  stack.assign(obj.transform().children().begin(), obj.transform().children().end());
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
@@ -92,6 +121,12 @@ void PhysicsWorld::Impl::DropIfEmpty(Entry& e) {
   Teardown(e);
   Unlist(e);
   e.object->transform().SetWatcher(nullptr);
+  e.dirty = false;
+  e.dormant = true;
+  if (e.object->destroyed()) Drop(e);
+}
+
+void PhysicsWorld::Impl::Drop(Entry& e) {
   byObject.erase(e.object);
   const size_t slot = e.slot;
   entries[slot].reset();
@@ -164,7 +199,8 @@ void PhysicsWorld::Impl::Teardown(Entry& e) {
   e.emptyShape.reset();
   e.motion.reset();
   e.bodyParts.clear();
-  for (auto& p : e.parts) p->shape.reset();
+  // The parts keep their shapes: nothing refers to them now, and the next build resizes a
+  // sphere's in place instead of making another.
   if (e.rigidbody) e.rigidbody->link_ = nullptr;
   e.link = {};
   e.built = false;
@@ -198,7 +234,7 @@ void PhysicsWorld::Impl::Build(Entry& e) {
     p->trigger = p->collider->isTrigger();
     p->scaledCenter = p->collider->center() * e.scale;
     p->local = p->collider->LocalShape();
-    p->shape = physics_detail::BuildShape(p->local, e.scale);
+    physics_detail::MakeShape(p->shape, p->local, e.scale);
   }
 
   if (rb && rb->isLight()) {

@@ -69,6 +69,11 @@ struct Entry final : Transform::Watcher {
   Rigidbody* rigidbody = nullptr;  // the object's own joined body
   bool dirty = true;
   bool built = false;
+  // Its object has no joined collider or body now (switched off, as a pooled powder grain is
+  // between its uses): it is out of the simulation and its lists, and kept with the parts of
+  // the colliders that left, so that switching them on again makes nothing anew.
+  bool dormant = false;
+  std::vector<std::unique_ptr<Part>> spareParts;
 
   // What the last build saw and decided.
   int layer = 0;
