@@ -448,7 +448,7 @@ void World::AddTimedCall(Component& c, const std::string& name, float seconds, s
   timedCalls_.push_back({&c, life, name, time_ + std::max(0.0f, seconds), std::move(fn)});
 }
 
-void World::CancelTimedCalls(const Component& c, const std::string* name) {
+void World::CancelTimedCalls(const Component& c, const std::string_view* name) {
   // Cancelled entries are dropped (and their handles released) by the next pass.
   for (auto* list : {&timedCalls_, &runningCalls_})
     for (auto& t : *list)

@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -217,7 +218,7 @@ class World {
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void AddTimedCall(Component& c, const std::string& name, float seconds, std::function<void()> fn);
-  void CancelTimedCalls(const Component& c, const std::string* name);
+  void CancelTimedCalls(const Component& c, const std::string_view* name);
   bool HasTimedCall(const Component& c, const std::string& name) const;
   RoutineHandle AddRoutine(Component& c, Routine routine);
   void StopRoutinesOf(const GameObject& obj);

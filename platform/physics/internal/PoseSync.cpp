@@ -161,12 +161,14 @@ void PhysicsWorld::Impl::MergeLightEvents() {
   events.insert(events.end(), lightEvents.begin(), lightEvents.end());
   lightEvents.clear();
   // Delivery order: trigger exits, trigger enters, collision enters, each by collider pair.
-  std::stable_sort(events.begin(), events.end(),
-                   [](const physics_detail::ContactEvent& a, const physics_detail::ContactEvent& b) {
-                     if (a.kind != b.kind) return a.kind < b.kind;
-                     if (a.idA != b.idA) return a.idA < b.idA;
-                     return a.idB < b.idB;
-                   });
+  // (Every event of a sub-step has a pair and kind of its own, so the order is one; the sort
+  // needs no buffer, unlike a stable one.)
+  std::sort(events.begin(), events.end(),
+            [](const physics_detail::ContactEvent& a, const physics_detail::ContactEvent& b) {
+              if (a.kind != b.kind) return a.kind < b.kind;
+              if (a.idA != b.idA) return a.idA < b.idA;
+              return a.idB < b.idB;
+            });
 }
 
 void PhysicsWorld::Impl::ClearForces() {
