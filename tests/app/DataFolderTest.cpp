@@ -164,8 +164,17 @@ TEST_F(DataFolderTest, TheStartRemovesOnlyTheTemporaryFilesThatAStoppedSaveLeft)
 TEST_F(DataFolderTest, AProgressFileThatCannotBeReadIsNeverReplacedByAFreshGame) {
   const std::string progress = ProgressFile::Encode(
       R"({"m_unlockedIcecreamsName":["VanillaScoop"],"m_level":10,"m_coins":500,"m_firstTimeLoadFile":false})");
+  // The superuser reads every file: the program runs as "nobody" then, from copies of itself
+  // and the content that "nobody" may read wherever the build is.
   const bool root = ::geteuid() == 0;
-  const std::string asOther = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  std::string program = "'" + Program() + "'";
+  if (root) {
+    fs::create_directories(tmp / "bin");
+    fs::copy_file(Program(), tmp / "bin" / "sundae");
+    fs::copy(SUNDAE_SOURCE_DIR "/content", tmp / "content", fs::copy_options::recursive);
+    program = "setpriv --reuid=65534 --regid=65534 --clear-groups " + Quoted(tmp / "bin" / "sundae") +
+              " --content-dir " + Quoted(tmp / "content");
+  }
   struct Case {
     const char* label;
     bool folderWritable;  // so the file can be moved aside
@@ -185,7 +194,8 @@ TEST_F(DataFolderTest, AProgressFileThatCannotBeReadIsNeverReplacedByAFreshGame)
       ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
     }
 
-    const RunResult r = Sundae("--data-dir " + Quoted(folder) + " autoplay --levels 3 --seed 3", "", asOther);
+    const RunResult r = sundae::test::RunShell("timeout 300 " + program + " --data-dir " + Quoted(folder) +
+                                               " autoplay --levels 3 --seed 3");
     ::chmod(folder.c_str(), 0755);
     ::chmod(file.c_str(), 0644);
     EXPECT_EQ(r.status, 0) << r.output;

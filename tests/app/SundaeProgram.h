@@ -31,16 +31,10 @@ inline std::string Program() {
   return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "sundae").string();
 }
 
-// Runs the program with `args` (shell words; quote paths), after the shell assignments `env`
-// and through `wrapper` (a command that runs the one after it, such as setpriv). A run that
-// takes longer than `seconds` (five minutes) is stopped, so a program that hangs fails the test
-// (status 124) instead of holding the whole suite.
-inline RunResult Sundae(const std::string& args, const std::string& env = "", const std::string& wrapper = "",
-                        int seconds = 300) {
+// Runs the shell command `cmd` with its standard error joined to its output.
+inline RunResult RunShell(const std::string& cmd) {
   RunResult r;
-  const std::string cmd = env + (env.empty() ? "" : " ") + "timeout " + std::to_string(seconds) + " " + wrapper +
-                          (wrapper.empty() ? "" : " ") + "'" + Program() + "' " + args + " 2>&1";
-  FILE* pipe = ::popen(cmd.c_str(), "r");
+  FILE* pipe = ::popen((cmd + " 2>&1").c_str(), "r");
   if (!pipe) return r;
   std::array<char, 4096> buf;
   size_t n;
@@ -48,6 +42,13 @@ inline RunResult Sundae(const std::string& args, const std::string& env = "", co
   const int raw = ::pclose(pipe);
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return r;
+}
+
+// Runs the program with `args` (shell words; quote paths), after the shell assignments `env`.
+// A run that takes longer than five minutes is stopped, so a program that hangs fails the
+// test (status 124) instead of holding the whole suite.
+inline RunResult Sundae(const std::string& args, const std::string& env = "") {
+  return RunShell(env + (env.empty() ? "" : " ") + "timeout 300 '" + Program() + "' " + args);
 }
 
 // The program running beside the test, for what happens while it runs: signals, a second
