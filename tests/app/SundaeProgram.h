@@ -45,10 +45,11 @@ inline RunResult RunShell(const std::string& cmd) {
 }
 
 // Runs the program with `args` (shell words; quote paths), after the shell assignments `env`.
-// A run that takes longer than five minutes is stopped, so a program that hangs fails the
-// test (status 124) instead of holding the whole suite.
-inline RunResult Sundae(const std::string& args, const std::string& env = "") {
-  return RunShell(env + (env.empty() ? "" : " ") + "timeout 300 '" + Program() + "' " + args);
+// A run that takes longer than `seconds` is stopped, so a program that hangs fails the test
+// (status 124) instead of holding the whole suite.
+inline RunResult Sundae(const std::string& args, const std::string& env = "", int seconds = 300) {
+  return RunShell(env + (env.empty() ? "" : " ") + "timeout " + std::to_string(seconds) + " '" + Program() + "' " +
+                  args);
 }
 
 // The program running beside the test, for what happens while it runs: signals, a second
