@@ -10,6 +10,7 @@
 #include "bot/Bot.h"
 #include "bot/ShopBot.h"
 #include "flow/GameController.h"
+#include "platform/StopSignals.h"
 #include "platform/World.h"
 #include "platform/services/LocalAdProvider.h"
 #include "platform/services/OutsideServices.h"
@@ -54,6 +55,7 @@ bool VisitShop(World& world, ShopBot& shopBot, std::ostream& out, std::ostream& 
 }  // namespace
 
 int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
+  StopSignals::Install();
   World world;
   std::string error;
   if (!GameSetup::Prepare(world, app, error)) {
@@ -86,6 +88,12 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
   int finished = 0;
   bool shopDue = false;
   while (finished < options.levels) {
+    // Asked to stop from outside: this frame has ended, and the game quits as a player's does.
+    if (StopSignals::Requested()) {
+      err << "sundae autoplay: stopped by " << StopSignals::Name() << " after " << finished << " of " << options.levels
+          << " levels; the progress is saved\n";
+      break;
+    }
     if (!watch && shopDue) {
       shopDue = false;
       if (!VisitShop(world, shopBot, out, err)) return 1;

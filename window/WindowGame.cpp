@@ -10,6 +10,7 @@
 
 #include "bot/Bot.h"
 #include "platform/Log.h"
+#include "platform/StopSignals.h"
 #include "platform/World.h"
 #include "platform/audio/AudioOut.h"
 #include "platform/camera/Screen.h"
@@ -133,12 +134,19 @@ void WindowGame::Frame(float dt, bool present) {
 }
 
 void WindowGame::RunFrames(int frames, bool showLast) {
-  for (int i = 0; i < frames && !quit_; ++i) {
+  for (int i = 0; i < frames; ++i) {
     SDL_Event e;
     while (SDL_PollEvent(&e))
-      if (e.type == SDL_QUIT) quit_ = true;  // a fixed run takes no other input
+      if (e.type == SDL_QUIT) Quit();  // a fixed run takes no other input
+    if (StopSignals::Requested()) Quit();
+    if (quit_) break;
     Frame(kFixedStep, showLast || i + 1 < frames);
   }
+}
+
+void WindowGame::Quit() {
+  if (!quit_) world_.SendApplicationQuit();
+  quit_ = true;
 }
 
 void WindowGame::Present() { window_->Swap(); }
@@ -163,6 +171,8 @@ bool WindowGame::PlayFrame() {
   using Clock = std::chrono::steady_clock;
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
+  // Ctrl-C or a SIGTERM closes the game as closing the window does.
+  if (StopSignals::Requested()) Quit();
   if (quit_) return false;
   const auto now = Clock::now();
   const float dt =
@@ -175,8 +185,7 @@ bool WindowGame::PlayFrame() {
 void WindowGame::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
-      if (!quit_) world_.SendApplicationQuit();
-      quit_ = true;
+      Quit();
       return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {

@@ -8,7 +8,9 @@
 //
 // Pause: Escape pauses and resumes (a tap resumes too); losing the focus pauses until it comes
 // back. The world then stops, the game hears OnApplicationPause(true) (and false when play
-// resumes) and saves through its own handlers. Closing the window sends OnApplicationQuit.
+// resumes) and saves through its own handlers. Closing the window sends OnApplicationQuit, and
+// so does SIGINT or SIGTERM once the program has installed StopSignals: the loop ends after
+// the frame, as if the window had been closed.
 // F12 writes a screenshot into the data folder's "screenshots" folder.
 //
 // With autoplay the bot plays the level scene (bot/Bot.h) and the mouse and touches are left
@@ -87,6 +89,8 @@ class WindowGame {
   void DrawNow();
   void UpdateGeometry();
   void SetPause(bool user, bool focus);
+  // Tells the game it is quitting (once) and ends the loop.
+  void Quit();
   void TakeRequestedScreenshot();
 
   AppOptions app_;
