@@ -25,7 +25,7 @@
 #include "balance/BalanceRun.h"
 #include "balance/BalanceSummary.h"
 #include "balance/BalanceWorkers.h"
-#include "balance/StopSignals.h"
+#include "balance/PolledStopSignals.h"
 #include "setup/AppOptions.h"
 #include "shop/ShopController.h"
 
@@ -185,7 +185,7 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
   const std::string program = BalanceProgram();
   if (program.empty()) return fail("cannot tell where this program is to start its workers", 1);
 
-  StopSignals stop;
+  PolledStopSignals stop;
   ScratchFolder scratch;
   if (!scratch.Make(error)) return fail(error, 1);
   for (size_t c = 0; c < run.contents.size(); ++c) {
