@@ -9,9 +9,10 @@
 // resumes in the next frame after the per-frame calls; `co_await EndOfFrame()` resumes after
 // drawing in the same frame; `co_await handle` resumes once another routine has finished.
 // A routine stops when its object is deactivated or destroyed, or by StopCoroutine.
-#include <coroutine>
 #include <cstdint>
 #include <memory>
+
+#include "platform/Coroutine.h"
 
 namespace sundae {
 
@@ -20,7 +21,7 @@ class Component;
 enum class RoutineWait { None, Seconds, NextFrame, EndOfFrame, Routine };
 
 struct RoutineState {
-  std::coroutine_handle<> handle;
+  coro::coroutine_handle<> handle;
   Component* owner = nullptr;
   RoutineWait wait = RoutineWait::None;
   double wakeTime = 0;
@@ -41,11 +42,11 @@ class Routine {
   struct promise_type {
     std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
     Routine get_return_object() {
-      state->handle = std::coroutine_handle<promise_type>::from_promise(*this);
+      state->handle = coro::coroutine_handle<promise_type>::from_promise(*this);
       return Routine(state);
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept {
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept {
       state->done = true;
       return {};
     }
@@ -88,15 +89,18 @@ struct RoutineClock {
   static uint64_t frame;
 };
 template <class P>
-RoutineState& StateOf(std::coroutine_handle<P> h) {
+RoutineState& StateOf(coro::coroutine_handle<P> h) {
   return *h.promise().state;
 }
 }  // namespace detail
 
 struct WaitSeconds {
+  // A constructor rather than an aggregate, so `WaitSeconds(n)` builds with compilers that
+  // lack parenthesised aggregate initialisation (clang before 16).
+  constexpr explicit WaitSeconds(float s) noexcept : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
     RoutineState& s = detail::StateOf(h);
     s.wait = RoutineWait::Seconds;
     s.wakeTime = detail::RoutineClock::now + seconds;
@@ -107,7 +111,7 @@ struct WaitSeconds {
 
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
     RoutineState& s = detail::StateOf(h);
     s.wait = RoutineWait::NextFrame;
     s.waitFrame = detail::RoutineClock::frame;
@@ -117,7 +121,7 @@ struct NextFrame {
 
 struct EndOfFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
     RoutineState& s = detail::StateOf(h);
     s.wait = RoutineWait::EndOfFrame;
     s.waitFrame = detail::RoutineClock::frame;
@@ -130,7 +134,7 @@ inline auto operator co_await(const RoutineHandle& other) {
   struct Awaiter {
     std::shared_ptr<RoutineState> other;
     bool await_ready() const noexcept { return !other || other->done || other->stopped; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
       RoutineState& s = detail::StateOf(h);
       s.wait = RoutineWait::Routine;
       s.awaited = other;

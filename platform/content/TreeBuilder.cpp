@@ -155,11 +155,13 @@ void TreeBuilder::ApplyOverride(const PendingOverride& o, const std::function<Ga
   if (change.active) target->SetActive(*change.active);
   if (!change.info) return;
   Component* comp = nullptr;
-  for (auto& c : target->components())
-    if (typeid(*c) == *change.info->type) {
+  for (auto& c : target->components()) {
+    const Component& held = *c;  // typeid of a plain reference: no call inside the operand
+    if (typeid(held) == *change.info->type) {
       comp = c.get();
       break;
     }
+  }
   if (!comp) {
     faults_.Report(path, "overrides", "object has no " + change.component + " to override");
     return;
