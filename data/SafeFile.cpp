@@ -103,7 +103,7 @@ bool SafeFile::WriteAtomically(const std::string& path, std::string_view bytes, 
 
 std::string SafeFile::KeepAside(const std::string& path, std::string& error) {
   for (int i = 1; i < 1000; ++i) {
-    const std::string candidate = path + ".damaged" + (i == 1 ? std::string() : "-" + std::to_string(i));
+    std::string candidate = path + ".damaged" + (i == 1 ? std::string() : "-" + std::to_string(i));
     struct stat st;
     if (::lstat(candidate.c_str(), &st) == 0) continue;  // taken
     if (errno != ENOENT) {

@@ -122,7 +122,7 @@ void LevelGenerator::BuildNewRow(const DataList& order) {
     else if (Has(items, j))
       build(ChunkPath(kItemChunks, kOtherChunkCount));
     else if (Has(scoops, j))
-      build(ChunkPath(kIcecreamChunks, kIcecreamChunkCount));
+      build(ChunkPath(kIcecreamChunks, kIcecreamChunkCount));  // NOLINT(bugprone-branch-clone): also the filler
     else if (Has(powders, j))
       build(ChunkPath(kPowderChunks, kOtherChunkCount));
     else

@@ -2,6 +2,8 @@
 // A headless world stepped at a fixed 1/60 s, for engine and game tests.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/World.h"
 
 namespace sundae::test {
@@ -14,7 +16,7 @@ class WorldTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) world.Step(dt);
   }
   // Steps until `seconds` of game time have passed.
-  void Seconds(float seconds) { Frames(static_cast<int>(seconds / kStep + 0.5f)); }
+  void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds / kStep))); }
 };
 
 }  // namespace sundae::test
