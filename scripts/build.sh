@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds one configuration: release (default), debug, sanitize or clang (a release
+# Configures and builds one configuration: release (default), debug, sanitize (clang++ with the
+# address and undefined-behaviour sanitizers, the fuzz targets included) or clang (a release
 # build with clang++, the fuzz targets included).
 #   scripts/build.sh [release|debug|sanitize|clang] [configure]
 # With `configure` it stops after CMake has written the build files (and compile_commands.json).
@@ -9,7 +10,7 @@ config="${1:-release}"
 case "$config" in
   release)  dir=build-release;  flags=(-DCMAKE_BUILD_TYPE=Release) ;;
   debug)    dir=build-debug;    flags=(-DCMAKE_BUILD_TYPE=Debug) ;;
-  sanitize) dir=build-sanitize; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUNDAE_SANITIZE=ON -DSUNDAE_BENCH=OFF) ;;
+  sanitize) dir=build-sanitize; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DSUNDAE_SANITIZE=ON -DSUNDAE_BENCH=OFF -DSUNDAE_FUZZ=ON) ;;
   clang)    dir=build-clang;    flags=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DSUNDAE_FUZZ=ON) ;;
   *) echo "error: unknown configuration '$config' (release, debug, sanitize or clang)" >&2; exit 2 ;;
 esac
