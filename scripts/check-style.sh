@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Checks the tracked C++ sources against the project's own rules and lists every fault:
 #   format  each .h and .cpp matches .clang-format (mend with: clang-format -i FILE);
-#   tidy    each source the sanitizer build (clang++) compiles, with the project headers it
-#           includes, passes .clang-tidy (scripts/tidy.py; one source: scripts/tidy.py FILE).
+#   tidy    each source that the clang configuration compiles (every program, test, benchmark
+#           and fuzz target), with the project headers it includes, passes .clang-tidy
+#           (scripts/tidy.py; one source: scripts/tidy.py FILE).
 #   scripts/check-style.sh [format] [tidy]    (both by default)
-# Tidy reads build-sanitize/compile_commands.json, which it has CMake bring up to date first.
+# Tidy reads build-clang/compile_commands.json; CMake brings it up to date first (configuring
+# only: nothing is built).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
@@ -33,8 +35,8 @@ check_format() {
 check_tidy() {
   need clang-tidy
   need clang++
-  "$here/scripts/build.sh" sanitize configure >/dev/null
-  python3 "$here/scripts/tidy.py" --build "$here/build-sanitize" --jobs "$jobs"
+  "$here/scripts/build.sh" clang configure >/dev/null
+  python3 "$here/scripts/tidy.py" --build "$here/build-clang" --jobs "$jobs"
 }
 
 status=0

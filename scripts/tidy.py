@@ -113,7 +113,7 @@ def findings_of(output, base):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build", default=os.path.join(ROOT, "build-sanitize"),
+    parser.add_argument("--build", default=os.path.join(ROOT, "build-clang"),
                         help="a clang build's folder, with compile_commands.json")
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
     parser.add_argument("files", nargs="*", help="only these sources (default: every tracked one)")
@@ -121,7 +121,7 @@ def main():
 
     db_path = os.path.join(opts.build, "compile_commands.json")
     if not os.path.exists(db_path):
-        sys.exit("tidy: no %s; configure the build first (scripts/build.sh sanitize configure)" % db_path)
+        sys.exit("tidy: no %s; configure the build first (scripts/build.sh clang configure)" % db_path)
     with open(db_path) as f:
         database = json.load(f)
 
