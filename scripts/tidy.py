@@ -151,7 +151,8 @@ def main():
         sys.exit("tidy: not in the compile database: " + ", ".join(missing))
 
     version = subprocess.run(["clang-tidy", "--version"], capture_output=True, text=True, check=True).stdout
-    config = b"".join(open(p, "rb").read() for p in tracked if os.path.basename(p) == ".clang-tidy")
+    config = b"".join(line for p in tracked if os.path.basename(p) == ".clang-tidy"
+                      for line in open(p, "rb") if not line.lstrip().startswith(b"#"))  # comments change nothing
     header_filter = "^" + posix_regex_escape(source_dir) + "/"
     salt = version.encode() + b"\0" + config
     default_cache = os.path.join(os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"), "sundae-tidy")
