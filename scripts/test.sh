@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the release build's suites, then the
-# engine and game suites again under the address and undefined-behaviour sanitizers. The
-# window's drawing tests run in the release pass only: the system's GL drivers are loaded and
-# unloaded at run time and leave one-time allocations the leak checker cannot attribute.
+# Installs what is missing, builds, and runs every test: the release build's suites (g++), then
+# every suite again built with clang++ under the address and undefined-behaviour sanitizers,
+# with the fuzz targets, which replay their seed inputs. The window's drawing tests run in the
+# release pass only: the system's GL drivers are loaded and unloaded at run time and leave
+# one-time allocations the leak checker cannot attribute. Last come the sources' format and
+# clang-tidy checks (scripts/check-style.sh); a fault there fails the command after the tests.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/install-deps.sh"
@@ -13,3 +15,5 @@ jobs="${SUNDAE_JOBS:-$(nproc)}"
 
 "$here/scripts/build.sh" sanitize >/dev/null
 (cd "$here/build-sanitize" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -LE render)
+
+"$here/scripts/check-style.sh"
