@@ -65,7 +65,7 @@ out vec4 fragColor;
 void main() {
   if (uSilhouette.a > 0.0) {
     // Flat: the thing's own colour, lightened, so a player reads what it is through the stack.
-    fragColor = vec4(mix(vColor.rgb, uSilhouette.rgb, 0.45), uSilhouette.a);
+    fragColor = vec4(mix(vColor.rgb, uSilhouette.rgb, 0.2), uSilhouette.a);
     return;
   }
   vec3 n = normalize(vNormal);
@@ -95,7 +95,7 @@ Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 // Silhouettes: a light tint at this opacity over the stack.
 constexpr float kSilhouetteTint[3] = {1.0f, 1.0f, 1.0f};
-constexpr float kSilhouetteOpacity = 0.7f;
+constexpr float kSilhouetteOpacity = 0.8f;
 
 }  // namespace
 

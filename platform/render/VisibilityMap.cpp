@@ -336,3 +336,14 @@ float VisibilityMap::ScreenShare(const GameObject& obj) const {
 }
 
 }  // namespace sundae
+
+namespace sundae {
+
+bool VisibilityMap::ThroughCoverAt(int column, int row, const GameObject& obj) const {
+  if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return false;
+  const size_t i = static_cast<size_t>(row + marginRows_) * gridColumns_ + column + marginColumns_;
+  const int shown = shownRecord_[i];
+  return shown >= 0 && shownDepth_[i] > coverDepth_[i] && Within(*records_[shown].object, obj);
+}
+
+}  // namespace sundae

@@ -57,6 +57,8 @@ class VisibilityMap {
   Seen Of(const GameObject& obj) const;
   // The share of the screen where the tree (cover or shown) is the nearest thing drawn.
   float ScreenShare(const GameObject& obj) const;
+  // Whether the screen cell (from the bottom-left) shows the tree's silhouette through a cover.
+  bool ThroughCoverAt(int column, int row, const GameObject& obj) const;
   int columns() const { return columns_; }
   int rows() const { return rows_; }
 
