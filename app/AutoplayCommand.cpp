@@ -76,7 +76,7 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
     return 1;
   }
 
-  Bot bot(world.random().CurrentSeed());
+  Bot bot(world.random().CurrentSeed(), options.bot);
   ShopBot shopBot(world);
   world.LoadSceneImmediately(kLevelScene);
   std::unique_ptr<AutoplayLevelWatch> watch;
@@ -101,7 +101,9 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
     world.Step(kFrameTime);
     watch->CountFrame();
     if (watch->Finished()) {
-      out << watch->Report(world).ToJsonLine() << '\n';
+      AutoplayReport report = watch->Report(world);
+      report.bot = NameOf(options.bot);
+      out << report.ToJsonLine() << '\n';
       out.flush();
       watch.reset();
       ++finished;
@@ -127,7 +129,12 @@ void AddAutoplayCommand(CLI::App& app, const AppOptions& options) {
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
   cmd->add_option("--shop-every", opts->shopEvery, "visit the shop after every K-th level")->check(CLI::PositiveNumber);
-  cmd->callback([opts, &options]() {
+  auto botName = std::make_shared<std::string>(NameOf(BotStyle::Skilled));
+  cmd->add_option("--bot", *botName,
+                  "who plays: skilled (default), novice (reads only the screen) or idle (never steers)")
+      ->check(CLI::IsMember({"skilled", "novice", "idle"}));
+  cmd->callback([opts, botName, &options]() {
+    opts->bot = BotStyleNamed(*botName).value_or(BotStyle::Skilled);
     // Standard output carries the level lines only; the game's log goes to standard error.
     const int code = RunAutoplay(options, *opts, std::cout, std::cerr);
     std::cout.flush();

@@ -24,6 +24,8 @@ struct AutoplayReport {
   std::optional<std::string> toUnlock;
   std::optional<std::string> unlocked;
   uint64_t frames = 0;
+  std::string bot = "skilled";        // the bot's style
+  std::optional<double> firstPickup;  // game seconds from the order-start press to the first piece stacked
 
   std::string ToJsonLine() const;
 };
