@@ -38,15 +38,15 @@ constexpr float kHandWobble = 0.05f;
 // Without a reward this long after the multiplied-coins press, it takes the plain coins.
 constexpr float kRewardPatience = 3.0f;
 
-// The novice: the lanes it keeps to, its finger's pace (one lane per 0.25 s), how often it
-// looks, how well it reads what it sees, and how often it takes the lane beside the one it
-// meant.
-constexpr float kNoviceLanes[] = {-0.6f, 0.0f, 0.6f};
-constexpr float kNoviceLateralSpeed = 0.6f / 0.25f;
+// The novice: its finger's pace (one lane, the distance between a holder's two sides, per
+// 0.25 s), how often it looks, how well it reads what it sees, and how often and how long it
+// heads one lane off the one it meant.
+constexpr float kNoviceLaneWidth = 0.6f;
+constexpr float kNoviceLateralSpeed = kNoviceLaneWidth / 0.25f;
 constexpr int kNoviceFramesBetweenLooks = 4;
-constexpr float kNoviceSkill[] = {0.8f, 0.95f};
-constexpr float kNoviceMisjudged = 0.1f;
-constexpr double kNoviceMisjudgedFor = 0.6;
+constexpr float kNoviceSkill[] = {0.55f, 0.9f};
+constexpr float kNoviceMisjudged = 0.2f;
+constexpr double kNoviceMisjudgedFor = 0.8;
 
 const char* const kButtons[] = {"OrderStartBtn", "WinBtn",    "Win2XBtn",       "LoseBtn",
                                 "ClaimBtn",      "ReviveBtn", "ReviveCancelBtn"};
@@ -252,24 +252,24 @@ float Bot::ChooseLane(float x, float z, float forwardSpeed) {
 }
 
 float Bot::ChooseNoviceLane(float x, float z, float forwardSpeed, double now) {
-  int best = 1;
-  float bestScore = -1e9f;
-  for (int i = 0; i < 3; ++i) {
-    const float score = Score(kNoviceLanes[i], x, z, forwardSpeed, kNoviceLateralSpeed);
-    if (score > bestScore + 1e-4f) {
-      bestScore = score;
-      best = i;
-    }
-  }
   // A misjudged lane is kept for a while, as a player sticks to a wrong guess.
   if (now < misjudgedUntil_) return lane_;
-  // A change of mind is now and then the lane beside the one meant.
-  const bool change = std::fabs(kNoviceLanes[best] - lane_) > 1e-3f;
-  if (change && noviceRandom_.Chance(kNoviceMisjudged)) {
-    best = best == 1 ? (noviceRandom_.Chance(0.5f) ? 0 : 2) : 1;
+  float best = x;
+  float bestScore = -1e9f;
+  for (float lane = -Player::kTrackHalfWidth; lane <= Player::kTrackHalfWidth + 1e-4f; lane += kLaneStep) {
+    const float score = Score(lane, x, z, forwardSpeed, kNoviceLateralSpeed);
+    if (score > bestScore + 1e-4f) {
+      bestScore = score;
+      best = lane;
+    }
+  }
+  // A change of mind is now and then one lane off, to either side.
+  if (std::fabs(best - lane_) > kNoviceLaneWidth / 2 && noviceRandom_.Chance(kNoviceMisjudged)) {
+    const float side = noviceRandom_.Chance(0.5f) ? -kNoviceLaneWidth : kNoviceLaneWidth;
+    best = std::clamp(best + side, -Player::kTrackHalfWidth, Player::kTrackHalfWidth);
     misjudgedUntil_ = now + kNoviceMisjudgedFor;
   }
-  return kNoviceLanes[best];
+  return best;
 }
 
 }  // namespace sundae

@@ -13,8 +13,8 @@
 //
 // It plays in one of three styles (BotStyle.h). Skilled is the player above. Novice plays as a
 // new player would: it reads only what the camera shows (BotSight), 0.3 s after a thing comes
-// into sight, keeps to the three lanes, drags at most one lane per 0.25 s and now and then
-// takes the lane beside the one it meant (its own random stream). Idle presses the buttons
+// into sight, drags at most one lane per 0.25 s and now and then heads for the lane beside
+// the one it meant (its own random stream). Idle presses the buttons
 // like the others and never steers.
 #include <cstdint>
 #include <memory>
