@@ -89,5 +89,29 @@ TEST_F(OrderCameraGlideTest, TheGlideClearsTheSceneryAndTheKioskNeverFillsTheScr
   EXPECT_LT(mostKiosk, 2.0f / 3);
 }
 
+// Once the follow camera has caught up, it trails the running runner a little (it eases
+// towards its offset), and still keeps it in the lower part of the screen.
+TEST_F(OrderCameraGlideTest, WhileFollowingTheRunnerStaysInTheLowerPartOfTheScreen) {
+  world.LoadSceneImmediately("GeneratorChristmas");
+  WaitForLoad();
+  Seconds(1.5f);
+  ASSERT_TRUE(PressButton(Find("LevelUI", "OrderStartBtn")));
+  Seconds(3);  // the glide, the wait before following, the catching up
+  Player& runner = Runner();
+  float lowest = 1, highest = 0;
+  for (int frame = 0; frame < 180; ++frame) {
+    Ref<Camera> camera = Camera::Main(world);
+    ASSERT_TRUE(camera);
+    const float y = camera->WorldToScreenPoint(runner.transform().position() - Vec3(0, 0.5f, 0)).y / 960;
+    lowest = std::min(lowest, y);
+    highest = std::max(highest, y);
+    Frames(1);
+  }
+  std::printf("[ figures  ] following, the runner's feet stand at %.0f to %.0f %% of the screen's height\n",
+              100 * lowest, 100 * highest);
+  EXPECT_GT(lowest, 0.1f);
+  EXPECT_LT(highest, 0.4f);
+}
+
 }  // namespace
 }  // namespace sundae::test
