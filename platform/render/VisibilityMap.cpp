@@ -167,6 +167,7 @@ void VisibilityMap::Begin(const Mat4& view, const Mat4& projection, float farthe
   farthest_ = farthest;
   records_.clear();
   groups_.clear();
+  sums_.clear();
   pending_.clear();
   std::fill(coverDepth_.begin(), coverDepth_.end(), kNoHit);
   std::fill(shownDepth_.begin(), shownDepth_.end(), kNoHit);
@@ -302,6 +303,14 @@ void VisibilityMap::Finish() {
     for (const int r : {shown, records_[shown].group})
       ++(clear ? records_[r].seen.clear : records_[r].seen.throughCover);
   }
+  // Each drawn object's figures count for it and for every object above it within its tree.
+  for (size_t r = 0; r < records_.size(); ++r) {
+    const Record& record = records_[r];
+    if (record.role != SeeThrough::Role::Shown || record.group == static_cast<int>(r)) continue;
+    const GameObject* root = records_[record.group].object;
+    for (const Transform* t = &record.object->transform(); t && t->gameObject() != root; t = t->parent())
+      sums_[t->gameObject()] += record.seen;
+  }
 }
 
 namespace {
@@ -313,15 +322,11 @@ bool Within(const GameObject& obj, const GameObject& root) {
 }  // namespace
 
 VisibilityMap::Seen VisibilityMap::Of(const GameObject& obj) const {
-  Seen sum;
-  for (size_t i = 0; i < records_.size(); ++i) {
-    const Record& r = records_[i];
-    if (r.role != SeeThrough::Role::Shown) continue;
-    const bool group = r.group == static_cast<int>(i);
-    if (group && r.object == &obj) return r.seen;
-    if (!group && Within(*r.object, obj)) sum += r.seen;
-  }
-  return sum;
+  if (auto group = groups_.find(&obj);
+      group != groups_.end() && records_[group->second].role == SeeThrough::Role::Shown)
+    return records_[group->second].seen;
+  auto sum = sums_.find(&obj);
+  return sum != sums_.end() ? sum->second : Seen{};
 }
 
 float VisibilityMap::ScreenShare(const GameObject& obj) const {

@@ -53,7 +53,8 @@ class VisibilityMap {
   void Finish();
 
   // The figures of a shown object: of a marked tree as a whole when `obj` carries the marker
-  // (its own parts hiding each other hide nothing), else summed over its drawn objects.
+  // (its own parts hiding each other hide nothing), else of an object inside such a tree,
+  // summed over its drawn objects.
   Seen Of(const GameObject& obj) const;
   // The share of the screen where the tree (cover or shown) is the nearest thing drawn.
   float ScreenShare(const GameObject& obj) const;
@@ -96,6 +97,7 @@ class VisibilityMap {
   // The shown parts wait until every cover is in, so each can tell what covers it.
   std::vector<Pending> pending_;
   std::unordered_map<const GameObject*, int> groups_;  // marked tree to its record
+  std::unordered_map<const GameObject*, Seen> sums_;   // an object inside a tree: its drawn objects' figures
 };
 
 }  // namespace sundae
