@@ -39,12 +39,13 @@ constexpr float kHandWobble = 0.05f;
 constexpr float kRewardPatience = 3.0f;
 
 // The novice: its finger's pace (one lane, the distance between a holder's two sides, per
-// 0.25 s), how often it looks, how well it reads what it sees, and how often and how long it
-// heads one lane off the one it meant.
+// 0.25 s), how often it looks, and how often and how long it heads one lane off the one it
+// meant.
 constexpr float kNoviceLaneWidth = 0.6f;
 constexpr float kNoviceLateralSpeed = kNoviceLaneWidth / 0.25f;
 constexpr int kNoviceFramesBetweenLooks = 4;
-constexpr float kNoviceSkill[] = {0.55f, 0.9f};
+// What it sees it reads right (the flavours on the screen); its mistakes are lanes.
+constexpr float kNoviceSkill[] = {1.0f, 1.0f};
 constexpr float kNoviceMisjudged = 0.2f;
 constexpr double kNoviceMisjudgedFor = 0.8;
 

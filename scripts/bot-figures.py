@@ -7,7 +7,7 @@ from fresh data folders, one run per seed, and how soon the idle bot first picks
 Each seed plays three runs from an empty data folder: the novice for 14 levels played, the
 skilled bot for 36, the idle bot for 10 (a lost level is replayed, so a run covers fewer level
 numbers than it plays). A level's win rate is the share of its plays that were won, replays
-included. Prints the curve per level number, the rates over levels 1-3, 1-10 and 1-30, and
+included (and, beside it, won without the revive that takes the wrong pieces off). Prints the curve per level number, the rates over levels 1-3, 1-10 and 1-30, and
 the smallest first_pickup_s of the idle bot; with --json, the same as one JSON object.
 """
 import argparse
@@ -30,9 +30,10 @@ def play(sundae, bot, levels, seed, root):
     return [json.loads(line) for line in done.stdout.splitlines() if line.startswith("{")]
 
 
-def rate(lines, first, last):
+def rate(lines, first, last, clean=False):
     plays = [l for l in lines if first <= l["level"] <= last]
-    return (sum(l["won"] for l in plays) / len(plays), len(plays)) if plays else (None, 0)
+    won = sum(l["won"] and not (clean and l["revived"]) for l in plays)
+    return (won / len(plays), len(plays)) if plays else (None, 0)
 
 
 def main():
@@ -56,7 +57,8 @@ def main():
     figures = {"seeds": args.seeds}
     for bot, first, last in [("novice", 1, 3), ("novice", 1, 10), ("skilled", 1, 30), ("idle", 1, 10)]:
         r, n = rate(lines[bot], first, last)
-        figures[f"{bot}_levels_{first}_{last}"] = {"win_rate": r, "plays": n}
+        figures[f"{bot}_levels_{first}_{last}"] = {"win_rate": r, "plays": n,
+                                                    "won_without_revive": rate(lines[bot], first, last, True)[0]}
     figures["curve"] = {bot: {str(level): dict(zip(("win_rate", "plays"), rate(lines[bot], level, level)))
                               for level in range(1, 31) if rate(lines[bot], level, level)[1]}
                         for bot in RUNS}
@@ -70,7 +72,8 @@ def main():
     pct = lambda r: "  -  " if r is None else f"{100 * r:4.0f}%"
     print(f"{args.seeds} seeds, fresh data folders")
     for key in ("novice_levels_1_3", "novice_levels_1_10", "skilled_levels_1_30", "idle_levels_1_10"):
-        print(f"  {key:22s} {pct(figures[key]['win_rate'])} of {figures[key]['plays']} plays")
+        print(f"  {key:22s} {pct(figures[key]['win_rate'])} of {figures[key]['plays']} plays "
+              f"({pct(figures[key]['won_without_revive']).strip()} without a revive)")
     print(f"  idle: smallest first_pickup_s {figures['idle_first_pickup_s_min']}, "
           f"{figures['idle_levels_without_pickup']} levels without a pickup")
     print("  level  " + "  ".join(f"{bot:>14s}" for bot in RUNS))
