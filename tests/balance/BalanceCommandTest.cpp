@@ -136,11 +136,11 @@ class BalanceCommandTest : public ::testing::Test {
 };
 
 TEST_F(BalanceCommandTest, TheSameSeedWritesTheSameFilesWhateverTheNumberOfWorkers) {
-  const Outcome a = Balance(
-      {"--seed", "7", "balance", "--players", "2", "--levels", "3", "--jobs", "2", "--out", (tmp / "a").string()});
+  const Outcome a = Balance({"--seed", "7", "balance", "--players", "2", "--levels", "3", "--bot", "skilled", "--jobs",
+                             "2", "--out", (tmp / "a").string()});
   ASSERT_EQ(a.status, 0) << a.err;
-  const Outcome b = Balance(
-      {"--seed", "7", "balance", "--players", "2", "--levels", "3", "--jobs", "1", "--out", (tmp / "b").string()});
+  const Outcome b = Balance({"--seed", "7", "balance", "--players", "2", "--levels", "3", "--bot", "skilled", "--jobs",
+                             "1", "--out", (tmp / "b").string()});
   ASSERT_EQ(b.status, 0) << b.err;
   for (const char* file : {"levels.csv", "summary.csv", "report.html"}) {
     SCOPED_TRACE(file);
@@ -160,8 +160,8 @@ TEST_F(BalanceCommandTest, TheSameSeedWritesTheSameFilesWhateverTheNumberOfWorke
 
 TEST_F(BalanceCommandTest, AnUnwinnableFirstLevelShowsAsAWinRateOfZeroInTheComparison) {
   const fs::path unwinnable = UnwinnableContent();
-  const Outcome r = Balance({"balance", "--players", "2", "--levels", "3", "--compare", unwinnable.string(), "--out",
-                             (tmp / "out").string()});
+  const Outcome r = Balance({"balance", "--players", "2", "--levels", "3", "--bot", "skilled", "--compare",
+                             unwinnable.string(), "--out", (tmp / "out").string()});
   ASSERT_EQ(r.status, 0) << r.err;
   std::map<std::string, std::map<std::string, std::string>> byLevel;  // by "content level"
   for (const auto& row : ReadCsv(tmp / "out" / "summary.csv")) byLevel[row.at("content") + " " + row.at("level")] = row;
@@ -228,8 +228,8 @@ TEST_F(BalanceCommandTest, TheReportRendersInHeadlessChromiumWithEveryChartDrawn
 }
 
 TEST_F(BalanceCommandTest, CtrlCStopsTheWorkersRemovesTheScratchFolderAndWritesWhatWasGathered) {
-  SpawnSpec spec = Spec({"balance", "--players", "40", "--levels", "1", "--jobs", "1", "--shop-every", "0", "--out",
-                         (tmp / "out").string()});
+  SpawnSpec spec = Spec({"balance", "--players", "40", "--levels", "1", "--bot", "skilled", "--jobs", "1",
+                         "--shop-every", "0", "--out", (tmp / "out").string()});
   Spawned spawned;
   std::string error;
   ASSERT_TRUE(Subprocess::Spawn(spec, spawned, error)) << error;
