@@ -108,7 +108,7 @@ class BalanceCommandTest : public ::testing::Test {
   // The game's content with the three scoops a new player owns made bad pieces: the first
   // order always asks for one, and a stack with a bad piece never wins.
   fs::path UnwinnableContent() {
-    const fs::path content = tmp / "unwinnable";
+    fs::path content = tmp / "unwinnable";
     fs::copy(fs::path(SUNDAE_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
     const fs::path file = content / "assets" / "catalog" / "icecreams.json";
     nlohmann::json catalog = nlohmann::json::parse(ReadFile(file));
@@ -217,7 +217,7 @@ TEST_F(BalanceCommandTest, TheReportRendersInHeadlessChromiumWithEveryChartDrawn
     // Ink (axes, text) and the skilled bot's blue (the data itself) must both be there.
     int ink = 0, blue = 0;
     for (int i = 0; i < w * h; ++i) {
-      const unsigned char* p = pixels + 3 * i;
+      const unsigned char* p = pixels + 3 * static_cast<size_t>(i);
       ink += p[0] < 200 && p[1] < 200 && p[2] < 200;
       blue += std::abs(p[0] - 0x1f) < 40 && std::abs(p[1] - 0x66) < 40 && std::abs(p[2] - 0xb5) < 40;
     }
