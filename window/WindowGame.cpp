@@ -103,7 +103,9 @@ void WindowGame::UpdateGeometry() {
   if (pointer_) pointer_->SetGeometry(ww, wh, drawableWidth_, drawableHeight_, viewport_);
 }
 
-void WindowGame::DrawNow() { renderer_->Draw(world_, drawableWidth_, drawableHeight_, viewport_); }
+void WindowGame::DrawNow() {
+  if (drawing_) renderer_->Draw(world_, drawableWidth_, drawableHeight_, viewport_);
+}
 
 void WindowGame::Frame(float dt, bool present) {
   if (paused()) {
@@ -120,11 +122,23 @@ void WindowGame::Frame(float dt, bool present) {
 
 void WindowGame::RunFrames(int frames, bool showLast) {
   for (int i = 0; i < frames && !quit_; ++i) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e))
-      if (e.type == SDL_QUIT) quit_ = true;  // a fixed run takes no other input
-    Frame(kFixedStep, showLast || i + 1 < frames);
+    StepFixed(true);
+    if (showLast || i + 1 < frames) window_->Swap();
   }
+}
+
+void WindowGame::StepFixed(bool draw) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    // A fixed run takes no other input.
+    if (e.type == SDL_QUIT) quit_ = true;
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+      UpdateGeometry();
+  }
+  drawing_ = draw;
+  Frame(kFixedStep, false);
+  drawing_ = true;
 }
 
 void WindowGame::Present() { window_->Swap(); }
@@ -172,9 +186,11 @@ void WindowGame::HandleEvent(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
           SetPause(userPaused_, true);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_SHOWN:
           SetPause(userPaused_, false);
           break;
         default:

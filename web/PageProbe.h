@@ -1,0 +1,18 @@
+#pragma once
+// What the page tells a test that drives it with real input: one JSON object with the active
+// scene, the level and coins of the progress, whether a level is running, the runner's
+// sideways position, and the screen centre of every button a finger could press now, by its
+// object's name (game screen pixels, origin bottom-left of the game's viewport). It only
+// reads the world.
+#include <string>
+
+namespace sundae {
+
+class World;
+
+class PageProbe {
+ public:
+  static std::string Describe(World& world);
+};
+
+}  // namespace sundae
