@@ -13,7 +13,7 @@
 
 namespace sundae {
 
-std::string PageProbe::Describe(World& world) {
+std::string PageProbe::Describe(World& world, const Viewport& viewport) {
   nlohmann::json out = nlohmann::json::object();
   out["scene"] = world.activeSceneName();
   out["level"] = nullptr;
@@ -36,6 +36,7 @@ std::string PageProbe::Describe(World& world) {
       buttons[button->gameObject()->name()] = {at->x, at->y};
   }
   out["buttons"] = std::move(buttons);
+  out["viewport"] = {viewport.x, viewport.y, viewport.width, viewport.height};
   return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -6,7 +6,8 @@
 
 namespace sundae {
 
-WebAutoplay::WebAutoplay(World& world, int levels) : world_(world), levels_(levels) {}
+WebAutoplay::WebAutoplay(World& world, int levels, uint64_t frameCap)
+    : world_(world), levels_(levels), frameCap_(frameCap) {}
 
 WebAutoplay::~WebAutoplay() = default;
 
@@ -32,10 +33,10 @@ std::optional<std::string> WebAutoplay::AfterStep() {
     ++finished_;
     return line;
   }
-  if (watch_->frames() >= kFrameCap) {
+  if (watch_->frames() >= frameCap_) {
     const AutoplayReport r = watch_->Report(world_);
     error_ = "level " + std::to_string(r.level) + " (level " + std::to_string(finished_ + 1) +
-             " of this run) did not finish within " + std::to_string(kFrameCap) + " frames; the game is stuck";
+             " of this run) did not finish within " + std::to_string(frameCap_) + " frames; the game is stuck";
   }
   return std::nullopt;
 }

@@ -2,8 +2,8 @@
 // The page's autoplay with a set number of levels: while the window game's bot plays, it
 // follows each level as the `sundae autoplay` command does and gives its line (the same JSON
 // fields) once the level is over. The run is done after the asked number of levels and fails
-// when the level scene has no level controller or a level does not end within kFrameCap
-// frames (the game is stuck).
+// when the level scene has no level controller or a level does not end within the frame cap
+// (the game is stuck).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,7 +19,7 @@ class WebAutoplay {
   // Ten minutes of play at 60 frames a second, as the command allows by default.
   static constexpr uint64_t kFrameCap = 60ull * 60 * 10;
 
-  WebAutoplay(World& world, int levels);
+  WebAutoplay(World& world, int levels, uint64_t frameCap = kFrameCap);
   ~WebAutoplay();
   WebAutoplay(const WebAutoplay&) = delete;
   WebAutoplay& operator=(const WebAutoplay&) = delete;
@@ -39,6 +39,7 @@ class WebAutoplay {
 
   World& world_;
   int levels_;
+  uint64_t frameCap_;
   int finished_ = 0;
   std::unique_ptr<AutoplayLevelWatch> watch_;
   std::string error_;

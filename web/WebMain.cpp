@@ -79,7 +79,8 @@ class WebPage {
   }
 
   const char* Probe() {
-    probe_ = sundae::PageProbe::Describe(game_.world());
+    const auto& v = game_.viewport();
+    probe_ = sundae::PageProbe::Describe(game_.world(), {v.x, v.y, v.width, v.height});
     return probe_.c_str();
   }
 
