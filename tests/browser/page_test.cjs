@@ -7,6 +7,8 @@
 //   SUNDAE_NODE_MODULES  the folder puppeteer-core was installed into
 //   SUNDAE_NATIVE_LINES  optional: a file with the native `sundae autoplay --levels 3 --seed 5`
 //                        lines, which the page's lines must equal
+//   SUNDAE_SCREENS_DIR   optional: a folder to write the page's screens to (web-start.png,
+//                        web-run.png), as the window's tests do
 //
 // Each check prints "ok" or "FAIL" with the reason; the last line counts them. Figures (first
 // frame, frame time) are printed for the record and never judged: speed is for benchmarks.
@@ -20,6 +22,7 @@ const pageDir = process.env.SUNDAE_WEB_PAGE;
 const chromium = process.env.SUNDAE_CHROMIUM;
 const modules = process.env.SUNDAE_NODE_MODULES;
 const nativeLinesFile = process.env.SUNDAE_NATIVE_LINES || '';
+const screensDir = process.env.SUNDAE_SCREENS_DIR || '';
 if (!pageDir || !chromium || !modules) {
   console.error('error: set SUNDAE_WEB_PAGE, SUNDAE_CHROMIUM and SUNDAE_NODE_MODULES (scripts/web.sh test does)');
   process.exit(2);
@@ -123,6 +126,13 @@ async function load(tab, url) {
   if (title.startsWith('sundae:error')) throw new Error(title);
 }
 
+// The page as it shows now, written to the screens folder when one is set.
+async function screen(tab, name) {
+  const png = await tab.page.screenshot({ type: 'png' });
+  if (screensDir) fs.writeFileSync(path.join(screensDir, name), png);
+  return png;
+}
+
 const probe = (tab) => tab.page.evaluate(() => Module.sundaeProbe());
 
 // A point of the game's screen (pixels from the viewport's bottom-left) in page points.
@@ -198,7 +208,7 @@ async function main() {
       const p = await probe(tab);
       expect(p.scene === 'GeneratorChristmas' && !p.playing && p.level === 1, 'not the first level\'s start: ' + JSON.stringify(p));
       expect(p.buttons.StartBtn, 'no Start button to press: ' + JSON.stringify(p.buttons));
-      const colours = colourCount(decodePng(await tab.page.screenshot({ type: 'png' })));
+      const colours = colourCount(decodePng(await screen(tab, 'web-start.png')));
       expect(colours >= 12, `the canvas shows only ${colours} colours`);
       expect(tab.errors.length === 0, 'console errors: ' + tab.errors.join(' | '));
     });
@@ -224,6 +234,7 @@ async function main() {
       await sleep(300);
       const x0 = (await probe(tab)).runner_x;
       await drag(tab, 150, 420, 60);
+      await screen(tab, 'web-run.png');
       const x1 = (await probe(tab)).runner_x;
       await drag(tab, 210, 420, -90);
       const x2 = (await probe(tab)).runner_x;
