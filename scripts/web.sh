@@ -185,7 +185,7 @@ emcmake cmake -S "$here" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launc
   -DSUNDAE_WEB_PAGE_DIR="$out" >/dev/null
 if [ "$mode" = test ]; then
   # The test's output is the test's: the build speaks only when it fails.
-  cmake --build "$tree" -j "$jobs" >"$tree.log" 2>&1 || { tail -n 40 "$tree.log"; die "building the page failed, see $tree.log"; }
+  cmake --build "$tree" -j "$jobs" >"$tree/page-build.log" 2>&1 || { tail -n 40 "$tree/page-build.log"; die "building the page failed, see $tree/page-build.log"; }
 else
   cmake --build "$tree" -j "$jobs"
 fi

@@ -13,7 +13,7 @@
 
 namespace sundae {
 
-std::string PageProbe::Describe(World& world, const Viewport& viewport) {
+std::string PageProbe::Describe(World& world, const Window& window) {
   nlohmann::json out = nlohmann::json::object();
   out["scene"] = world.activeSceneName();
   out["level"] = nullptr;
@@ -36,7 +36,8 @@ std::string PageProbe::Describe(World& world, const Viewport& viewport) {
       buttons[button->gameObject()->name()] = {at->x, at->y};
   }
   out["buttons"] = std::move(buttons);
-  out["viewport"] = {viewport.x, viewport.y, viewport.width, viewport.height};
+  out["viewport"] = {window.x, window.y, window.width, window.height};
+  out["paused"] = window.paused;
   return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -2,8 +2,9 @@
 // What the page tells a test that drives it with real input: one JSON object with the active
 // scene, the level and coins of the progress, whether a level is running, the runner's
 // sideways position, and the screen centre of every button a finger could press now, by its
-// object's name (game screen pixels, origin bottom-left of the game's viewport), and where
-// that viewport lies in the canvas's pixels (origin bottom-left too). It only reads the world.
+// object's name (game screen pixels, origin bottom-left of the game's viewport), where that
+// viewport lies in the canvas's pixels (origin bottom-left too) and whether the game is
+// paused. It only reads the world.
 #include <string>
 
 namespace sundae {
@@ -12,10 +13,12 @@ class World;
 
 class PageProbe {
  public:
-  struct Viewport {
-    int x = 0, y = 0, width = 0, height = 0;
+  // What the window around the world knows.
+  struct Window {
+    int x = 0, y = 0, width = 0, height = 0;  // the game's viewport
+    bool paused = false;
   };
-  static std::string Describe(World& world, const Viewport& viewport);
+  static std::string Describe(World& world, const Window& window);
 };
 
 }  // namespace sundae

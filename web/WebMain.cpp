@@ -80,7 +80,7 @@ class WebPage {
 
   const char* Probe() {
     const auto& v = game_.viewport();
-    probe_ = sundae::PageProbe::Describe(game_.world(), {v.x, v.y, v.width, v.height});
+    probe_ = sundae::PageProbe::Describe(game_.world(), {v.x, v.y, v.width, v.height, game_.paused()});
     return probe_.c_str();
   }
 
