@@ -156,7 +156,16 @@ library() {
   unpack_source "$pkg"
   rm -rf "$build"
   mkdir -p "$build"
-  emcmake cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$sysroot" \
+  # A configure's findings known for this library and Emscripten version are preloaded, so
+  # their checks (each a compile and a link) are skipped: web/checks/NAME-VERSION-emscripten-VERSION.cmake
+  local version upstream preload=()
+  version="$(cd "$src" && dpkg-parsechangelog -S Version)"
+  upstream="${version#*:}"
+  upstream="${upstream%-*}"
+  upstream="${upstream%%+*}"
+  local known="$here/web/checks/$name-$upstream-emscripten-$emversion.cmake"
+  [ -f "$known" ] && preload=(-C "$known")
+  emcmake cmake "${preload[@]}" -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$sysroot" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$build.log" 2>&1 || die "configuring $name failed, see $build.log"
   cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 || die "building $name failed, see $build.log"
   cmake --install "$build" >>"$build.log" 2>&1 || die "installing $name failed, see $build.log"
