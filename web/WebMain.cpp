@@ -129,10 +129,13 @@ class WebPage {
   }
 
   // A page that is hidden may never come back: the game pauses (and so saves) at once, in the
-  // browser's own event, not at the next frame, which a hidden page does not get.
+  // browser's own event, not at the next frame, which a hidden page does not get. Shown again,
+  // it resumes the same way (the levels' autoplay takes no other window events).
   static int Watch(void* self, SDL_Event* e) {
     auto* page = static_cast<WebPage*>(self);
-    if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_HIDDEN && !page->stopped_) {
+    const bool shownOrHidden = e->type == SDL_WINDOWEVENT &&
+                               (e->window.event == SDL_WINDOWEVENT_HIDDEN || e->window.event == SDL_WINDOWEVENT_SHOWN);
+    if (shownOrHidden && !page->stopped_) {
       page->game_.HandleEvent(*e);
       page->StoreIfWritten();
     }
