@@ -96,6 +96,11 @@ class WebPage {
   // The bot's levels, at the game's fixed frame time: steps until the frame's budget is
   // spent and draws the last step only, so the run goes as fast as the browser allows.
   void AutoplayFrame() {
+    if (game_.paused()) {  // hidden: the world stands still, and the levels' frames with it
+      game_.StepFixed(true);
+      game_.Present();
+      return;
+    }
     const auto start = Clock::now();
     for (;;) {
       const bool last =

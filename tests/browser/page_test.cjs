@@ -163,6 +163,13 @@ async function drag(tab, x, y, dx) {
   await touch(tab, 'touchEnd', []);
 }
 
+// The page hidden or shown as by another tab or app (headless, the page never is).
+const setHidden = (tab, hidden) => tab.page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+  Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
 // Intervals between the page's animation frames over `count` frames, in ms.
 const frameTimes = (tab, count) => tab.page.evaluate((n) => new Promise((resolve) => {
   const t = [];
@@ -249,15 +256,10 @@ async function main() {
 
     await check('a hidden page pauses the game, which saves, and stores the save', async () => {
       const stored = await tab.page.evaluate(() => Module.sundaeStorage.stored);
-      const setHidden = (hidden) => tab.page.evaluate((h) => {
-        Object.defineProperty(document, 'hidden', { value: h, configurable: true });
-        Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
-        document.dispatchEvent(new Event('visibilitychange'));
-      }, hidden);
-      await setHidden(true);
+      await setHidden(tab, true);
       expect((await probe(tab)).paused, 'the game plays on behind a hidden page');
       await tab.page.waitForFunction((n) => Module.sundaeStorage.stored > n, { timeout: 10000 }, stored);
-      await setHidden(false);
+      await setHidden(tab, false);
       await sleep(200);
       expect(!(await probe(tab)).paused, 'the game stays paused on a shown page');
     });
@@ -295,7 +297,12 @@ async function main() {
       await load(bot, base);
       const p = await probe(bot);
       expect(p.level === 4 && p.coins === lastCoins, `level ${p.level} with ${p.coins} coins after 3 levels and ${lastCoins} coins`);
+      // The next visit's bot plays on after the page was hidden for a while.
       await load(bot, base + '?autoplay=1&levels=1&seed=5');
+      await setHidden(bot, true);
+      await sleep(500);
+      expect((await probe(bot)).paused, 'the autoplay plays on behind a hidden page');
+      await setHidden(bot, false);
       await bot.page.waitForFunction(() => /^sundae:(done|error)/.test(document.title), { timeout: kAutoplayTimeout });
       expect(bot.lines.length === 1 && JSON.parse(bot.lines[0]).level === 4, 'the next visit played ' + bot.lines.join());
     });
