@@ -215,6 +215,9 @@ async function main() {
       const p = await probe(tab);
       expect(p.scene === 'GeneratorChristmas' && !p.playing && p.level === 1, 'not the first level\'s start: ' + JSON.stringify(p));
       expect(p.buttons.StartBtn, 'no Start button to press: ' + JSON.stringify(p.buttons));
+      // Shadows are kept off the sky with the stencil buffer.
+      const gl = await tab.page.evaluate(() => GL.currentContext.GLctx.getContextAttributes());
+      expect(gl.stencil && gl.depth, 'the canvas has no stencil or depth buffer: ' + JSON.stringify(gl));
       const colours = colourCount(decodePng(await screen(tab, 'web-start.png')));
       expect(colours >= 12, `the canvas shows only ${colours} colours`);
       expect(tab.errors.length === 0, 'console errors: ' + tab.errors.join(' | '));
