@@ -5,9 +5,12 @@
 #include <memory>
 
 #include "bot/AutoplayLevelWatch.h"
+#include "bot/AutoplayReport.h"
+#include "bot/AutoplayTally.h"
 #include "bot/Bot.h"
 #include "bot/ShopBot.h"
 #include "flow/GameController.h"
+#include "platform/StopSignals.h"
 #include "platform/World.h"
 #include "platform/services/LocalAdProvider.h"
 #include "platform/services/OutsideServices.h"
@@ -44,7 +47,7 @@ bool VisitShop(World& world, ShopBot& shopBot, std::ostream& out, std::ostream& 
     err << "sundae autoplay: shop visit failed: " << visit.error << '\n';
     return false;
   }
-  out << visit.ToJsonLine() << '\n';
+  out << AutoplayShopLine(visit, world.Service<AutoplayTally>().Take()) << '\n';
   out.flush();
   return true;
 }
@@ -52,6 +55,7 @@ bool VisitShop(World& world, ShopBot& shopBot, std::ostream& out, std::ostream& 
 }  // namespace
 
 int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
+  StopSignals::Install();
   World world;
   std::string error;
   if (!GameSetup::Prepare(world, app, error)) {
@@ -76,6 +80,7 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
     return 1;
   }
 
+  AutoplayTally& tally = world.Service<AutoplayTally>();
   Bot bot(world.random().CurrentSeed());
   ShopBot shopBot(world);
   world.LoadSceneImmediately(kLevelScene);
@@ -83,6 +88,12 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
   int finished = 0;
   bool shopDue = false;
   while (finished < options.levels) {
+    // Asked to stop from outside: this frame has ended, and the game quits as a player's does.
+    if (StopSignals::Requested()) {
+      err << "sundae autoplay: stopped by " << StopSignals::Name() << " after " << finished << " of " << options.levels
+          << " levels; the progress is saved\n";
+      break;
+    }
     if (!watch && shopDue) {
       shopDue = false;
       if (!VisitShop(world, shopBot, out, err)) return 1;
@@ -101,7 +112,11 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
     world.Step(kFrameTime);
     watch->CountFrame();
     if (watch->Finished()) {
-      out << watch->Report(world).ToJsonLine() << '\n';
+      AutoplayReport report = watch->Report(world);
+      const AutoplaySpan span = tally.Take();
+      report.seconds = span.seconds;
+      report.adverts = span.adverts;
+      out << report.ToJsonLine() << '\n';
       out.flush();
       watch.reset();
       ++finished;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/AutoplayCommand.h"
+#include "app/BalanceCommand.h"
 #include "app/ContentCommand.h"
 #include "app/PlayCommand.h"
 #include "app/SaveCommand.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
 
   AddContentCommand(app, options);
   AddAutoplayCommand(app, options);
+  AddBalanceCommand(app, options);
   AddSaveCommand(app);
 
   try {

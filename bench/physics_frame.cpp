@@ -6,11 +6,15 @@
 //            every 180 frames, outside the timing)
 //   Landing  frames 45–105 only: the bodies hit the platforms and pile up
 //   Settled  after 8 s: everything rests and sleeps
+// Each case also reports the heap allocations of a measured frame (operator new, on average).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -39,6 +43,8 @@ class ContactCounter : public Component {
 struct Scene {
   World world;
   int frames = 0;
+  uint64_t allocations = 0;  // made by the measured frames
+  uint64_t measured = 0;
 
   Scene() {
     Log::SetEcho(false);
@@ -81,29 +87,40 @@ struct Scene {
     world.Step(kStep);
     ++frames;
   }
+  void MeasuredStep() {
+    const uint64_t before = AllocationCount();
+    Step();
+    allocations += AllocationCount() - before;
+    ++measured;
+  }
 };
 
-void Report(benchmark::State& state, Scene& s) {
+void Report(benchmark::State& state, Scene& s, uint64_t allocations, uint64_t frames) {
   PhysicsWorld& p = s.world.Service<PhysicsWorld>();
   state.counters["objects"] = static_cast<double>(s.world.ObjectCount());
   state.counters["awake"] = static_cast<double>(p.awakeBodyCount());
   state.counters["pairs"] = static_cast<double>(p.touchingPairCount());
+  state.counters["allocs/frame"] =
+      static_cast<double>(allocations) / static_cast<double>(std::max<uint64_t>(frames, 1));
 }
 
 // Steps frames [from, to) of fresh scenes, timing only those frames.
 void RunWindow(benchmark::State& state, int from, int to) {
   auto scene = std::make_unique<Scene>();
   for (int i = 0; i < from; ++i) scene->Step();
+  uint64_t allocations = 0, frames = 0;
   for (auto _ : state) {
     if (scene->frames >= to) {
       state.PauseTiming();
+      allocations += scene->allocations;
+      frames += scene->measured;
       scene = std::make_unique<Scene>();
       for (int i = 0; i < from; ++i) scene->Step();
       state.ResumeTiming();
     }
-    scene->Step();
+    scene->MeasuredStep();
   }
-  Report(state, *scene);
+  Report(state, *scene, allocations + scene->allocations, frames + scene->measured);
 }
 
 void BM_PhysicsFrame_Fall(benchmark::State& state) { RunWindow(state, 0, 180); }
@@ -112,8 +129,8 @@ void BM_PhysicsFrame_Landing(benchmark::State& state) { RunWindow(state, 45, 105
 void BM_PhysicsFrame_Settled(benchmark::State& state) {
   Scene scene;
   for (int i = 0; i < 480; ++i) scene.Step();
-  for (auto _ : state) scene.Step();
-  Report(state, scene);
+  for (auto _ : state) scene.MeasuredStep();
+  Report(state, scene, scene.allocations, scene.measured);
 }
 
 BENCHMARK(BM_PhysicsFrame_Fall)->Unit(benchmark::kMicrosecond)->MinTime(3.0);

@@ -3,10 +3,13 @@
 // the grains fall under physics onto the stack and the floor. The runner is put back at the
 // chunk's start whenever it has run through, so every measured frame is a frame in the chunk.
 // A second case runs the same chunk with its slots left empty: the runner and its stack alone.
+// Both report the heap allocations of a frame (operator new, on average): none once a run goes.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "data/IcecreamData.h"
 #include "level/Icecream.h"
 #include "platform/Log.h"
@@ -91,7 +94,13 @@ void RunFrames(benchmark::State& state, bool withPowderZones) {
     state.SkipWithError("the runner, powder chunk or scoop content is missing");
     return;
   }
-  for (auto _ : state) run.Step();
+  const uint64_t before = AllocationCount();
+  uint64_t frames = 0;
+  for (auto _ : state) {
+    run.Step();
+    ++frames;
+  }
+  state.counters["allocs/frame"] = static_cast<double>(AllocationCount() - before) / static_cast<double>(frames);
   PhysicsWorld& physics = run.world.Service<PhysicsWorld>();
   state.counters["pieces"] = static_cast<double>(run.player->Icecreams()->transform().childCount());
   state.counters["bodies"] = static_cast<double>(physics.bodyCount());

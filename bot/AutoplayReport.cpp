@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bot/AutoplayTally.h"
+#include "bot/ShopVisit.h"
+
 namespace sundae {
 
 std::string AutoplayReport::ToJsonLine() const {
@@ -24,7 +27,18 @@ std::string AutoplayReport::ToJsonLine() const {
   j["to_unlock"] = nameOrNull(toUnlock);
   j["unlocked"] = nameOrNull(unlocked);
   j["frames"] = frames;
+  j["seconds"] = seconds;
+  j["adverts"] = adverts;
   // Names are the designers' own: anything not valid UTF-8 is replaced, never a throw.
+  return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string AutoplayShopLine(const ShopVisit& visit, const AutoplaySpan& span) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::parse(visit.ToJsonLine());
+  j["seconds"] = span.seconds;
+  j["adverts"] = span.adverts;
+  j["coins_gained"] = span.coinsGained;
+  j["coins_spent"] = span.coinsSpent;
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the autoplay prints for one finished level: a single line of compact JSON with the
-// keys in a fixed order.
+// keys in a fixed order. A shop visit has a line of its own (AutoplayShopLine).
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,8 +25,17 @@ struct AutoplayReport {
   std::optional<std::string> toUnlock;
   std::optional<std::string> unlocked;
   uint64_t frames = 0;
+  double seconds = 0;                  // of play since the line before, adverts included
+  std::map<std::string, int> adverts;  // full-screen adverts seen since the line before, by kind
 
   std::string ToJsonLine() const;
 };
+
+struct AutoplaySpan;
+struct ShopVisit;
+
+// The visit's own line with what the visit took: its seconds, the adverts seen and the coins
+// gained (rewards) and spent (unlocks).
+std::string AutoplayShopLine(const ShopVisit& visit, const AutoplaySpan& span);
 
 }  // namespace sundae

@@ -2,6 +2,7 @@
 
 #include "data/PowderData.h"
 #include "level/Icecream.h"
+#include "level/PowderGenerator.h"
 #include "platform/World.h"
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
@@ -30,7 +31,20 @@ void Powder::OnTouch(GameObject& other) {
     Ref<Icecream> piece = other.GetComponent<Icecream>();
     OnPouringPowder.In(world()).Raise(*this, piece.Get());
   }
-  if (other.layer() == kRemovalLayer) world().Destroy(gameObject());
+  if (other.layer() == kRemovalLayer) Remove();
+}
+
+void Powder::SetGenerator(PowderGenerator& generator) { generator_ = generator.Self<PowderGenerator>(); }
+
+void Powder::Remove() {
+  CancelInvoke("AttachToIcecream");
+  if (generator_ && generator_->TakeBack(*this)) return;
+  world().Destroy(gameObject());
+}
+
+void Powder::Reset() {
+  m_isCollide = false;
+  m_target = nullptr;
 }
 
 void Powder::AttachToIcecream(Icecream& icecream, float delay) {

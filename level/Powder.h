@@ -10,6 +10,7 @@ namespace sundae {
 
 class Icecream;
 class PowderData;
+class PowderGenerator;
 class Rigidbody;
 
 class Powder : public Component {
@@ -30,6 +31,11 @@ class Powder : public Component {
 
   bool isCollide() const { return m_isCollide; }
   void SetData(const PowderData* data) { m_powderData = data; }
+  // The generator that sprayed the grain: a removed grain goes back to it to be sprayed again
+  // (switched off until then) instead of being destroyed.
+  void SetGenerator(PowderGenerator& generator);
+  // Sprayed again: as it was created, before any contact.
+  void Reset();
   void Reflect(FieldSink& f) override;
 
  protected:
@@ -44,6 +50,8 @@ class Powder : public Component {
 
  private:
   void OnTouch(GameObject& other);
+  // Touched a removal surface: gone, with any sticking it was asked for.
+  void Remove();
   // The timed call: sticks to the target when close enough, else falls on.
   void AttachToIcecream();
 
@@ -51,6 +59,7 @@ class Powder : public Component {
   Ref<Rigidbody> m_rigid;
   bool m_isCollide = false;
   Ref<GameObject> m_target;
+  Ref<PowderGenerator> generator_;
 };
 
 }  // namespace sundae

@@ -1,10 +1,12 @@
 #include "level/PowderGenerator.h"
 
+#include "level/Powder.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -48,7 +50,10 @@ void PowderGenerator::EmitGrain() {
                          p - right * m_flowRate, p};
   const Vec3 at = points[world().random().Range(0, 5)];
 
-  GameObject& grain = Instantiate(world(), *m_particlePrefab, nullptr, at, math::Identity());
+  GameObject* spare = Respray(at);
+  GameObject& grain = spare ? *spare : Instantiate(world(), *m_particlePrefab, nullptr, at, math::Identity());
+  if (!spare) grainScale_ = grain.transform().localScale();
+  if (Ref<Powder> powder = grain.GetComponent<Powder>()) powder->SetGenerator(*this);
   const Vec3 angles = grain.transform().eulerAngles();
   const int a = world().random().Range(kMinTilt, kMaxTilt + 1);
   const int b = world().random().Range(kMinTilt, kMaxTilt + 1);
@@ -59,6 +64,36 @@ void PowderGenerator::EmitGrain() {
         m_materials[static_cast<size_t>(world().random().Range(0, static_cast<int>(m_materials.size())))];
     if (Ref<MeshRenderer> renderer = grain.GetComponentInChildren<MeshRenderer>()) renderer->SetMaterial(material);
   }
+}
+
+GameObject* PowderGenerator::Respray(const Vec3& at) {
+  while (!spare_.empty()) {
+    Ref<Powder> powder = spare_.back();
+    spare_.pop_back();
+    if (!powder) continue;  // destroyed meanwhile (its scene went)
+    GameObject& grain = *powder->gameObject();
+    Transform& t = grain.transform();
+    t.SetParent(nullptr, false);
+    t.SetLocalPosition(at);
+    t.SetLocalRotation(math::Identity());
+    t.SetLocalScale(grainScale_);
+    powder->Reset();
+    if (Ref<Rigidbody> body = grain.GetComponent<Rigidbody>()) {
+      body->SetKinematic(false);
+      body->SetVelocity(Vec3(0));
+      body->SetAngularVelocity(Vec3(0));
+    }
+    grain.SetActive(true);
+    return &grain;
+  }
+  return nullptr;
+}
+
+bool PowderGenerator::TakeBack(Powder& grain) {
+  if (destroyed() || grain.gameObject()->transform().parent()) return false;
+  grain.gameObject()->SetActive(false);
+  spare_.push_back(grain.Self<Powder>());
+  return true;
 }
 
 }  // namespace sundae

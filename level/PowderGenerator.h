@@ -12,6 +12,7 @@
 namespace sundae {
 
 class Material;
+class Powder;
 class Template;
 
 class PowderGenerator : public Machine {
@@ -37,6 +38,10 @@ class PowderGenerator : public Machine {
     m_isColorful = on;
     m_materials = std::move(materials);
   }
+  // A removed grain of this generator: switched off, it waits to be sprayed again (a grain put
+  // back at the nozzle costs far less than a new one). False when the generator cannot take it.
+  bool TakeBack(Powder& grain);
+  size_t spareCount() const { return spare_.size(); }
   void Reflect(FieldSink& f) override;
 
  protected:
@@ -47,12 +52,16 @@ class PowderGenerator : public Machine {
 
  private:
   void EmitGrain();
+  // A spare grain made ready at `at` as if just created, or null when there is none.
+  GameObject* Respray(const Vec3& at);
 
   PipeState pipe_;
   const Template* m_particlePrefab = nullptr;
   float m_flowRate = 0.05f;
   bool m_isColorful = false;
   std::vector<const Material*> m_materials;
+  std::vector<Ref<Powder>> spare_;  // removed grains, switched off
+  Vec3 grainScale_{1, 1, 1};        // a new grain's own scale
 };
 
 }  // namespace sundae

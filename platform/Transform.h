@@ -13,7 +13,19 @@ class GameObject;
 
 class Transform {
  public:
+  // Told when the transform's world values may have changed (its own local values, its parent,
+  // or an ancestor's values) and when its object's layer changed. The physics world watches the
+  // objects it simulates this way instead of reading all of them every step. One per transform.
+  class Watcher {
+   public:
+    virtual void TransformChanged() = 0;
+
+   protected:
+    ~Watcher() = default;
+  };
+
   explicit Transform(GameObject* owner) : owner_(owner) {}
+  void SetWatcher(Watcher* watcher) { watcher_ = watcher; }
 
   GameObject* gameObject() const { return owner_; }
 
@@ -101,12 +113,19 @@ class Transform {
   // everything below is marked already.
   void MarkStale() {
     stale_ = true;
+    Changed();
     if (!matrixStale_) MarkSubtreeStale();
+  }
+  // The subtree marking reaches a watched transform again as long as its world values are read
+  // after each notification (reading them refreshes the ancestors' matrices); the watcher does.
+  void Changed() {
+    if (watcher_) watcher_->TransformChanged();
   }
   void MarkSubtreeStale();
   void DetachFromParent();
 
   GameObject* owner_;
+  Watcher* watcher_ = nullptr;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{0, 0, 0};

@@ -62,9 +62,9 @@ void World::Awaken(GameObject& obj) {
   if (obj.awoken_ || obj.destroyed() || !obj.activeInHierarchy()) return;
   obj.awoken_ = true;
   // Snapshot: components added by an Awake get their own calls as they attach.
-  std::vector<Component*> list;
-  for (auto& c : obj.components_) list.push_back(c.get());
-  for (Component* c : list) {
+  auto list = componentScratch_.Borrow();
+  for (auto& c : obj.components_) list->push_back(c.get());
+  for (Component* c : *list) {
     if (c->awoken_ || c->destroyed_) continue;
     c->awoken_ = true;
     c->Awake();
@@ -104,26 +104,27 @@ void World::ApplyActivation(GameObject& root, bool wasActive) {
   const bool now = root.activeInHierarchy();
   if (now == wasActive) return;
   // Walk the subtree in depth-first order; children that are inactive themselves keep out.
-  std::vector<GameObject*> order;
-  std::vector<GameObject*> stack{&root};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
+  auto order = objectScratch_.Borrow();
+  auto stack = objectScratch_.Borrow();
+  stack->push_back(&root);
+  while (!stack->empty()) {
+    GameObject* o = stack->back();
+    stack->pop_back();
     if (o != &root && !o->activeSelf_) continue;
-    order.push_back(o);
+    order->push_back(o);
     const auto& ch = o->transform_.children();
-    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack->push_back((*it)->gameObject());
   }
-  for (GameObject* o : order) {
+  for (GameObject* o : *order) {
     if (o->destroyed()) continue;
     if (now) {
       if (!o->awoken_) {
         if (buildDepth_ == 0) Awaken(*o);
         continue;
       }
-      std::vector<Component*> list;
-      for (auto& c : o->components_) list.push_back(c.get());
-      for (Component* c : list) {
+      auto list = componentScratch_.Borrow();
+      for (auto& c : o->components_) list->push_back(c.get());
+      for (Component* c : *list) {
         if (c->destroyed_ || !o->activeInHierarchy()) continue;
         if (!c->awoken_) {  // attached while the object was inactive
           c->awoken_ = true;
@@ -133,9 +134,9 @@ void World::ApplyActivation(GameObject& root, bool wasActive) {
       }
     } else {
       StopRoutinesOf(*o);
-      std::vector<Component*> list;
-      for (auto& c : o->components_) list.push_back(c.get());
-      for (Component* c : list) DisableComponent(*c);
+      auto list = componentScratch_.Borrow();
+      for (auto& c : o->components_) list->push_back(c.get());
+      for (Component* c : *list) DisableComponent(*c);
     }
   }
 }
@@ -226,11 +227,12 @@ void World::Sweep() {
     }
   }
 
-  // Single components first.
+  // Single components first. The queues are swapped with borrowed lists, so both keep their
+  // memory for the next sweep.
   while (!componentDestroyQueue_.empty()) {
-    auto queue = std::move(componentDestroyQueue_);
-    componentDestroyQueue_.clear();
-    for (Component* c : queue) {
+    auto queue = componentScratch_.Borrow();
+    queue->swap(componentDestroyQueue_);
+    for (Component* c : *queue) {
       StopRoutinesOf(*c);
       CancelTimedCalls(*c, nullptr);
       DisableComponent(*c);
@@ -241,11 +243,12 @@ void World::Sweep() {
   }
 
   // Objects: hooks may destroy more, so loop until the queue stays empty.
-  std::vector<GameObject*> swept;
+  auto sweptList = objectScratch_.Borrow();
+  std::vector<GameObject*>& swept = *sweptList;
   while (!destroyQueue_.empty()) {
-    auto queue = std::move(destroyQueue_);
-    destroyQueue_.clear();
-    for (GameObject* o : queue) {
+    auto queue = objectScratch_.Borrow();
+    queue->swap(destroyQueue_);
+    for (GameObject* o : *queue) {
       StopRoutinesOf(*o);
       for (auto& c : o->components_) {
         c->destroyed_ = true;
@@ -290,13 +293,13 @@ void World::Sweep() {
 void World::DropDestroyedComponents(const std::vector<Component*>& removed) {
   const auto gone = [](Component* c) { return c->destroyed_; };
   bool unstarted = false, updating = false, lateUpdating = false;
-  std::vector<const std::type_info*> classes;
+  auto classes = classScratch_.Borrow();
   for (Component* c : removed) {
     unstarted |= !c->started_;
     updating |= !c->noUpdate_;
     lateUpdating |= !c->noLateUpdate_;
     const std::type_info* cls = &typeid(*c);
-    if (std::find(classes.begin(), classes.end(), cls) == classes.end()) classes.push_back(cls);
+    if (std::find(classes->begin(), classes->end(), cls) == classes->end()) classes->push_back(cls);
   }
   components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
   auto drop = [&gone](std::vector<Component*>& list) {
@@ -305,7 +308,7 @@ void World::DropDestroyedComponents(const std::vector<Component*>& removed) {
   if (unstarted) drop(unstarted_);
   if (updating) drop(updaters_);
   if (lateUpdating) drop(lateUpdaters_);
-  for (const std::type_info* cls : classes) drop(byClass_[cls]);
+  for (const std::type_info* cls : *classes) drop(byClass_[cls]);
 }
 
 // Frees swept objects that no handle reaches any more. With `force`, frees every swept object
@@ -320,29 +323,30 @@ void World::FreeUnreferenced(bool force, int sceneId) {
       if (force && o->sceneId_ == sceneId) return false;
       return o->life_->handles > 0;
     };
-    std::vector<std::unique_ptr<GameObject>> toFree;
+    auto toFree = freeScratch_.Borrow();
+    auto stack = transformScratch_.Borrow();
     for (auto& o : graveyard_) {
       if (!o) continue;
       Transform* root = &o->transform_;
       while (root->parent() && root->parent()->gameObject()->life_->swept) root = root->parent();
       bool anyHeld = false;
-      std::vector<Transform*> stack{root};
-      while (!stack.empty() && !anyHeld) {
-        Transform* t = stack.back();
-        stack.pop_back();
+      stack->assign(1, root);
+      while (!stack->empty() && !anyHeld) {
+        Transform* t = stack->back();
+        stack->pop_back();
         if (held(t->gameObject())) anyHeld = true;
-        for (Transform* c : t->children()) stack.push_back(c);
+        for (Transform* c : t->children()) stack->push_back(c);
       }
-      if (!anyHeld) toFree.push_back(std::move(o));
+      if (!anyHeld) toFree->push_back(std::move(o));
     }
-    if (toFree.empty()) break;
+    if (toFree->empty()) break;
     graveyard_.erase(std::remove(graveyard_.begin(), graveyard_.end(), nullptr), graveyard_.end());
     // Unlink the hierarchy first so no destructor walks into freed memory.
-    for (auto& o : toFree) {
+    for (auto& o : *toFree) {
       o->transform_.parent_ = nullptr;
       o->transform_.children_.clear();
     }
-    for (auto& o : toFree) o.reset();
+    for (auto& o : *toFree) o.reset();
     again = freePending_;
     freePending_ = false;
   }
@@ -351,16 +355,19 @@ void World::FreeUnreferenced(bool force, int sceneId) {
 // ---------------------------------------------------------------- frame
 
 void World::RunServices(FramePhase phase, float dt) {
-  auto list = serviceOrder_;
-  for (WorldService* s : list) s->OnPhase(phase, dt);
+  // Services are only ever added (and go with the world): those that exist when the phase
+  // begins are its snapshot.
+  const size_t count = serviceOrder_.size();
+  for (size_t i = 0; i < count; ++i) serviceOrder_[i]->OnPhase(phase, dt);
 }
 
 void World::RunStarts() {
   // Only a component that has been enabled since the last pass can have become startable.
   if (!startsDue_) return;
   startsDue_ = false;
-  auto list = unstarted_;
-  for (Component* c : list) {
+  auto list = componentScratch_.Borrow();
+  list->assign(unstarted_.begin(), unstarted_.end());
+  for (Component* c : *list) {
     if (c->destroyed_ || c->started_) continue;
     // Awoken, enabled and active means OnEnable has run: that flag is the cheap test.
     if (!c->enabledCalled_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
@@ -368,17 +375,17 @@ void World::RunStarts() {
     c->Start();
   }
   // Keep those not yet started, plus any attached during the pass.
-  std::vector<Component*> next;
-  for (Component* c : unstarted_)
-    if (!c->started_ && !c->destroyed_) next.push_back(c);
-  unstarted_ = std::move(next);
+  unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
+                                  [](const Component* c) { return c->started_ || c->destroyed_; }),
+                   unstarted_.end());
 }
 
 void World::RunUpdates(bool late) {
   std::vector<Component*>& updaters = late ? lateUpdaters_ : updaters_;
-  const std::vector<Component*> list = updaters;
+  auto list = componentScratch_.Borrow();
+  list->assign(updaters.begin(), updaters.end());
   bool idle = false;
-  for (Component* c : list) {
+  for (Component* c : *list) {
     if (!c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
     if (late) {
       c->LateUpdate();
@@ -457,16 +464,20 @@ bool World::HasTimedCall(const Component& c, const std::string& name) const {
 void World::RunTimedCalls() {
   // Due calls run in the order they were scheduled; calls scheduled meanwhile wait for the
   // next pass, and a call cancelled by an earlier one of this pass does not run.
-  std::vector<TimedCall> keep;
-  for (TimedCall& t : timedCalls_) {
-    if (t.target && t.due <= time_ + 1e-9)
+  // Those that wait are kept in place, in order.
+  size_t kept = 0;
+  for (size_t i = 0; i < timedCalls_.size(); ++i) {
+    TimedCall& t = timedCalls_[i];
+    if (t.target && t.due <= time_ + 1e-9) {
       runningCalls_.push_back(std::move(t));
-    else if (t.target)
-      keep.push_back(std::move(t));
-    else
+    } else if (t.target) {
+      if (kept != i) timedCalls_[kept] = std::move(t);
+      ++kept;
+    } else {
       t.life->Release();
+    }
   }
-  timedCalls_ = std::move(keep);
+  timedCalls_.erase(timedCalls_.begin() + static_cast<std::ptrdiff_t>(kept), timedCalls_.end());
   for (size_t i = 0; i < runningCalls_.size(); ++i) {
     TimedCall& t = runningCalls_[i];
     if (t.target && t.life->object && !t.life->destroyed && !t.target->destroyed_) {
@@ -512,8 +523,9 @@ void World::PruneRoutines() {
 }
 
 void World::RunRoutines(bool endOfFrame) {
-  auto list = routines_;
-  for (auto& r : list) {
+  auto list = routineScratch_.Borrow();
+  list->assign(routines_.begin(), routines_.end());
+  for (auto& r : *list) {
     if (r->done || r->stopped) continue;
     bool wake = false;
     switch (r->wait) {

@@ -42,6 +42,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/ScratchLists.h"
 
 namespace sundae {
 
@@ -298,6 +299,13 @@ class World {
   // Outlives the destructor's body, in which the objects leave (taking their handlers off
   // the class-wide events kept here).
   std::unordered_map<const void*, std::unique_ptr<LocalBase>> locals_;
+  // Borrowed by the passes for their snapshots and walks (see ScratchLists.h).
+  ScratchLists<Component*> componentScratch_;
+  ScratchLists<GameObject*> objectScratch_;
+  ScratchLists<Transform*> transformScratch_;
+  ScratchLists<const std::type_info*> classScratch_;
+  ScratchLists<std::unique_ptr<GameObject>> freeScratch_;
+  ScratchLists<std::shared_ptr<RoutineState>> routineScratch_;
 };
 
 constexpr int kPersistentScene = 0;

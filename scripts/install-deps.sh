@@ -9,6 +9,7 @@ packages=(
   libbullet-dev nlohmann-json3-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-dev
+  gnuplot-nox chromium  # the balance report draws its charts with gnuplot; its test renders the page
 )
 
 missing=()

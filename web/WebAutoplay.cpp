@@ -1,13 +1,16 @@
 #include "web/WebAutoplay.h"
 
 #include "bot/AutoplayLevelWatch.h"
+#include "bot/AutoplayTally.h"
 #include "flow/GameController.h"
 #include "platform/World.h"
 
 namespace sundae {
 
 WebAutoplay::WebAutoplay(World& world, int levels, uint64_t frameCap)
-    : world_(world), levels_(levels), frameCap_(frameCap) {}
+    : world_(world), levels_(levels), frameCap_(frameCap) {
+  world_.Service<AutoplayTally>();  // counts from the first frame on
+}
 
 WebAutoplay::~WebAutoplay() = default;
 
@@ -28,7 +31,11 @@ std::optional<std::string> WebAutoplay::AfterStep() {
   if (!running() || !watch_) return std::nullopt;
   watch_->CountFrame();
   if (watch_->Finished()) {
-    std::string line = watch_->Report(world_).ToJsonLine();
+    AutoplayReport report = watch_->Report(world_);
+    const AutoplaySpan span = world_.Service<AutoplayTally>().Take();
+    report.seconds = span.seconds;
+    report.adverts = span.adverts;
+    std::string line = report.ToJsonLine();
     watch_.reset();
     ++finished_;
     return line;

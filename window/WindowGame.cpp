@@ -6,9 +6,11 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <future>
 
 #include "bot/Bot.h"
 #include "platform/Log.h"
+#include "platform/StopSignals.h"
 #include "platform/World.h"
 #include "platform/audio/AudioOut.h"
 #include "platform/camera/Screen.h"
@@ -46,6 +48,7 @@ WindowGame::~WindowGame() {
   audio_.reset();
   bot_.reset();
   pointer_.reset();
+  icons_.reset();
   renderer_.reset();
 }
 
@@ -59,6 +62,15 @@ bool WindowGame::StartGame(std::string& error) {
     error = "the window is not open";
     return false;
   }
+  // Opening the sound device can take a while (more so where there is none to find): it
+  // happens beside the content loading and the renderer's start, which use no SDL. The future
+  // waits for it on every way out.
+  audio_ = std::make_unique<SdlAudioSink>(app_.contentDir);
+#ifdef __EMSCRIPTEN__
+  std::future<bool> sound = std::async(std::launch::deferred, [this] { return audio_->Open(); });
+#else
+  std::future<bool> sound = std::async(std::launch::async, [this] { return audio_->Open(); });
+#endif
   if (!GameSetup::Prepare(world_, app_, error)) return false;
 
   renderer_ = std::make_unique<render::Renderer>(app_.contentDir);
@@ -75,14 +87,14 @@ bool WindowGame::StartGame(std::string& error) {
   // A player closes full-screen adverts; a run without a player lets them close themselves.
   if (LocalAdProvider* ads = services.localAds()) ads->SetAutoClose(!options_.screenshot.empty() || options_.autoplay);
 
-  audio_ = std::make_unique<SdlAudioSink>(app_.contentDir);
-  if (audio_->Open()) world_.Service<AudioOut>().SetSink(audio_.get());
+  if (sound.get()) world_.Service<AudioOut>().SetSink(audio_.get());
 
   if (options_.autoplay) bot_ = std::make_unique<Bot>(world_.random().CurrentSeed());
   world_.Service<WindowDrawHook>().Set([this] { DrawNow(); });
-  const int icons = BakeCatalogIcons(world_, renderer_->icons());
+  // Icons are drawn when first shown and after the shown frames: none holds up the first frame.
+  icons_ = std::make_unique<WindowIcons>(world_, renderer_->icons());
   Log::Info("Window: " + std::to_string(viewport_.width) + "x" + std::to_string(viewport_.height) + ", " +
-            window_->glVersion() + ", " + std::to_string(icons) + " item icons");
+            window_->glVersion() + ", " + std::to_string(icons_->names().size()) + " item icons");
 
   const char* scene = world_.HasScene(kLevelScene) ? kLevelScene : world_.HasScene(kDemoScene) ? kDemoScene : nullptr;
   if (!scene) {
@@ -117,28 +129,41 @@ void WindowGame::Frame(float dt, bool present) {
     world_.Step(dt);
   }
   TakeRequestedScreenshot();
-  if (present) window_->Swap();
+  if (present) {
+    window_->Swap();
+    icons_->DrawNext();
+  }
 }
 
 void WindowGame::RunFrames(int frames, bool showLast) {
-  for (int i = 0; i < frames && !quit_; ++i) {
-    StepFixed(true);
-    if (showLast || i + 1 < frames) window_->Swap();
+  for (int i = 0; i < frames; ++i) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (e.type == SDL_QUIT) Quit();  // a fixed run takes no other input
+    if (StopSignals::Requested()) Quit();
+    if (quit_) break;
+    Frame(kFixedStep, showLast || i + 1 < frames);
   }
 }
 
 void WindowGame::StepFixed(bool draw) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    // A fixed run takes no other input.
-    if (e.type == SDL_QUIT) quit_ = true;
+    if (e.type == SDL_QUIT) Quit();  // a fixed run takes no other input but a new size
     if (e.type == SDL_WINDOWEVENT &&
         (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
       UpdateGeometry();
   }
+  if (StopSignals::Requested()) Quit();
+  if (quit_) return;
   drawing_ = draw;
   Frame(kFixedStep, false);
   drawing_ = true;
+}
+
+void WindowGame::Quit() {
+  if (!quit_) world_.SendApplicationQuit();
+  quit_ = true;
 }
 
 void WindowGame::Present() { window_->Swap(); }
@@ -163,6 +188,8 @@ bool WindowGame::PlayFrame() {
   using Clock = std::chrono::steady_clock;
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
+  // Ctrl-C or a SIGTERM closes the game as closing the window does.
+  if (StopSignals::Requested()) Quit();
   if (quit_) return false;
   const auto now = Clock::now();
   const float dt =
@@ -175,8 +202,7 @@ bool WindowGame::PlayFrame() {
 void WindowGame::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
-      if (!quit_) world_.SendApplicationQuit();
-      quit_ = true;
+      Quit();
       return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {

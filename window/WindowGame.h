@@ -7,9 +7,12 @@
 // drawn inside its own frame, in the Draw slot (WindowDrawHook).
 //
 // Pause: Escape pauses and resumes (a tap resumes too); losing the focus or being hidden (a
-// browser's page in the background) pauses until it comes back. The world then stops, the game hears
-// OnApplicationPause(true) (and false when play resumes) and saves through its own handlers. Closing the window sends
-// OnApplicationQuit. F12 writes a screenshot into the data folder's "screenshots" folder.
+// browser's page in the background) pauses until it comes back. The world then stops, the
+// game hears OnApplicationPause(true) (and false when play resumes) and saves through its own
+// handlers. Closing the window sends OnApplicationQuit, and so does SIGINT or SIGTERM once the
+// program has installed StopSignals: the loop ends after the frame, as if the window had been
+// closed.
+// F12 writes a screenshot into the data folder's "screenshots" folder.
 //
 // With autoplay the bot plays the level scene (bot/Bot.h) and the mouse and touches are left
 // out, so they cannot get in its way; the keys still work.
@@ -32,6 +35,7 @@ class Bot;
 class SdlAudioSink;
 class SdlPointerInput;
 class SdlWindow;
+class WindowIcons;
 namespace render {
 class Renderer;
 }
@@ -49,8 +53,9 @@ class WindowGame {
 
   // Opens the window; false with `error` when there is no display or no usable OpenGL.
   bool OpenWindow(std::string& error);
-  // Then prepares the world, renderer, sound and item icons and loads the level scene (the
-  // "Demo" scene when the content has no level). False with `error` on failure.
+  // Then prepares the world, renderer, sound and item icons (drawn as they are needed, see
+  // WindowIcons) and loads the level scene (the "Demo" scene when the content has no level).
+  // False with `error` on failure.
   bool StartGame(std::string& error);
   // Both.
   bool Start(std::string& error) { return OpenWindow(error) && StartGame(error); }
@@ -89,6 +94,8 @@ class WindowGame {
   void DrawNow();
   void UpdateGeometry();
   void SetPause(bool user, bool focus);
+  // Tells the game it is quitting (once) and ends the loop.
+  void Quit();
   void TakeRequestedScreenshot();
 
   AppOptions app_;
@@ -96,6 +103,7 @@ class WindowGame {
   std::unique_ptr<SdlWindow> window_;
   World world_;
   std::unique_ptr<render::Renderer> renderer_;
+  std::unique_ptr<WindowIcons> icons_;
   std::unique_ptr<SdlPointerInput> pointer_;
   std::unique_ptr<SdlAudioSink> audio_;
   std::unique_ptr<Bot> bot_;

@@ -22,22 +22,40 @@ const Template* IconTemplate(const Asset* asset) {
 
 }  // namespace
 
-int BakeCatalogIcons(World& world, render::IconBaker& icons) {
+WindowIcons::WindowIcons(World& world, render::IconBaker& icons) : icons_(icons) {
   const AssetStore& store = world.Service<AssetStore>();
-  icons.SetResolver([&store](const std::string& name) { return IconTemplate(store.Find(name)); });
-  std::set<std::string> done;
-  int drawn = 0;
+  icons_.SetResolver([&store](const std::string& name) { return IconTemplate(store.Find(name)); });
+  std::set<std::string> listed;
   for (const std::string& label : store.Labels())
     for (const Asset* asset : store.WithLabel(label)) {
       const auto* record = dynamic_cast<const IData*>(asset);
       if (!record) continue;
       // The picture the record's icon sprite shows (a look of its own, or the record's piece).
-      const std::string shown =
+      std::string shown =
           record->Icon() && !record->Icon()->iconOf().empty() ? record->Icon()->iconOf() : record->assetName();
-      if (!done.insert(shown).second) continue;
-      if (const Template* tmpl = IconTemplate(store.Find(shown)); tmpl && icons.Bake(shown, *tmpl)) ++drawn;
+      if (listed.insert(shown).second) names_.push_back(std::move(shown));
     }
-  return drawn;
 }
+
+bool WindowIcons::DrawNext() {
+  // The baker keeps every name it was asked about: a new entry means this call drew (or found
+  // nothing to draw), an old one that the icon was shown before.
+  while (next_ < names_.size()) {
+    const size_t known = icons_.size();
+    icons_.Lookup(names_[next_++]);
+    if (icons_.size() != known) return true;
+  }
+  return false;
+}
+
+int WindowIcons::DrawAll() {
+  while (DrawNext()) {
+  }
+  int shown = 0;
+  for (const std::string& name : names_) shown += icons_.Find(name) != 0;
+  return shown;
+}
+
+int BakeCatalogIcons(World& world, render::IconBaker& icons) { return WindowIcons(world, icons).DrawAll(); }
 
 }  // namespace sundae

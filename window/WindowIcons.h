@@ -1,7 +1,13 @@
 #pragma once
-// The item icons of the window: the icon of every catalog record is drawn once at start-up
-// (from the template its icon sprite names, else from the record's piece template), and sprites
-// that are the "icon of" any other asset are drawn when first shown.
+// The item icons of the window. Every icon is drawn when it is first shown (the resolver finds
+// the template a catalog record's icon sprite names, else the record's piece template; sprites
+// that are the "icon of" any other asset likewise), so start-up draws none. The catalog's
+// icons are then drawn ahead, one after each shown frame, so that a screen full of them (the
+// shop) finds them ready instead of drawing them all in one frame.
+#include <cstddef>
+#include <string>
+#include <vector>
+
 namespace sundae {
 
 class World;
@@ -9,7 +15,25 @@ namespace render {
 class IconBaker;
 }
 
-// Draws the icons of the records of every catalog label; returns how many were drawn.
+class WindowIcons {
+ public:
+  // Sets `icons`' resolver to the world's content; both must outlive this object.
+  WindowIcons(World& world, render::IconBaker& icons);
+
+  // Draws the next catalog icon that was not drawn yet; false once none is left.
+  bool DrawNext();
+  // Draws every catalog icon not drawn yet; returns how many catalog icons show something.
+  int DrawAll();
+  // The catalog's icons, each once, in catalog order.
+  const std::vector<std::string>& names() const { return names_; }
+
+ private:
+  render::IconBaker& icons_;
+  std::vector<std::string> names_;
+  size_t next_ = 0;
+};
+
+// Draws the icons of the records of every catalog label now; returns how many show something.
 int BakeCatalogIcons(World& world, render::IconBaker& icons);
 
 }  // namespace sundae

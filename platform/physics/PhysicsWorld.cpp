@@ -45,6 +45,7 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
   impl_->scene.world().setGravity(ToBt(g));
   for (auto& e : impl_->entries)
     if (e && e->body && e->dynamic) e->body->activate(true);
+  impl_->scene.lights().WakeAll();
 }
 
 void PhysicsWorld::SetMaxSubStep(float seconds) {
@@ -68,10 +69,12 @@ size_t PhysicsWorld::bodyCount() const {
   return n;
 }
 
-size_t PhysicsWorld::touchingPairCount() const { return impl_->tracker.pairCount(); }
+size_t PhysicsWorld::touchingPairCount() const {
+  return impl_->tracker.pairCount() + impl_->scene.lights().contactCount();
+}
 
 size_t PhysicsWorld::awakeBodyCount() const {
-  size_t n = 0;
+  size_t n = impl_->scene.lights().awakeCount();
   for (auto& e : impl_->entries)
     if (e && e->dynamic && e->body && e->body->isActive()) ++n;
   return n;
@@ -135,6 +138,10 @@ void PhysicsWorld::Leave(Rigidbody& r) {
 
 void PhysicsWorld::Changed(Rigidbody& r) {
   if (Entry* e = impl_->Find(*r.gameObject()); e && e->rigidbody == &r) impl_->MarkDirty(*e);
+}
+
+void PhysicsWorld::Forced(Rigidbody& r) {
+  if (Entry* e = impl_->Find(*r.gameObject()); e && e->rigidbody == &r) impl_->Forced(*e);
 }
 
 void PhysicsWorld::Join(ParticleEmitter& e) {
@@ -217,19 +224,22 @@ void PhysicsWorld::OnPhase(FramePhase phase, float dt) {
     for (int i = 0; i < steps; ++i) {
       m.PrepareSubStep(static_cast<float>(i + 1) / static_cast<float>(steps));
       m.scene.world().stepSimulation(h, 0, h);
+      m.scene.StepLights(h, m.lightEvents);
       m.WriteBack();
       m.touches.clear();
       m.scene.CollectTouches(m.touches);
-      m.tracker.Update(m.touches, m.events);
+      m.tracker.Update(m.touches, m.events, &physics_detail::BulletScene::Resting);
+      m.MergeLightEvents();
       m.DeliverContacts();
       // Contact handlers may have switched colliders or bodies on or off.
       if (i + 1 < steps) m.ApplyStructureIfDirty();
     }
     m.ClearForces();
+    m.RestStill();
   }
   // Emitters simulate over a snapshot: a handler may switch one off.
-  auto emitters = m.emitters;
-  for (ParticleEmitter* e : emitters)
+  m.emitterPass.assign(m.emitters.begin(), m.emitters.end());
+  for (ParticleEmitter* e : m.emitterPass)
     if (std::find(m.emitters.begin(), m.emitters.end(), e) != m.emitters.end()) e->Simulate(dt, *this);
 }
 

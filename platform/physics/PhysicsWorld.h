@@ -4,8 +4,9 @@
 //
 // Created on first use with world.Service<PhysicsWorld>() and stepped in the frame's Physics
 // phase (see World.h). One physics phase:
-//   1. objects destroyed since the last step leave the simulation; colliders and bodies whose
-//      settings, layer, parent or scale changed are rebuilt;
+//   1. colliders and bodies whose settings, layer, parent or scale changed are rebuilt (a
+//      destroyed object has no contacts from the moment it is destroyed, and leaves the
+//      simulation at the sweep);
 //   2. poses are read from the transforms: kinematic bodies get a target, colliders without a
 //      body (and those riding on an ancestor's body) are moved, dynamic bodies that game code
 //      moved are teleported;
@@ -22,7 +23,12 @@
 // enter once when it starts touching. A collider that is disabled, deactivated or destroyed
 // ends its contacts silently: no exit is reported, and nothing is called on it afterwards; when
 // it is enabled again, overlaps start afresh with an enter. Colliders of one body (or riding on
-// one body) never touch each other.
+// one body) never touch each other. Light bodies (Rigidbody::isLight) have the contacts of any
+// body but never touch one another, and rays and particles pass through them.
+//
+// The per-step passes are proportional to what changed: the objects taking part watch their
+// transforms (a change queues the object for the next pass), kinematic bodies that stand still
+// rest, and pairs whose two sides rest are kept as they were without being looked at.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -93,6 +99,7 @@ class PhysicsWorld : public WorldService {
   void Join(Rigidbody& r);
   void Leave(Rigidbody& r);
   void Changed(Rigidbody& r);
+  void Forced(Rigidbody& r);  // it was given a force for the coming steps
   void Join(ParticleEmitter& e);
   void Leave(ParticleEmitter& e);
   // For each particle step from[i] → to[i]: the object of the first solid collider on it whose

@@ -7,6 +7,7 @@
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/internal/LightBodies.h"
 #include "platform/physics/internal/PhysicsEntry.h"
 
 namespace sundae {
@@ -15,13 +16,23 @@ using physics_detail::FromBt;
 using physics_detail::ToBt;
 
 namespace {
+bool BuiltAs(physics_detail::BodyLink* link, bool kinematic) {
+  return link && link->entry && link->entry->kinematic == kinematic;
+}
 // The simulated body while it is built as the settings say, else null (a change is pending).
 btRigidBody* CurrentBody(physics_detail::BodyLink* link, bool kinematic) {
-  return (link && link->body && link->entry && link->entry->kinematic == kinematic) ? link->body : nullptr;
+  return BuiltAs(link, kinematic) ? link->body : nullptr;
 }
 // The simulated body while it is built dynamic and meant to be.
 btRigidBody* DynamicBody(physics_detail::BodyLink* link, bool kinematic) {
   return kinematic ? nullptr : CurrentBody(link, false);
+}
+// The same for a light body.
+physics_detail::LightBody* CurrentLight(physics_detail::BodyLink* link, bool kinematic) {
+  return BuiltAs(link, kinematic) ? link->light : nullptr;
+}
+physics_detail::LightBody* DynamicLight(physics_detail::BodyLink* link, bool kinematic) {
+  return kinematic ? nullptr : CurrentLight(link, false);
 }
 }  // namespace
 
@@ -67,6 +78,12 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
   Changed();
 }
 
+void Rigidbody::SetLight(bool on) {
+  if (on == light_) return;
+  light_ = on;
+  Changed();
+}
+
 void Rigidbody::SetContinuousCollision(bool on) {
   if (on == continuousCollision_) return;
   continuousCollision_ = on;
@@ -75,6 +92,7 @@ void Rigidbody::SetContinuousCollision(bool on) {
 
 Vec3 Rigidbody::velocity() const {
   if (btRigidBody* body = CurrentBody(link_, isKinematic_)) return FromBt(body->getLinearVelocity());
+  if (physics_detail::LightBody* light = CurrentLight(link_, isKinematic_)) return FromBt(light->velocity);
   return velocity_ + pendingVelocityChange_;
 }
 
@@ -84,6 +102,11 @@ void Rigidbody::SetVelocity(const Vec3& v) {
   if (btRigidBody* body = DynamicBody(link_, isKinematic_)) {
     body->setLinearVelocity(ToBt(v));
     body->activate(true);
+  }
+  if (physics_detail::LightBody* light = DynamicLight(link_, isKinematic_)) {
+    light->velocity = ToBt(v);
+    light->asleep = false;
+    light->restTime = 0;
   }
 }
 
@@ -117,23 +140,34 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
       velocityChange = force;
       break;
   }
+  if (pendingForce_ != Vec3(0))
+    if (auto* physics = world().FindService<PhysicsWorld>()) physics->Forced(*this);
   btRigidBody* body = DynamicBody(link_, isKinematic_);
+  physics_detail::LightBody* light = DynamicLight(link_, isKinematic_);
   if (velocityChange != Vec3(0)) {
     if (body)
       body->setLinearVelocity(body->getLinearVelocity() + ToBt(velocityChange));
+    else if (light)
+      light->velocity += ToBt(velocityChange);
     else
       pendingVelocityChange_ += velocityChange;
   }
   if (body) body->activate(true);
+  if (light) WakeUp();
 }
 
 bool Rigidbody::IsSleeping() const {
+  if (const physics_detail::LightBody* light = DynamicLight(link_, isKinematic_)) return light->asleep;
   const btRigidBody* body = DynamicBody(link_, isKinematic_);
   return body && !body->isActive();
 }
 
 void Rigidbody::WakeUp() {
   if (btRigidBody* body = DynamicBody(link_, isKinematic_)) body->activate(true);
+  if (physics_detail::LightBody* light = DynamicLight(link_, isKinematic_)) {
+    light->asleep = false;
+    light->restTime = 0;
+  }
 }
 
 void Rigidbody::Reflect(FieldSink& f) {
@@ -144,6 +178,7 @@ void Rigidbody::Reflect(FieldSink& f) {
   f.Field("angularDrag", angularDrag_);
   f.Field("freezeRotation", freezeRotation_);
   f.Field("continuousCollision", continuousCollision_);
+  f.Field("light", light_);
   mass_ = std::max(mass_, 1e-4f);
   drag_ = std::max(drag_, 0.0f);
   angularDrag_ = std::max(angularDrag_, 0.0f);

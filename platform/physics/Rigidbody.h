@@ -39,6 +39,14 @@ class Rigidbody : public Component {
   // small bodies that move fast near thin colliders.
   bool continuousCollision() const { return continuousCollision_; }
   void SetContinuousCollision(bool on);
+  // A light body: for small bodies that come in great numbers (powder grains), a sphere that
+  // the physics world moves by itself at a fraction of a full body's cost. It falls under
+  // gravity and drag, is kept out of solid colliders (it stops and slides with friction) and
+  // has the contacts of any body, but it never turns, pushes nothing, never touches another
+  // light body, and rays and particles pass through it. It takes effect when the object has
+  // exactly one collider, a sphere; otherwise the body is simulated in full.
+  bool isLight() const { return light_; }
+  void SetLight(bool on);
 
   // World velocity in units per second; angular velocity in radians per second.
   Vec3 velocity() const;
@@ -74,6 +82,7 @@ class Rigidbody : public Component {
   float angularDrag_ = 0.05f;
   bool freezeRotation_ = false;
   bool continuousCollision_ = false;
+  bool light_ = false;
   bool joined_ = false;
 
   // Kept here while the body is not in the simulation, and carried across rebuilds.

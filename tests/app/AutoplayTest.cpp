@@ -101,6 +101,12 @@ void ExpectConsistent(const std::vector<Json>& lines, int coinsBefore) {
     EXPECT_GE(l["unlock_percent"].get<int>(), 0);
     EXPECT_LT(l["unlock_percent"].get<int>(), 100);
     EXPECT_GT(l["frames"].get<int>(), 60);
+    // The seconds since the line before are the level's frames at the fixed frame time.
+    EXPECT_NEAR(l["seconds"].get<double>(), l["frames"].get<double>() / 60.0, 0.01);
+    for (const auto& [kind, seen] : l["adverts"].items()) EXPECT_GT(seen.get<int>(), 0) << kind;
+    if (l["rate"].get<int>() > 1) {
+      EXPECT_EQ(l["adverts"].value("x2_coin_endlevel", 0), 1) << "multiplied coins come after a video";
+    }
     EXPECT_FALSE(l["order"].empty());
     EXPECT_FALSE(l["chunks"].empty());
     for (const Json& entry : l["complete"]) {
@@ -148,9 +154,9 @@ TEST_F(AutoplayTest, PrintsOneLinePerLevelWithTheKeysInOrderAndFiguresThatAddUp)
   ASSERT_EQ(r.levels.size(), 4u) << r.out;
   std::vector<std::string> keys;
   for (auto it = r.levels[0].begin(); it != r.levels[0].end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys,
-            (std::vector<std::string>{"level", "replay", "order", "chunks", "won", "revived", "complete", "other",
-                                      "earned", "rate", "coins", "unlock_percent", "to_unlock", "unlocked", "frames"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"level", "replay", "order", "chunks", "won", "revived", "complete", "other",
+                                            "earned", "rate", "coins", "unlock_percent", "to_unlock", "unlocked",
+                                            "frames", "seconds", "adverts"}));
   EXPECT_EQ(r.levels[0]["level"], 1) << "a fresh data folder starts at level 1";
   EXPECT_EQ(r.levels[0]["replay"], false);
   EXPECT_EQ(r.levels[0]["chunks"][0].get<std::string>().rfind("HolderChunks/Icecreams/", 0), 0u);
@@ -229,7 +235,12 @@ TEST_F(AutoplayTest, ShopVisitsComeAfterEveryKthLevelWithTheirOwnLine) {
   ASSERT_EQ(shops.size(), 1u) << "no visit after the last level";
   std::vector<std::string> keys;
   for (auto it = shops[0].begin(); it != shops[0].end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"shop", "coins_before", "coins_after", "unlocked"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"shop", "coins_before", "coins_after", "unlocked", "seconds", "adverts",
+                                            "coins_gained", "coins_spent"}));
+  const Json& shop = shops[0];
+  EXPECT_EQ(shop["coins_after"].get<int>(),
+            shop["coins_before"].get<int>() + shop["coins_gained"].get<int>() - shop["coins_spent"].get<int>());
+  EXPECT_GT(shop["seconds"].get<double>(), 1.0) << "a visit previews an item, which takes a while";
 }
 
 // With every advert filled an interstitial covers each new level as the bot wants the shop:

@@ -29,9 +29,8 @@ if (!pageDir || !chromium || !modules) {
 }
 const puppeteer = require(path.resolve(modules, 'puppeteer-core'));
 
-// The autoplay command's fields, in its order.
-const kLineKeys = ['level', 'replay', 'order', 'chunks', 'won', 'revived', 'complete', 'other', 'earned', 'rate',
-  'coins', 'unlock_percent', 'to_unlock', 'unlocked', 'frames'];
+// Fields every autoplay line has; with the native lines at hand, the page's have exactly theirs.
+const kLineKeys = ['level', 'won', 'earned', 'coins', 'frames'];
 const kPhone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const kLoadTimeout = 120000;
 const kAutoplayTimeout = 15 * 60000;
@@ -281,13 +280,16 @@ async function main() {
       expect(title === 'sundae:done', 'the title is ' + title);
       expect(bot.lines.length === 3, `${bot.lines.length} level lines: ` + bot.lines.join('\n'));
       const levels = bot.lines.map((l) => JSON.parse(l));
+      const native = nativeLinesFile ? fs.readFileSync(nativeLinesFile, 'utf8').trim().split('\n') : [];
+      const keys = native.length ? Object.keys(JSON.parse(native[0])) : kLineKeys;
       levels.forEach((l, i) => {
-        expect(JSON.stringify(Object.keys(l)) === JSON.stringify(kLineKeys), 'the fields are ' + Object.keys(l));
+        const has = Object.keys(l);
+        expect(native.length ? JSON.stringify(has) === JSON.stringify(keys) : keys.every((k) => has.includes(k)),
+          'the fields are ' + has + ', not ' + keys);
         expect(l.level === i + 1 && l.frames > 0, 'line ' + (i + 1) + ': ' + bot.lines[i]);
       });
       lastCoins = levels[2].coins;
-      if (nativeLinesFile) {
-        const native = fs.readFileSync(nativeLinesFile, 'utf8').trim().split('\n');
+      if (native.length) {
         expect(JSON.stringify(native) === JSON.stringify(bot.lines),
           'the native lines differ:\n' + native.join('\n') + '\nfrom the page\'s:\n' + bot.lines.join('\n'));
         console.log('  the lines equal the native autoplay\'s for the same seed');

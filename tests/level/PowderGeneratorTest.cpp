@@ -1,9 +1,12 @@
 // Powder emission: one grain at the end of every frame from the first frame on, at one of
 // five points, tilted by whole-number angles, and optionally given a random material.
+#include <map>
 #include <set>
 
 #include "LevelFixture.h"
+#include "level/Powder.h"
 #include "level/PowderGenerator.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -86,6 +89,41 @@ TEST_F(PowderGeneratorTest, ColourfulGrainsDrawTheirMaterial) {
   std::set<const Material*> used;
   for (GameObject* g : Grains()) used.insert(g->GetComponentInChildren<MeshRenderer>()->material());
   EXPECT_EQ(used, (std::set<const Material*>{red, blue}));
+}
+
+// Grains that a removal surface took are sprayed again, each as a new one: at the nozzle, at
+// rest, and reporting its landing on a piece again.
+TEST_F(PowderGeneratorTest, RemovedGrainsAreSprayedAgainAsNewOnes) {
+  const Template& falling = AddTemplate("Test/FallingGrain", R"({"name": "Grain", "layer": 9, "components": [
+      {"type": "Powder"},
+      {"type": "Rigidbody", "settings": {"mass": 0.01, "light": true}},
+      {"type": "SphereCollider", "settings": {"radius": 0.03}}]})");
+  GameObject& floor = world.CreateObject("Floor");
+  floor.SetLayer(Powder::kRemovalLayer);
+  floor.AddComponent<BoxCollider>().SetSize(Vec3(4, 0.2f, 4));
+  GameObject& piece = world.CreateObject("Piece");
+  piece.SetLayer(Powder::kPieceLayer);
+  piece.transform().SetPosition(Vec3(0, 0.6f, 0));
+  auto& zone = piece.AddComponent<BoxCollider>();
+  zone.SetSize(Vec3(1, 0.1f, 1));
+  zone.SetTrigger(true);
+  std::map<Powder*, int> landings;
+  Powder::OnPouringPowder.In(world).Add(this, [&](Powder& p, Icecream*) { ++landings[&p]; });
+
+  PowderGenerator& g = Generator(Vec3(0, 1, 0));
+  g.SetParticlePrefab(&falling);
+  Frames(120);
+  int reports = 0;
+  for (const auto& [grain, count] : landings) reports += count;
+  EXPECT_GT(reports, 100) << "every grain sprayed early enough reached the piece, sprayed again or not";
+  EXPECT_LT(landings.size(), 40u) << "far fewer grains than sprays";
+  EXPECT_GT(g.spareCount() + Grains().size(), 0u);
+  EXPECT_LE(Grains().size(), landings.size());
+  for (GameObject* grain : Grains()) {
+    if (!grain->activeSelf()) continue;
+    EXPECT_LT(grain->transform().position().y, 1.0f + 1e-5f);
+    EXPECT_GT(grain->transform().position().y, 0.0f);
+  }
 }
 
 TEST_F(PowderGeneratorTest, EmissionStopsWhileTheZoneIsInactive) {

@@ -17,7 +17,7 @@ class PowderGrainTest : public LevelTest {
     sprinkles = &Record<PowderData>("Sprinkles");
     grain = &AddTemplate("Test/Grain", R"({"name": "Grain", "components": [
         {"type": "Powder", "settings": {"m_powderData": "Sprinkles"}},
-        {"type": "Rigidbody", "settings": {"mass": 0.01}},
+        {"type": "Rigidbody", "settings": {"mass": 0.01, "light": true}},
         {"type": "SphereCollider", "settings": {"radius": 0.03}}]})");
     Powder::OnPouringPowder.In(world).Add(this, [this](Powder& p, Icecream* piece) {
       reports.push_back({&p, piece});

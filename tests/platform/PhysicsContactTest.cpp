@@ -266,6 +266,33 @@ TEST_F(PhysicsContactTest, ColliderOfABodyWithTwoBoxesIsTheOneThatTouched) {
   EXPECT_EQ(bodyHeard.heard, body.world().FindObjectByName("floor")->GetComponent<BoxCollider>().Get());
 }
 
+// A body that comes to rest in a zone (a dynamic one falls asleep, a kinematic one stands
+// still) stays in contact without the pair being looked at, and leaves it when moved out.
+TEST_F(PhysicsContactTest, ARestingPairLastsUntilASideMovesAgain) {
+  for (const bool kinematic : {false, true}) {
+    SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+    GameObject& floor = Floor();
+    GameObject& zone = Zone("zone", Vec3(0, 0.5f, 0), Vec3(2, 1, 2));
+    GameObject& box = Object("box", Vec3(0, kinematic ? 0.25f : 1.0f, 0));
+    AddBox(box, Vec3(0.5f));
+    Rigidbody& body = AddBody(box, kinematic);
+    Listen(box);
+    Seconds(3);
+    if (!kinematic) EXPECT_TRUE(body.IsSleeping());
+    Seconds(2);
+    EXPECT_EQ(Count("box enter zone"), 1);
+    EXPECT_EQ(Count("zone enter box"), 1);
+    EXPECT_EQ(Count("box exit zone"), 0);
+    box.transform().SetPosition(Vec3(5, 0.25f, 0));
+    Frames(2);
+    EXPECT_EQ(Count("box exit zone"), 1);
+    EXPECT_EQ(Count("zone exit box"), 1);
+    for (GameObject* o : {&floor, &zone, &box}) world.Destroy(o);
+    Frames(1);
+    contacts.clear();
+  }
+}
+
 TEST_F(PhysicsContactTest, ScalingAZoneUpReachesWhatItNowCoversAndDownLetsGo) {
   MakeRunner(Vec3(0, 0.5f, 2));
   GameObject& zone = Zone("zone", Vec3(0, 0.5f, 0), Vec3(1));

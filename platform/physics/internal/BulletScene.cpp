@@ -27,7 +27,7 @@ bool BulletScene::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btB
   return layers->Collide(a->layer, b->layer);
 }
 
-BulletScene::BulletScene(const LayerMatrix& layers) : layers_(layers) {
+BulletScene::BulletScene(const LayerMatrix& layers) : layers_(layers), lights_(layers) {
   filter_.layers = &layers_;
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
@@ -41,6 +41,7 @@ BulletScene::BulletScene(const LayerMatrix& layers) : layers_(layers) {
   solver_ = std::make_unique<PackedRowSolver>();
   world_ = std::make_unique<LeanDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->getPairCache()->setOverlapFilterCallback(&filter_);
+  world_->SetLightBodies(&lights_);
   world_->setGravity(btVector3(0, -9.81f, 0));
   // Only active objects get their bounds refreshed each step; resting colliders are refreshed
   // when they are moved (Place).
@@ -61,14 +62,19 @@ BulletScene::BulletScene(const LayerMatrix& layers) : layers_(layers) {
 BulletScene::~BulletScene() = default;
 
 void BulletScene::AddObject(btCollisionObject& co) {
+  co.setUserIndex3(0);
   world_->addCollisionObject(&co, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  lights_.BoundsChanged(co);
 }
 
 void BulletScene::AddBody(btRigidBody& body) {
+  body.setUserIndex3(0);
   world_->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  lights_.BoundsChanged(body);
 }
 
 void BulletScene::Remove(btCollisionObject& co) {
+  lights_.Removing(co);
   if (co.hasContactResponse()) WakeAround(co);
   if (btRigidBody* body = btRigidBody::upcast(&co))
     world_->removeRigidBody(body);
@@ -83,12 +89,13 @@ void BulletScene::Place(btCollisionObject& co, const btTransform& t) {
   world_->UpdateBounds(co, motion);
 }
 
-void BulletScene::ForgetContacts(const std::vector<const btCollisionObject*>& colliders) {
+void BulletScene::ForgetContacts(std::vector<const btCollisionObject*>& colliders) {
   if (colliders.empty()) return;
   // The pairs stay; only the contact points they hold go (there are fewer of those to look
   // through than pairs), in one pass for all the colliders.
+  std::sort(colliders.begin(), colliders.end());
   auto listed = [&colliders](const btCollisionObject* co) {
-    return std::find(colliders.begin(), colliders.end(), co) != colliders.end();
+    return std::binary_search(colliders.begin(), colliders.end(), co);
   };
   for (int i = 0, n = dispatcher_->getNumManifolds(); i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -96,21 +103,37 @@ void BulletScene::ForgetContacts(const std::vector<const btCollisionObject*>& co
   }
 }
 
-void BulletScene::WakeAround(const btCollisionObject& co) {
+void BulletScene::WakeAround(const btCollisionObject& co, bool dynamic, bool kinematic) {
   struct Waker : btBroadphaseAabbCallback {
     const btCollisionObject* self;
+    bool dynamic, kinematic;
     bool process(const btBroadphaseProxy* proxy) override {
       auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      if (other != self && !other->isStaticOrKinematicObject()) other->activate(true);
+      if (other == self) return true;
+      if (!other->isStaticOrKinematicObject()) {
+        if (dynamic) other->activate(true);
+      } else if (kinematic && other->isKinematicObject() && !other->isActive() && btRigidBody::upcast(other)) {
+        other->forceActivationState(DISABLE_DEACTIVATION);  // it rests again later (RestStill)
+      }
       return true;
     }
   } waker;
   waker.self = &co;
+  waker.dynamic = dynamic;
+  waker.kinematic = kinematic;
   const btBroadphaseProxy* proxy = co.getBroadphaseHandle();
   if (!proxy) return;
   const btVector3 pad(0.05f, 0.05f, 0.05f);
   broadphase_->aabbTest(proxy->m_aabbMin - pad, proxy->m_aabbMax + pad, waker);
+  if (dynamic) lights_.WakeIn(proxy->m_aabbMin - pad, proxy->m_aabbMax + pad);
 }
+
+void BulletScene::StepLights(btScalar h, std::vector<ContactEvent>& events) {
+  if (lights_.bodies().empty()) return;
+  lights_.Step(h, world_->getGravity(), *broadphase_, events);
+}
+
+bool BulletScene::Resting(const void* side) { return !static_cast<const btCollisionObject*>(side)->isActive(); }
 
 void BulletScene::CollectTouches(std::vector<TouchRecord>& out) const {
   const int manifolds = dispatcher_->getNumManifolds();
@@ -120,16 +143,19 @@ void BulletScene::CollectTouches(std::vector<TouchRecord>& out) const {
     if (points == 0) continue;
     const btCollisionObject* c0 = m->getBody0();
     const btCollisionObject* c1 = m->getBody1();
+    if (!c0->isActive() && !c1->isActive()) continue;  // resting: the tracker keeps its pairs
     const Entry* e0 = EntryOf(c0);
     const Entry* e1 = EntryOf(c1);
     if (!e0 || !e1 || e0->Absent() || e1->Absent()) continue;
     if (!layers_.Collide(e0->layer, e1->layer)) continue;
-    auto record = [&out](const Part* p0, const Part* p1, const btManifoldPoint& pt) {
+    auto record = [&out, c0, c1](const Part* p0, const Part* p1, const btManifoldPoint& pt) {
       const bool swap = p1->id < p0->id;
       const Vec3 normalOn1 = FromBt(pt.m_normalWorldOnB);  // points from body 1 towards body 0
       TouchRecord r;
       r.idA = swap ? p1->id : p0->id;
       r.idB = swap ? p0->id : p1->id;
+      r.sideA = swap ? c1 : c0;
+      r.sideB = swap ? c0 : c1;
       r.trigger = p0->trigger || p1->trigger;
       r.distance = pt.getDistance();
       r.point = FromBt(pt.getPositionWorldOnB());

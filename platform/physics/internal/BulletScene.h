@@ -12,6 +12,7 @@
 #include "platform/physics/internal/ContactTracker.h"
 #include "platform/physics/internal/LayerMatrix.h"
 #include "platform/physics/internal/LeanDynamicsWorld.h"
+#include "platform/physics/internal/LightBodies.h"
 #include "platform/physics/internal/PackedRowSolver.h"
 #include "platform/physics/internal/PhysicsEntry.h"
 
@@ -32,6 +33,10 @@ class BulletScene {
   BulletScene& operator=(const BulletScene&) = delete;
 
   btDiscreteDynamicsWorld& world() { return *world_; }
+  LightBodies& lights() { return lights_; }
+  const LightBodies& lights() const { return lights_; }
+  // Moves the light bodies by one step (after the world's own step).
+  void StepLights(btScalar h, std::vector<ContactEvent>& events);
 
   void AddObject(btCollisionObject& co);
   void AddBody(btRigidBody& body);
@@ -42,13 +47,18 @@ class BulletScene {
   // After colliders' shapes were resized in place: their pairs forget their contact points,
   // which were found with the old sizes and would otherwise linger until the bodies moved
   // apart.
-  void ForgetContacts(const std::vector<const btCollisionObject*>& colliders);
-  // Wakes the dynamic bodies whose bounds touch the object's.
-  void WakeAround(const btCollisionObject& co);
+  void ForgetContacts(std::vector<const btCollisionObject*>& colliders);  // sorts the list
+  // Wakes the bodies whose bounds touch the object's: the dynamic ones (light ones too), which
+  // it may push or no longer hold up, and with `kinematic` the resting kinematic ones, so that
+  // their pairs with a collider that was added or resized are looked at.
+  void WakeAround(const btCollisionObject& co, bool dynamic = true, bool kinematic = false);
 
   // Every contact point of the last step between two present colliders that the contact rules
-  // care about: a trigger on either side, or a dynamic body on either side.
+  // care about (a trigger on either side, or a dynamic body on either side), leaving out the
+  // pairs whose two sides rest: the simulation did not look at them, and the tracker keeps them
+  // as they were (Resting tells it which sides rest).
   void CollectTouches(std::vector<TouchRecord>& out) const;
+  static bool Resting(const void* side);
 
   // The nearest hit on the segment; `skip` is an object whose colliders are ignored.
   RayHitPart Cast(const Vec3& from, const Vec3& to, uint32_t layerMask, bool hitTriggers, const GameObject* skip) const;
@@ -73,6 +83,7 @@ class BulletScene {
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<PackedRowSolver> solver_;
   std::unique_ptr<LeanDynamicsWorld> world_;
+  LightBodies lights_;
 };
 
 }  // namespace sundae::physics_detail

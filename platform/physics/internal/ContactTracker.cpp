@@ -4,7 +4,17 @@
 
 namespace sundae::physics_detail {
 
-void ContactTracker::Update(const std::vector<TouchRecord>& records, std::vector<ContactEvent>& events) {
+void ContactTracker::Forget(const void* side) {
+  for (Pair& p : pairs_) {
+    if (p.sideA == side) p.sideA = nullptr;
+    if (p.sideB == side) p.sideB = nullptr;
+  }
+}
+
+void ContactTracker::Update(const std::vector<TouchRecord>& records, std::vector<ContactEvent>& events,
+                            Resting resting) {
+  // A pair not seen in this step: kept while both its sides rest.
+  auto held = [resting](const Pair& p) { return p.sideA && p.sideB && resting(p.sideA) && resting(p.sideB); };
   events.clear();
   enters_.clear();
   collisions_.clear();
@@ -27,18 +37,13 @@ void ContactTracker::Update(const std::vector<TouchRecord>& records, std::vector
     for (; end < order_.size() && order_[end].key == key; ++end)
       trigger = trigger || records[order_[end].record].trigger;
 
-    // Pairs that were touching before and are missing now have ended.
-    while (old < pairs_.size() && pairs_[old].key < key) {
-      if (pairs_[old].trigger)
-        events.push_back({ContactEvent::Kind::TriggerExit, static_cast<uint32_t>(pairs_[old].key >> 32),
-                          static_cast<uint32_t>(pairs_[old].key), Vec3(0), Vec3(0)});
-      ++old;
-    }
+    // Pairs that were touching before and are missing now have ended, unless they rest.
+    for (; old < pairs_.size() && pairs_[old].key < key; ++old) Missing(pairs_[old], held(pairs_[old]), events);
     const Pair* before = (old < pairs_.size() && pairs_[old].key == key) ? &pairs_[old] : nullptr;
     if (before) ++old;
 
     if (before || deepest.distance <= kTouchDistance) {
-      next_.push_back({key, trigger});
+      next_.push_back({key, trigger, deepest.sideA, deepest.sideB});
       const ContactEvent e{ContactEvent::Kind::TriggerEnter, deepest.idA, deepest.idB, deepest.point,
                            deepest.normalToA};
       if (!before) {
@@ -58,15 +63,21 @@ void ContactTracker::Update(const std::vector<TouchRecord>& records, std::vector
     }
     i = end;
   }
-  for (; old < pairs_.size(); ++old)
-    if (pairs_[old].trigger)
-      events.push_back({ContactEvent::Kind::TriggerExit, static_cast<uint32_t>(pairs_[old].key >> 32),
-                        static_cast<uint32_t>(pairs_[old].key), Vec3(0), Vec3(0)});
+  for (; old < pairs_.size(); ++old) Missing(pairs_[old], held(pairs_[old]), events);
 
   // Exits came out in key order (a kind change pushes its exit in its key's turn).
   events.insert(events.end(), enters_.begin(), enters_.end());
   events.insert(events.end(), collisions_.begin(), collisions_.end());
   pairs_.swap(next_);
+}
+
+void ContactTracker::Missing(const Pair& pair, bool held, std::vector<ContactEvent>& events) {
+  if (held) {
+    next_.push_back(pair);
+  } else if (pair.trigger) {
+    events.push_back({ContactEvent::Kind::TriggerExit, static_cast<uint32_t>(pair.key >> 32),
+                      static_cast<uint32_t>(pair.key), Vec3(0), Vec3(0)});
+  }
 }
 
 }  // namespace sundae::physics_detail

@@ -47,6 +47,7 @@ PhysicsWorld::Impl::~Impl() {
     if (e) {
       Teardown(*e);
       if (e->rigidbody) e->rigidbody->link_ = nullptr;
+      e->object->transform().SetWatcher(nullptr);
     }
 }
 
@@ -56,9 +57,12 @@ Entry& PhysicsWorld::Impl::EntryFor(GameObject& obj) {
   e->object = &obj;
   e->seq = nextSeq++;
   e->slot = entries.size();
+  e->touchedList = &touched;
   Entry& ref = *e;
   entries.push_back(std::move(e));
   byObject.emplace(&obj, &ref);
+  obj.transform().SetWatcher(&ref);
+  ref.Touch();
   return ref;
 }
 
@@ -69,6 +73,7 @@ Entry* PhysicsWorld::Impl::Find(const GameObject& obj) const {
 
 void PhysicsWorld::Impl::MarkDirty(Entry& e) {
   e.dirty = true;
+  e.Touch();
   structureDirty = true;
 }
 
@@ -85,10 +90,41 @@ void PhysicsWorld::Impl::MarkDescendantsDirty(GameObject& obj) {
 void PhysicsWorld::Impl::DropIfEmpty(Entry& e) {
   if (!e.parts.empty() || e.rigidbody) return;
   Teardown(e);
+  Unlist(e);
+  e.object->transform().SetWatcher(nullptr);
   byObject.erase(e.object);
   const size_t slot = e.slot;
   entries[slot].reset();
   ++holes;
+}
+
+void PhysicsWorld::Impl::Unlist(Entry& e) {
+  auto drop = [&e](std::vector<Entry*>& list) { list.erase(std::remove(list.begin(), list.end(), &e), list.end()); };
+  if (e.touched) drop(touched);
+  if (e.moving) drop(moving);
+  if (e.forced) drop(forced);
+  e.touched = e.moving = e.forced = false;
+}
+
+void PhysicsWorld::Impl::ListDynamic(Entry& e) {
+  e.dynamicSlot = static_cast<int>(dynamics.size());
+  dynamics.push_back(&e);
+}
+
+void PhysicsWorld::Impl::UnlistDynamic(Entry& e) {
+  if (e.dynamicSlot < 0) return;
+  Entry* last = dynamics.back();
+  dynamics[static_cast<size_t>(e.dynamicSlot)] = last;
+  last->dynamicSlot = e.dynamicSlot;
+  dynamics.pop_back();
+  e.dynamicSlot = -1;
+}
+
+void PhysicsWorld::Impl::ListMoving(Entry& e) {
+  e.movedFrame = frame;
+  if (e.moving) return;
+  e.moving = true;
+  moving.push_back(&e);
 }
 
 void PhysicsWorld::Impl::Compact() {
@@ -100,17 +136,26 @@ void PhysicsWorld::Impl::Compact() {
 
 void PhysicsWorld::Impl::Teardown(Entry& e) {
   if (!e.built) return;
+  if (e.light) {
+    if (e.rigidbody && e.rigidbody->isKinematic_ == e.kinematic)
+      e.rigidbody->velocity_ = physics_detail::FromBt(e.light->velocity);
+    scene.lights().Remove(*e.light);
+    e.light = nullptr;
+  }
   if (e.body) {
     // Keep the velocity for the next build, unless a kind change already took it over.
     if (e.rigidbody && e.rigidbody->isKinematic_ == e.kinematic) {
       e.rigidbody->velocity_ = physics_detail::FromBt(e.body->getLinearVelocity());
       e.rigidbody->angularVelocity_ = physics_detail::FromBt(e.body->getAngularVelocity());
     }
+    tracker.Forget(e.body.get());
+    UnlistDynamic(e);
     scene.Remove(*e.body);
     e.body.reset();
   }
   for (auto& p : e.parts)
     if (p->standalone) {
+      tracker.Forget(p->standalone.get());
       scene.Remove(*p->standalone);
       p->standalone.reset();
     }
@@ -152,6 +197,16 @@ void PhysicsWorld::Impl::Build(Entry& e) {
     p->trigger = p->collider->isTrigger();
     p->scaledCenter = p->collider->center() * e.scale;
     p->shape = physics_detail::BuildShape(p->collider->LocalShape(), e.scale);
+  }
+
+  if (rb && rb->isLight()) {
+    if (e.parts.size() == 1 && e.parts[0]->shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+      BuildLight(e);
+      return;
+    }
+    if (!e.parts.empty())
+      Log::Warning("The light body of " + obj.name() +
+                   " is simulated in full: a light body needs exactly one collider on its object, a sphere");
   }
 
   if (rb) {
@@ -200,8 +255,10 @@ void PhysicsWorld::Impl::Build(Entry& e) {
     }
     scene.AddBody(body);
     scene.WakeAround(body);
+    if (e.dynamic) ListDynamic(e);
+    if (e.kinematic) ListMoving(e);  // it rests after a frame of standing still
     if (e.dynamic && !rb->useGravity()) body.setGravity(btVector3(0, 0, 0));
-    e.link = {&body, &e};
+    e.link = {&body, nullptr, &e};
     rb->link_ = &e.link;
   }
 
@@ -228,27 +285,51 @@ void PhysicsWorld::Impl::Build(Entry& e) {
     }
     scene.AddObject(*co);
     // Resting bodies it now touches must notice it (Bullet only tests pairs with an awake side).
-    scene.WakeAround(*co);
+    scene.WakeAround(*co, true, !co->isActive());
     p.standalone = std::move(co);
   }
   e.built = true;
 }
 
+void PhysicsWorld::Impl::BuildLight(Entry& e) {
+  Rigidbody& rb = *e.rigidbody;
+  Part& sphere = *e.parts[0];
+  sphere.trigger = sphere.collider->isTrigger();
+  const float radius = static_cast<const btSphereShape&>(*sphere.shape).getRadius();
+  physics_detail::LightBody& light = scene.lights().Add(e, sphere, radius, ToBt(LightCentre(e, e.pose)));
+  light.kinematic = e.kinematic;
+  light.gravity = rb.useGravity();
+  light.inverseMass = 1.0f / std::max(rb.mass(), 1e-4f);
+  light.linearDamping = DampingOf(rb.drag());
+  if (e.dynamic) light.velocity = ToBt(rb.velocity_ + rb.pendingVelocityChange_);
+  rb.pendingVelocityChange_ = Vec3(0);
+  e.light = &light;
+  e.link = {nullptr, &light, &e};
+  rb.link_ = &e.link;
+  if (e.kinematic) ListMoving(e);
+  e.built = true;
+}
+
 bool PhysicsWorld::Impl::Rescale(Entry& e, const Vec3& scale) {
+  if (e.light) return false;  // its radius is taken when it is built
   // A body with solid parts has mass, inertia and maybe a compound made from them: rebuild it.
   if (e.body && !e.bodyParts.empty()) return false;
   e.scale = scale;
   for (auto& p : e.parts) {
     p->scaledCenter = p->collider->center() * scale;
-    if (!p->shape || !physics_detail::RescaleShape(*p->shape, scale)) {
-      auto shape = physics_detail::BuildShape(p->collider->LocalShape(), scale);
+    const ColliderShape local = p->collider->LocalShape();
+    if (!p->shape || !physics_detail::RescaleShape(*p->shape, local, scale)) {
+      auto shape = physics_detail::BuildShape(local, scale);
       if (p->standalone) p->standalone->setCollisionShape(shape.get());
       p->shape = std::move(shape);
     }
     if (p->standalone) {
       scene.Place(*p->standalone, PartTransform(e.pose, *p));
       resized.push_back(p->standalone.get());
-      if (!p->trigger) scene.WakeAround(*p->standalone);
+      // A solid wakes what it may push now; a resting trigger wakes resting kinematic bodies,
+      // so that their pairs with it are looked at (an active one's pairs are anyway).
+      if (!p->trigger || !p->standalone->isActive())
+        scene.WakeAround(*p->standalone, !p->trigger, !p->standalone->isActive());
     }
   }
   return true;
@@ -257,9 +338,10 @@ bool PhysicsWorld::Impl::Rescale(Entry& e, const Vec3& scale) {
 void PhysicsWorld::Impl::ApplyStructure() {
   structureDirty = false;
   resized.clear();
-  for (size_t i = 0; i < entries.size(); ++i) {
-    Entry* e = entries[i].get();
-    if (!e) continue;
+  // Only what changed (its transform, its object's layer, its colliders or body), in join order.
+  std::sort(touched.begin(), touched.end(), [](const Entry* a, const Entry* b) { return a->slot < b->slot; });
+  for (size_t i = 0; i < touched.size(); ++i) {
+    Entry* e = touched[i];
     if (e->Absent()) {
       Teardown(*e);
       continue;
@@ -274,6 +356,8 @@ void PhysicsWorld::Impl::ApplyStructure() {
     }
     if (e->dirty || !e->built) Build(*e);
   }
+  // Their pairs are looked at afresh: they last only if still touching.
+  for (const btCollisionObject* co : resized) tracker.Forget(co);
   scene.ForgetContacts(resized);
 }
 

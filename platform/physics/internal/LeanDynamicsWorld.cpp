@@ -1,5 +1,7 @@
 #include "platform/physics/internal/LeanDynamicsWorld.h"
 
+#include "platform/physics/internal/LightBodies.h"
+
 namespace sundae::physics_detail {
 
 namespace {
@@ -9,21 +11,29 @@ constexpr btScalar kStepsAhead = 4;
 
 void LeanDynamicsWorld::updateAabbs() {
   if (!boundsAhead_) {
-    btDiscreteDynamicsWorld::updateAabbs();
+    // Bullet's own loop, through UpdateBounds.
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* co = m_collisionObjects[i];
+      if (m_forceUpdateAllAabbs || co->isActive()) UpdateBounds(*co, btVector3(0, 0, 0));
+    }
     return;
   }
+  // Only bodies move in a step: colliders without a body of their own get their bounds when
+  // they are placed (UpdateBounds from the scene), and resting bodies keep theirs. (Kinematic
+  // bodies are not among Bullet's non-static ones, so the whole list is walked.)
   const btScalar dt = getDispatchInfo().m_timeStep;
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* co = m_collisionObjects[i];
-    if (!m_forceUpdateAllAabbs && !co->isActive()) continue;
-    const btRigidBody* body = btRigidBody::upcast(co);
-    UpdateBounds(*co, body ? body->getLinearVelocity() * dt : btVector3(0, 0, 0));
+    if (co->getInternalType() != btCollisionObject::CO_RIGID_BODY || (!m_forceUpdateAllAabbs && !co->isActive()))
+      continue;
+    UpdateBounds(*co, static_cast<btRigidBody*>(co)->getLinearVelocity() * dt);
   }
 }
 
 void LeanDynamicsWorld::UpdateBounds(btCollisionObject& co, const btVector3& motion) {
   if (!boundsAhead_) {
     updateSingleAabb(&co);
+    if (lights_) lights_->BoundsChanged(co);
     return;
   }
   btBroadphaseProxy* proxy = co.getBroadphaseHandle();
@@ -48,7 +58,9 @@ void LeanDynamicsWorld::UpdateBounds(btCollisionObject& co, const btVector3& mot
   const bool inside = haveLo.x() <= lo.x() && haveLo.y() <= lo.y() && haveLo.z() <= lo.z() && hi.x() <= haveHi.x() &&
                       hi.y() <= haveHi.y() && hi.z() <= haveHi.z();
   if (inside) {
-    // Unchanged bounds still count as an update for the broadphase's bookkeeping of what moves.
+    // The bounds stay. Handing them over again is a cheap call that keeps the collider among
+    // the broadphase's moving ones: one left alone for two steps is moved to its resting tree,
+    // and back again at its next real move, which costs more than the call (measured).
     const btVector3 keepLo = haveLo, keepHi = haveHi;
     getBroadphase()->setAabb(proxy, keepLo, keepHi, m_dispatcher1);
     return;
@@ -61,6 +73,7 @@ void LeanDynamicsWorld::UpdateBounds(btCollisionObject& co, const btVector3& mot
       hi[axis] += ahead;
   }
   getBroadphase()->setAabb(proxy, lo, hi, m_dispatcher1);
+  if (lights_) lights_->BoundsChanged(co);
 }
 
 void LeanDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {

@@ -15,11 +15,15 @@
 // tree leaf moved and its pairs looked for every step. Here a collider that leaves its bounds
 // gets new ones stretched ahead along its motion by a few steps, and keeps them until it
 // leaves them again: pairs are found a little early, never late, and the tree is touched a
-// few times less often. Contacts themselves are found on the exact shapes as before.
+// few times less often. Contacts themselves are found on the exact shapes as before. Only bodies
+// have their bounds refreshed in a step: colliders without a body of their own are given theirs
+// when they are placed, so resting ones cost nothing.
 // Everything else, and the result of every step, is Bullet's own. Internal to platform/physics.
 #include <btBulletDynamicsCommon.h>
 
 namespace sundae::physics_detail {
+
+class LightBodies;
 
 class LeanDynamicsWorld : public btDiscreteDynamicsWorld {
  public:
@@ -28,8 +32,11 @@ class LeanDynamicsWorld : public btDiscreteDynamicsWorld {
   // Bounds stretched ahead (on by default); off, the bounds are exactly Bullet's, and so is
   // every bit of every step.
   void SetBoundsAhead(bool on) { boundsAhead_ = on; }
+  // Told of every collider whose broadphase bounds changed (the light bodies keep their
+  // candidates with it).
+  void SetLightBodies(LightBodies* lights) { lights_ = lights; }
 
-  // Refreshes the bounds of every awake collider (Bullet calls it in each step).
+  // Refreshes the bounds of every awake body (Bullet calls it in each step).
   void updateAabbs() override;
   // Refreshes one collider's bounds after it moved by `motion` in a step.
   void UpdateBounds(btCollisionObject& co, const btVector3& motion);
@@ -47,6 +54,7 @@ class LeanDynamicsWorld : public btDiscreteDynamicsWorld {
     btScalar linearFactor = 1, angularFactor = 1;
   } damping_;
   bool boundsAhead_ = true;
+  LightBodies* lights_ = nullptr;
 };
 
 }  // namespace sundae::physics_detail

@@ -19,6 +19,14 @@
 namespace sundae::physics_detail {
 
 struct Entry;
+struct LightBody;
+
+// A pair a light body's collider touched after the last step (light bodies track their own
+// contacts; see LightBodies.h).
+struct LightContact {
+  uint32_t otherId = 0;
+  bool trigger = false;
+};
 
 // One joined collider.
 struct Part {
@@ -30,6 +38,9 @@ struct Part {
   Vec3 scaledCenter{0, 0, 0};
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> standalone;  // null while the part is in its body's shape
+  // The sphere of a light body: what it touched after the last step. Kept across rebuilds of
+  // the body, as the contact tracker keeps the pairs of other colliders.
+  std::vector<LightContact> lightContacts;
 };
 
 // Hands a kinematic body the pose of the coming sub-step; Bullet derives its velocity from it.
@@ -42,11 +53,14 @@ class KinematicMotionState : public btMotionState {
 
 // What a Rigidbody component reaches while it is simulated.
 struct BodyLink {
-  btRigidBody* body = nullptr;
+  btRigidBody* body = nullptr;  // null for a light body
+  LightBody* light = nullptr;
   Entry* entry = nullptr;
 };
 
-struct Entry {
+// It watches its object's transform: a change queues it for the next build and pose pass,
+// so that the passes look only at what changed.
+struct Entry final : Transform::Watcher {
   GameObject* object = nullptr;
   uint64_t seq = 0;  // join order of the object; also names its body group
   size_t slot = 0;   // index in the world's entry list
@@ -64,7 +78,16 @@ struct Entry {
   bool dynamic = false;
   bool kinematic = false;
   bool moved = false;  // a body-less entry that game code has moved (it stays active)
+
+  // The world's lists it is in.
+  std::vector<Entry*>* touchedList = nullptr;  // where it queues itself
+  bool touched = false;                        // queued for the next build and pose pass
+  bool moving = false;                         // a kinematic body moved lately (the world's moving list)
+  uint64_t movedFrame = 0;                     // the last frame its transform moved it (kinematic)
+  int dynamicSlot = -1;                        // index in the world's list of dynamic Bullet bodies
+  bool forced = false;                         // has a force for this frame's steps
   std::unique_ptr<btRigidBody> body;
+  LightBody* light = nullptr;  // instead of `body`, for a light body (owned by the scene's LightBodies)
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btCollisionShape> emptyShape;
   std::unique_ptr<KinematicMotionState> motion;
@@ -76,6 +99,12 @@ struct Entry {
   Vec3 preStepVelocity{0, 0, 0};
 
   bool Absent() const { return object->destroyed(); }
+  void Touch() {
+    if (touched) return;
+    touched = true;
+    touchedList->push_back(this);
+  }
+  void TransformChanged() override { Touch(); }
 };
 
 inline Entry* EntryOf(const btCollisionObject* co) { return static_cast<Entry*>(co->getUserPointer()); }

@@ -26,6 +26,7 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const GameObject*, physics_detail::Entry*> byObject;
   std::unordered_map<uint32_t, physics_detail::Part*> byId;
   std::vector<ParticleEmitter*> emitters;
+  std::vector<ParticleEmitter*> emitterPass;  // reused: the emitters a frame's pass simulates
   uint32_t nextId = 1;
   uint64_t nextSeq = 1;
   bool structureDirty = false;  // something joined, left or changed since the last build pass
@@ -33,10 +34,17 @@ struct PhysicsWorld::Impl {
   physics_detail::ContactTracker tracker;
   std::vector<physics_detail::TouchRecord> touches;
   std::vector<physics_detail::ContactEvent> events;
-  std::vector<Component*> deliveryList;           // reused: the components of the side being told
-  std::vector<const btCollisionObject*> resized;  // reused: colliders resized in this build pass
-  std::vector<Vec3> castStarts;                   // reused by particle casts
+  std::vector<physics_detail::ContactEvent> lightEvents;  // the light bodies' events of a sub-step
+  std::vector<Component*> deliveryList;                   // reused: the components of the side being told
+  std::vector<const btCollisionObject*> resized;          // reused: colliders resized in this build pass
+  std::vector<Vec3> castStarts;                           // reused by particle casts
   std::vector<physics_detail::Part*> castHits;
+  // What the per-step passes walk instead of every entry:
+  std::vector<physics_detail::Entry*> touched;   // transform or settings changed since the last pose pass
+  std::vector<physics_detail::Entry*> moving;    // kinematic bodies moved lately
+  std::vector<physics_detail::Entry*> dynamics;  // dynamic Bullet bodies
+  std::vector<physics_detail::Entry*> forced;    // bodies given a force for this frame's steps
+  uint64_t frame = 0;                            // physics frames with time
 
   // ---- entries (EntryBuilder.cpp)
   physics_detail::Entry& EntryFor(GameObject& obj);
@@ -46,6 +54,11 @@ struct PhysicsWorld::Impl {
   void MarkDescendantsDirty(GameObject& obj);
   void DropIfEmpty(physics_detail::Entry& e);
   void Build(physics_detail::Entry& e);
+  void BuildLight(physics_detail::Entry& e);
+  // Where the sphere of a light entry is for the entry's pose.
+  static Vec3 LightCentre(const physics_detail::Entry& e, const physics_detail::Pose& pose) {
+    return pose.position + pose.rotation * e.parts[0]->scaledCenter;
+  }
   void Teardown(physics_detail::Entry& e);
   // Follows a change of the object's scale alone by resizing the shapes in place, which keeps
   // the colliders and their pairs in the broadphase (scale tweens run on many pieces at once).
@@ -57,11 +70,22 @@ struct PhysicsWorld::Impl {
     if (structureDirty) ApplyStructure();
   }
   void Compact();
+  // Takes an entry that goes off the world's lists.
+  void Unlist(physics_detail::Entry& e);
+  void ListDynamic(physics_detail::Entry& e);
+  void UnlistDynamic(physics_detail::Entry& e);
+  void ListMoving(physics_detail::Entry& e);
 
   // ---- the frame (PoseSync.cpp, ContactDelivery.cpp)
   void ReadPoses();
+  // Lets the kinematic bodies that did not move in this frame rest.
+  void RestStill();
+  // A body was given a force for this frame's steps.
+  void Forced(physics_detail::Entry& e);
   void PrepareSubStep(float fraction);
   void WriteBack();
+  // Adds the light bodies' events to the sub-step's, in delivery order.
+  void MergeLightEvents();
   void DeliverContacts();
   void ClearForces();
   physics_detail::Part* Present(uint32_t id) const;

@@ -1,5 +1,7 @@
 // Moving poses between the transforms and the simulation in the Physics phase: reading them
 // before the sub-steps, driving kinematic bodies within them, writing dynamic ones back.
+#include <algorithm>
+
 #include "platform/physics/internal/PhysicsWorldImpl.h"
 
 namespace sundae {
@@ -30,23 +32,33 @@ void PlaceParts(physics_detail::BulletScene& scene, Entry& e, bool wakeNeighbour
 }  // namespace
 
 void PhysicsWorld::Impl::ReadPoses() {
-  for (auto& owned : entries) {
-    Entry* e = owned.get();
-    if (!e || !e->built || e->Absent()) continue;
+  ++frame;
+  // Only the entries whose transforms changed (ApplyStructure put them in join order).
+  for (Entry* e : touched) {
+    e->touched = false;
+    if (!e->built || e->Absent()) continue;
     const Transform& t = e->object->transform();
     const Pose now{t.position(), t.rotation()};
-    if (e->dynamic) {
+    if (e->kinematic) {
+      if (now.NearlyEquals(e->pose)) continue;
+      e->kinematicFrom = e->pose;
+      e->kinematicTo = now;
+      e->pose = now;
+      ListMoving(*e);
+      if (e->body && !e->body->isActive()) e->body->forceActivationState(DISABLE_DEACTIVATION);
+      PlaceParts(scene, *e, false);
+    } else if (e->light) {
+      if (now.NearlyEquals(e->pose)) continue;
+      // Game code moved it: it goes on from there, keeping its velocity.
+      e->pose = now;
+      e->light->position = ToBt(LightCentre(*e, now));
+      scene.lights().Wake(*e->light);
+    } else if (e->dynamic) {
       if (now.NearlyEquals(e->pose)) continue;
       // Game code moved the body: teleport it, keeping its velocity.
       e->pose = now;
       scene.Place(*e->body, now.ToBt());
       e->body->activate(true);
-      PlaceParts(scene, *e, false);
-    } else if (e->kinematic) {
-      e->kinematicFrom = e->pose;
-      e->kinematicTo = now;
-      if (now.NearlyEquals(e->pose)) continue;
-      e->pose = now;
       PlaceParts(scene, *e, false);
     } else {
       if (now.NearlyEquals(e->pose)) continue;
@@ -64,40 +76,101 @@ void PhysicsWorld::Impl::ReadPoses() {
       PlaceParts(scene, *e, !e->bodied);
     }
   }
+  touched.clear();
+}
+
+void PhysicsWorld::Impl::RestStill() {
+  // A kinematic body that did not move in this frame stood still in its steps, so its velocity
+  // is zero: it rests, and Bullet passes it by until it moves again (or a collider is added or
+  // resized beside it: WakeAround).
+  for (size_t i = 0; i < moving.size();) {
+    Entry* e = moving[i];
+    if (e->movedFrame == frame && e->built && e->kinematic) {
+      ++i;
+      continue;
+    }
+    e->kinematicFrom = e->kinematicTo = e->pose;
+    if (e->built && e->body && e->kinematic) e->body->forceActivationState(ISLAND_SLEEPING);
+    e->moving = false;
+    moving[i] = moving.back();
+    moving.pop_back();
+  }
+}
+
+void PhysicsWorld::Impl::Forced(Entry& e) {
+  if (e.forced) return;
+  e.forced = true;
+  forced.push_back(&e);
 }
 
 void PhysicsWorld::Impl::PrepareSubStep(float fraction) {
-  for (auto& owned : entries) {
-    Entry* e = owned.get();
-    if (!e || !e->built || e->Absent() || !e->body) continue;
-    if (e->kinematic) {
-      e->motion->target = Interpolate(e->kinematicFrom, e->kinematicTo, fraction).ToBt();
-    } else {
+  // Kinematic bodies moved in this frame follow their transforms through the sub-steps.
+  for (Entry* e : moving) {
+    if (e->movedFrame != frame || !e->built || e->Absent()) continue;
+    const Pose at = Interpolate(e->kinematicFrom, e->kinematicTo, fraction);
+    if (e->light)
+      e->light->position = ToBt(LightCentre(*e, at));
+    else if (e->motion)
+      e->motion->target = at.ToBt();
+  }
+  for (Entry* e : dynamics) e->preStepVelocity = e->body->isActive() ? FromBt(e->body->getLinearVelocity()) : Vec3(0);
+  for (Entry* e : forced) {
+    if (!e->built || !e->dynamic || !e->rigidbody || e->Absent()) continue;
+    const Vec3& force = e->rigidbody->pendingForce_;
+    if (physics_detail::LightBody* light = e->light) {
+      light->pendingForce = ToBt(force);
+      scene.lights().Wake(*light);
+    } else if (e->body) {
+      e->body->activate(true);
+      e->body->applyCentralForce(ToBt(force));
       e->preStepVelocity = FromBt(e->body->getLinearVelocity());
-      const Vec3& force = e->rigidbody->pendingForce_;
-      if (force != Vec3(0)) {
-        e->body->activate(true);
-        e->body->applyCentralForce(ToBt(force));
-      }
     }
   }
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-  for (auto& owned : entries) {
-    Entry* e = owned.get();
-    if (!e || !e->built || !e->dynamic || e->Absent() || !e->body->isActive()) continue;
+  // Its own writes are not changes for the entry to look at (its riders still hear of them).
+  auto write = [](Entry& e, Transform& t, const Pose& pose, bool turn) {
+    t.SetWatcher(nullptr);
+    t.SetPosition(pose.position);
+    if (turn) t.SetRotation(pose.rotation);
+    t.SetWatcher(&e);
+  };
+  for (const auto& light : scene.lights().bodies()) {
+    Entry& e = *light->entry;
+    if (light->asleep || light->kinematic || e.Absent()) continue;
+    // A light body keeps its rotation.
+    e.pose.position = FromBt(light->position) - e.pose.rotation * e.parts[0]->scaledCenter;
+    write(e, e.object->transform(), e.pose, false);
+  }
+  for (Entry* e : dynamics) {
+    if (!e->body->isActive() || e->Absent()) continue;
     e->pose = Pose::FromBt(e->body->getWorldTransform());
-    Transform& t = e->object->transform();
-    t.SetPosition(e->pose.position);
-    t.SetRotation(e->pose.rotation);
+    write(*e, e->object->transform(), e->pose, true);
     PlaceParts(scene, *e, false);
   }
 }
 
+void PhysicsWorld::Impl::MergeLightEvents() {
+  if (lightEvents.empty()) return;
+  events.insert(events.end(), lightEvents.begin(), lightEvents.end());
+  lightEvents.clear();
+  // Delivery order: trigger exits, trigger enters, collision enters, each by collider pair.
+  std::stable_sort(events.begin(), events.end(),
+                   [](const physics_detail::ContactEvent& a, const physics_detail::ContactEvent& b) {
+                     if (a.kind != b.kind) return a.kind < b.kind;
+                     if (a.idA != b.idA) return a.idA < b.idA;
+                     return a.idB < b.idB;
+                   });
+}
+
 void PhysicsWorld::Impl::ClearForces() {
-  for (auto& e : entries)
-    if (e && e->rigidbody) e->rigidbody->pendingForce_ = Vec3(0);
+  for (Entry* e : forced) {
+    if (e->rigidbody) e->rigidbody->pendingForce_ = Vec3(0);
+    if (e->light) e->light->pendingForce.setZero();
+    e->forced = false;
+  }
+  forced.clear();
 }
 
 }  // namespace sundae

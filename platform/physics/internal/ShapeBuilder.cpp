@@ -53,9 +53,18 @@ void ScaleHull(ScalableHull& hull, const Vec3& lossyScale) {
   hull.setLocalScaling(ToBt(lossyScale));  // also refreshes the hull's bounds, with the margin
 }
 
+float SphereRadius(const ColliderShape& shape, const Vec3& lossyScale) {
+  const Vec3 scale = glm::abs(lossyScale);
+  return AtLeast(shape.radius * std::max({scale.x, scale.y, scale.z}));
+}
+
 }  // namespace
 
-bool RescaleShape(btCollisionShape& shape, const Vec3& lossyScale) {
+bool RescaleShape(btCollisionShape& shape, const ColliderShape& local, const Vec3& lossyScale) {
+  if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE && local.kind == ColliderShape::Kind::Sphere) {
+    static_cast<btSphereShape&>(shape).setUnscaledRadius(SphereRadius(local, lossyScale));
+    return true;
+  }
   if (shape.getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE) return false;
   if (lossyScale.x < 0 || lossyScale.y < 0 || lossyScale.z < 0) return false;
   if (shape.getUserIndex() != kScaledByShape) return false;  // a mirrored hull with baked points
@@ -74,10 +83,8 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape, const V
       FitMargin(*box, std::min({half.x, half.y, half.z}));
       return box;
     }
-    case ColliderShape::Kind::Sphere: {
-      const float maxScale = std::max({scale.x, scale.y, scale.z});
-      return std::make_unique<btSphereShape>(AtLeast(shape.radius * maxScale));
-    }
+    case ColliderShape::Kind::Sphere:
+      return std::make_unique<btSphereShape>(SphereRadius(shape, lossyScale));
     case ColliderShape::Kind::Capsule: {
       const float radius = AtLeast(shape.radius * RadialScale(scale, axis));
       const float height = std::max(AtLeast(shape.height * scale[axis]), 2 * radius);

@@ -13,8 +13,9 @@ namespace sundae::physics_detail {
 // zero (a scale tween starting from nothing) still has a valid shape.
 std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape, const Vec3& lossyScale);
 
-// Gives a shape made by BuildShape a new lossy scale in place, where its kind allows (convex
-// hulls keep their points unscaled); false when it must be built anew.
-bool RescaleShape(btCollisionShape& shape, const Vec3& lossyScale);
+// Gives a shape made by BuildShape from `local` a new lossy scale in place, where its kind
+// allows (spheres take their new radius, convex hulls keep their points unscaled), with the
+// result a new build would have; false when it must be built anew.
+bool RescaleShape(btCollisionShape& shape, const ColliderShape& local, const Vec3& lossyScale);
 
 }  // namespace sundae::physics_detail

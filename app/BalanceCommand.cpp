@@ -1,0 +1,322 @@
+#include "app/BalanceCommand.h"
+
+#include <sched.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "app/BalanceCatalog.h"
+#include "balance/BalanceCharts.h"
+#include "balance/BalanceCompare.h"
+#include "balance/BalanceCsv.h"
+#include "balance/BalanceProgress.h"
+#include "balance/BalanceReport.h"
+#include "balance/BalanceRun.h"
+#include "balance/BalanceSummary.h"
+#include "balance/BalanceWorkers.h"
+#include "balance/PolledStopSignals.h"
+#include "setup/AppOptions.h"
+#include "shop/ShopController.h"
+
+namespace sundae {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDefaultBot = "skilled";  // what today's autoplay plays without --bot
+
+// The run's scratch folder (data folders, worker logs, chart files), removed however the run ends.
+class ScratchFolder {
+ public:
+  bool Make(std::string& error) {
+    const char* tmp = std::getenv("TMPDIR");
+    const fs::path base = tmp && fs::path(tmp).is_absolute() ? fs::path(tmp) : fs::temp_directory_path();
+    std::string pattern = (base / "sundae-balance-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+      error = "cannot make a scratch folder in " + base.string() + ": " + std::strerror(errno);
+      return false;
+    }
+    path_ = pattern;
+    return true;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+bool ValidBotName(const std::string& name) {
+  if (name.empty() || name.size() > 32 || !std::islower(static_cast<unsigned char>(name[0]))) return false;
+  for (unsigned char c : name)
+    if (!std::islower(c) && !std::isdigit(c) && c != '_' && c != '-') return false;
+  return true;
+}
+
+// The last lines of a worker's standard error that say what went wrong.
+std::string WorkerComplaint(const fs::path& log) {
+  std::ifstream in(log);
+  std::vector<std::string> said, other;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) continue;
+    (line.rfind("sundae", 0) == 0 || line.find("rror") != std::string::npos ? said : other).push_back(line);
+  }
+  const std::vector<std::string>& lines = said.empty() ? other : said;
+  std::string text;
+  for (size_t i = lines.size() > 3 ? lines.size() - 3 : 0; i < lines.size(); ++i)
+    text += (text.empty() ? "" : " / ") + lines[i].substr(0, 300);
+  return text;
+}
+
+// Writes a file whole or not at all: into a neighbour first, then renamed over the old one.
+bool WriteFile(const fs::path& path, const std::string& text, std::string& error) {
+  const fs::path part = path.string() + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      error = "cannot write " + part.string();
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(part, path, ec);
+  if (ec) {
+    error = "cannot write " + path.string() + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+std::vector<BalanceContent> ContentsOf(const AppOptions& app, const BalanceOptions& options, std::string& error) {
+  std::vector<std::string> dirs = {app.contentDir};
+  if (!options.compare.empty()) dirs.push_back(options.compare);
+  std::vector<BalanceContent> contents;
+  for (const std::string& dir : dirs) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+      error = "the content folder " + dir + " does not exist";
+      return {};
+    }
+    BalanceContent c;
+    c.path = fs::weakly_canonical(fs::absolute(dir)).string();
+    c.label = fs::path(c.path).filename().string();
+    if (c.label.empty()) c.label = c.path;
+    contents.push_back(std::move(c));
+  }
+  if (contents.size() == 2 && contents[0].label == contents[1].label) {
+    if (contents[0].path == contents[1].path) {
+      error = "--compare names the same content folder as --content-dir: " + contents[0].path;
+      return {};
+    }
+    contents[1].label += " (compared)";
+  }
+  return contents;
+}
+
+// The cores this process may run on (a container or taskset may allow fewer than the machine has).
+int CoresAvailable() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+std::string BalanceProgram() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : self.string();
+}
+
+uint64_t BalancePlayerSeed(uint64_t runSeed, int player) {
+  // One step of splitmix64: neighbouring numbers give unrelated seeds. Nine digits, so a
+  // designer can copy one from a spreadsheet to replay that player.
+  uint64_t z = runSeed + 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(player);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return z % 1000000000ull + 1;
+}
+
+int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostream& err) {
+  auto fail = [&err](const std::string& why, int code) {
+    err << "sundae balance: " << why << '\n';
+    return code;
+  };
+  std::set<std::string> seen;
+  for (const std::string& bot : options.bots) {
+    if (!ValidBotName(bot))
+      return fail("--bot: \"" + bot + "\" is not a bot name (lower-case letters, digits, - and _)", 2);
+    if (!seen.insert(bot).second) return fail("--bot: \"" + bot + "\" is named twice", 2);
+  }
+  if (options.bots.empty()) return fail("--bot: name at least one bot", 2);
+  std::string error;
+  BalanceRun run;
+  run.contents = ContentsOf(app, options, error);
+  if (run.contents.empty()) return fail(error, 2);
+  run.settings.players = options.players;
+  run.settings.levels = options.levels;
+  run.settings.shopEvery = options.shopEvery;
+  run.settings.seed = app.seed.value_or(1);
+  run.settings.bots = options.bots;
+  run.settings.casualUnlockPrice = ShopController::kCasualUnlockPrice;
+
+  const fs::path outDir = fs::absolute(options.out);
+  std::error_code ec;
+  fs::create_directories(outDir, ec);
+  if (!fs::is_directory(outDir, ec)) return fail("cannot make the output folder " + outDir.string(), 1);
+  const std::string program = BalanceProgram();
+  if (program.empty()) return fail("cannot tell where this program is to start its workers", 1);
+
+  PolledStopSignals stop;
+  ScratchFolder scratch;
+  if (!scratch.Make(error)) return fail(error, 1);
+  for (size_t c = 0; c < run.contents.size(); ++c) {
+    const fs::path data = scratch.path() / ("catalog-" + std::to_string(c));
+    if (!BalanceCatalog::Read(run.contents[c].path, data.string(), run.contents[c].catalog, error))
+      return fail("the content folder " + run.contents[c].path + " does not start: " + error, 1);
+  }
+
+  // One task per content folder, bot and player.
+  std::vector<WorkerTask> tasks;
+  for (int c = 0; c < static_cast<int>(run.contents.size()); ++c) {
+    for (const std::string& bot : options.bots) {
+      for (int p = 1; p <= options.players; ++p) {
+        BalancePlayer player;
+        player.content = c;
+        player.bot = bot;
+        player.number = p;
+        player.seed = BalancePlayerSeed(run.settings.seed, p);
+        const std::string name = "player-" + std::to_string(tasks.size() + 1);
+        WorkerTask task;
+        task.spawn.argv = {program,
+                           "--seed",
+                           std::to_string(player.seed),
+                           "--content-dir=" + run.contents[c].path,
+                           "--data-dir=" + (scratch.path() / name).string(),
+                           "autoplay",
+                           "--levels",
+                           std::to_string(options.levels)};
+        if (options.shopEvery > 0) {
+          task.spawn.argv.push_back("--shop-every");
+          task.spawn.argv.push_back(std::to_string(options.shopEvery));
+        }
+        // Today's autoplay knows no --bot; its one bot is the default.
+        if (bot != kDefaultBot) {
+          task.spawn.argv.push_back("--bot");
+          task.spawn.argv.push_back(bot);
+        }
+        task.spawn.stderrPath = (scratch.path() / (name + ".log")).string();
+        tasks.push_back(std::move(task));
+        run.players.push_back(std::move(player));
+      }
+    }
+  }
+
+  const int jobs = options.jobs.value_or(CoresAvailable());
+  const long levelsAsked = static_cast<long>(tasks.size()) * options.levels;
+  BalanceProgress progress(err, ::isatty(STDERR_FILENO) == 1, static_cast<int>(tasks.size()), levelsAsked);
+  int playersDone = 0;
+  long levelsDone = 0;
+  BalanceWorkers workers(tasks, jobs, stop);
+  const bool complete = workers.Run(
+      [&](size_t t, const std::string& line) {
+        BalancePlayer& p = run.players[t];
+        std::string why;
+        const size_t before = p.rows.size();
+        if (!p.AddLine(line, why)) {
+          if (p.error.empty()) p.error = why;
+          return;
+        }
+        levelsDone += static_cast<long>(p.rows.size() - before);
+      },
+      [&](size_t t, int status, const std::string& why) {
+        BalancePlayer& p = run.players[t];
+        ++playersDone;
+        levelsDone += options.levels - static_cast<long>(std::min<size_t>(p.rows.size(), options.levels));
+        if (status != 0) {
+          if (p.error.empty())
+            p.error = status < 0 ? why
+                                 : "the autoplay ended with " + Subprocess::DescribeStatus(status) + ": " +
+                                       WorkerComplaint(tasks[t].spawn.stderrPath);
+        } else if (static_cast<int>(p.rows.size()) != options.levels && p.error.empty()) {
+          p.error = "the autoplay printed " + std::to_string(p.rows.size()) + " of " + std::to_string(options.levels) +
+                    " levels";
+        }
+        p.finished = p.error.empty();
+        std::error_code ignored;
+        fs::remove_all(scratch.path() / ("player-" + std::to_string(t + 1)), ignored);
+      },
+      [&] { progress.Update(playersDone, levelsDone); });
+  progress.Finish();
+  run.interrupted = !complete;
+
+  int failed = 0;
+  for (const BalancePlayer& p : run.players) {
+    if (p.error.empty()) continue;
+    if (++failed <= 5)
+      err << "sundae balance: " << p.bot << " player " << p.number << " (seed " << p.seed << ", "
+          << run.contents[p.content].label << "): " << p.error << '\n';
+  }
+  if (failed > 5) err << "sundae balance: and " << failed - 5 << " more players failed (see the report)\n";
+
+  const BalanceSummary summary = BalanceSummary::Of(run);
+  std::ostringstream levelsCsv, summaryCsv;
+  BalanceCsv::WriteLevels(run, levelsCsv);
+  BalanceCsv::WriteSummary(run, summary, summaryCsv);
+  if (!WriteFile(outDir / "levels.csv", levelsCsv.str(), error) ||
+      !WriteFile(outDir / "summary.csv", summaryCsv.str(), error))
+    return fail(error, 1);
+  std::vector<BalanceChart> charts;
+  if (!BalanceCharts::Draw(run, summary, (scratch.path() / "charts").string(), charts, error))
+    return fail("levels.csv and summary.csv are written, but not the report: " + error, 1);
+  std::ostringstream page;
+  BalanceReport::Write(run, summary, charts, BalanceCompare::Biggest(run, summary, 20), page);
+  if (!WriteFile(outDir / "report.html", page.str(), error)) return fail(error, 1);
+
+  err << "sundae balance: wrote " << (outDir / "levels.csv").string() << ", summary.csv and report.html"
+      << (run.interrupted ? " with what was gathered before the stop" : "") << '\n';
+  if (run.interrupted) return 130;
+  return failed > 0 ? 1 : 0;
+}
+
+void AddBalanceCommand(CLI::App& app, const AppOptions& options) {
+  auto opts = std::make_shared<BalanceOptions>();
+  CLI::App* cmd = app.add_subcommand(
+      "balance", "Simulated players play the game; writes levels.csv, summary.csv and a report page with charts");
+  cmd->add_option("--players", opts->players, "simulated players per bot")->required()->check(CLI::PositiveNumber);
+  cmd->add_option("--levels", opts->levels, "finished levels (won or lost) each player plays")
+      ->required()
+      ->check(CLI::PositiveNumber);
+  cmd->add_option("--bot", opts->bots, "bots to play, comma-separated")->delimiter(',')->capture_default_str();
+  cmd->add_option("--jobs", opts->jobs, "players played at the same time (default: every core)")
+      ->check(CLI::PositiveNumber);
+  cmd->add_option("--shop-every", opts->shopEvery, "a shop visit after every K-th level (0: never)")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  cmd->add_option("--compare", opts->compare, "a second content folder to compare with --content-dir");
+  cmd->add_option("--out", opts->out, "folder for levels.csv, summary.csv and report.html")->required();
+  cmd->callback([opts, &options]() {
+    const int code = RunBalance(options, *opts, std::cerr);
+    if (code != 0) throw CLI::RuntimeError(code);
+  });
+}
+
+}  // namespace sundae

@@ -1,0 +1,46 @@
+#pragma once
+// `sundae balance --players P --levels L [--bot novice,skilled] [--seed S] [--jobs J]
+//  [--shop-every K] [--content-dir DIR] [--compare DIR2] --out OUTDIR`:
+// P simulated players per bot (and per content folder with --compare), each with a new
+// progress record and a seed of its own derived from S and its number, play L levels through
+// the real game: each is a `sundae autoplay` process, J at a time. Writes levels.csv,
+// summary.csv and report.html into OUTDIR. A progress bar goes to standard error; Ctrl-C
+// stops the workers, removes the scratch folders and still writes what was gathered.
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace sundae {
+
+struct AppOptions;
+
+struct BalanceOptions {
+  int players = 0;
+  int levels = 0;
+  // Today the autoplay has one bot, skilled; novice and idle are on their way.
+  std::vector<std::string> bots = {"skilled"};
+  std::optional<int> jobs;  // none: every core
+  int shopEvery = 3;        // a shop visit after every K-th level; 0: none
+  std::string compare;      // a second content folder, or empty
+  std::string out;
+};
+
+void AddBalanceCommand(CLI::App& app, const AppOptions& options);
+
+// The program to start for each player: this one.
+std::string BalanceProgram();
+// A player's seed, from the run's seed and the player's number (the same for every bot and
+// content folder, so their players meet the same luck).
+uint64_t BalancePlayerSeed(uint64_t runSeed, int player);
+
+// Returns the exit status: 0 when every player played every level, 1 when something failed
+// (the files hold what was gathered), 2 for wrong arguments, 130 after Ctrl-C.
+int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostream& err);
+
+}  // namespace sundae

@@ -1,0 +1,228 @@
+#include "balance/BalanceCsv.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <set>
+
+#include "balance/BalanceRun.h"
+#include "balance/BalanceSummary.h"
+
+namespace sundae {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string Scalar(const Json& v) {
+  if (v.is_null()) return "";
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+  return v.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string Joined(const Json& list) {
+  std::string text;
+  for (const Json& v : list) {
+    if (!text.empty()) text += " | ";
+    text += v.is_structured() ? v.dump(-1, ' ', false, Json::error_handler_t::replace) : Scalar(v);
+  }
+  return text;
+}
+
+// The columns of a kind of line: top-level keys in the order first seen, an object's keys
+// sorted (the standard advert kinds first) so that every file lists them alike.
+class Columns {
+ public:
+  explicit Columns(std::string prefix) : prefix_(std::move(prefix)) {}
+
+  void See(const Json& line) {
+    for (const auto& [key, value] : line.items()) {
+      if (std::find(keys_.begin(), keys_.end(), key) == keys_.end()) keys_.push_back(key);
+      if (value.is_object())
+        for (const auto& [sub, ignored] : value.items()) subKeys_[key].insert(sub);
+    }
+  }
+  // Leaves a key out (the shop line's "shop", which its presence already says).
+  void Skip(const std::string& key) { skipped_.insert(key); }
+
+  std::vector<std::string> Header() const {
+    std::vector<std::string> names;
+    for (const std::string& key : keys_) {
+      if (skipped_.count(key)) continue;
+      auto sub = subKeys_.find(key);
+      if (sub == subKeys_.end()) {
+        names.push_back(prefix_ + key);
+      } else {
+        for (const std::string& s : Ordered(sub->second)) names.push_back(prefix_ + key + "_" + s);
+      }
+    }
+    return names;
+  }
+
+  std::vector<std::string> Cells(const Json* line) const {
+    std::vector<std::string> cells;
+    for (const std::string& key : keys_) {
+      if (skipped_.count(key)) continue;
+      const Json* value = line && line->contains(key) ? &line->at(key) : nullptr;
+      auto sub = subKeys_.find(key);
+      if (sub == subKeys_.end()) {
+        if (!value) {
+          cells.emplace_back();
+        } else if (value->is_array()) {
+          cells.push_back(Joined(*value));
+        } else {
+          cells.push_back(Scalar(*value));
+        }
+        continue;
+      }
+      for (const std::string& s : Ordered(sub->second)) {
+        // An object without the entry counts none of it (an advert kind not seen is 0).
+        if (!value || !value->is_object()) {
+          cells.emplace_back(line ? "0" : "");
+        } else {
+          cells.push_back(value->contains(s) ? Scalar(value->at(s)) : "0");
+        }
+      }
+    }
+    return cells;
+  }
+
+ private:
+  static std::vector<std::string> Ordered(const std::set<std::string>& keys) {
+    std::vector<std::string> out;
+    for (const std::string& k : StandardAdvertKinds())
+      if (keys.count(k)) out.push_back(k);
+    for (const std::string& k : keys)
+      if (std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
+    return out;
+  }
+
+  std::string prefix_;
+  std::vector<std::string> keys_;
+  std::map<std::string, std::set<std::string>> subKeys_;
+  std::set<std::string> skipped_;
+};
+
+void WriteRow(std::ostream& out, const std::vector<std::string>& cells) {
+  for (size_t i = 0; i < cells.size(); ++i) out << (i ? "," : "") << BalanceCsv::Field(cells[i]);
+  out << "\n";
+}
+
+}  // namespace
+
+std::string BalanceCsv::Field(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string BalanceCsv::Number(double value, int decimals) {
+  if (!std::isfinite(value)) return "";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  std::string s = buf;
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
+
+void BalanceCsv::WriteLevels(const BalanceRun& run, std::ostream& out) {
+  Columns level("");
+  Columns shop("shop_");
+  shop.Skip("shop");
+  for (const BalancePlayer& p : run.players)
+    for (const BalanceLevelRow& row : p.rows) {
+      level.See(row.line);
+      if (row.shop) shop.See(row.shop->line);
+    }
+  // The run's own columns come first; an autoplay field of the same name keeps a prefix.
+  const std::vector<std::string> own = {"content", "bot", "player", "seed", "attempt"};
+  std::vector<std::string> header = own;
+  for (std::string name : level.Header()) {
+    if (std::find(own.begin(), own.end(), name) != own.end()) name = "autoplay_" + name;
+    header.push_back(name);
+  }
+  header.push_back("shop");
+  for (const std::string& name : shop.Header()) header.push_back(name);
+  WriteRow(out, header);
+
+  for (const BalancePlayer& p : run.players) {
+    for (size_t i = 0; i < p.rows.size(); ++i) {
+      const BalanceLevelRow& row = p.rows[i];
+      std::vector<std::string> cells = {run.contents[p.content].label, p.bot, std::to_string(p.number),
+                                        std::to_string(p.seed), std::to_string(i + 1)};
+      for (std::string& c : level.Cells(&row.line)) cells.push_back(std::move(c));
+      cells.push_back(row.shop ? "true" : "false");
+      for (std::string& c : shop.Cells(row.shop ? &row.shop->line : nullptr)) cells.push_back(std::move(c));
+      WriteRow(out, cells);
+    }
+  }
+}
+
+void BalanceCsv::WriteSummary(const BalanceRun& run, const BalanceSummary& summary, std::ostream& out) {
+  std::vector<std::string> header = {"content",
+                                     "bot",
+                                     "level",
+                                     "players",
+                                     "attempts",
+                                     "wins",
+                                     "win_rate",
+                                     "attempts_per_player",
+                                     "coins_p25",
+                                     "coins_median",
+                                     "coins_p75",
+                                     "seconds_p25",
+                                     "seconds_median",
+                                     "seconds_p75",
+                                     "seconds_total",
+                                     "coins_earned",
+                                     "coins_per_minute",
+                                     "adverts_p25",
+                                     "adverts_median",
+                                     "adverts_p75",
+                                     "adverts_total",
+                                     "adverts_per_10_minutes"};
+  for (const std::string& kind : summary.advertKinds) header.push_back("adverts_" + kind);
+  WriteRow(out, header);
+  for (const LevelSummary& s : summary.levels) {
+    std::vector<std::string> cells = {run.contents[s.content].label,
+                                      s.bot,
+                                      std::to_string(s.level),
+                                      std::to_string(s.players),
+                                      std::to_string(s.attempts),
+                                      std::to_string(s.wins),
+                                      Number(s.winRate),
+                                      Number(s.attemptsPerPlayer),
+                                      Number(s.coins.p25),
+                                      Number(s.coins.median),
+                                      Number(s.coins.p75),
+                                      Number(s.seconds.p25, 2),
+                                      Number(s.seconds.median, 2),
+                                      Number(s.seconds.p75, 2),
+                                      Number(s.secondsTotal, 2),
+                                      std::to_string(s.coinsEarned),
+                                      Number(s.coinsPerMinute, 2),
+                                      Number(s.adverts.p25),
+                                      Number(s.adverts.median),
+                                      Number(s.adverts.p75),
+                                      std::to_string(s.advertsTotal),
+                                      Number(s.advertsPerTenMinutes, 2)};
+    for (const std::string& kind : summary.advertKinds) {
+      auto it = s.advertsByKind.find(kind);
+      cells.push_back(std::to_string(it == s.advertsByKind.end() ? 0 : it->second));
+    }
+    WriteRow(out, cells);
+  }
+}
+
+}  // namespace sundae

@@ -1,0 +1,28 @@
+#pragma once
+// The balance run's two tables as CSV (comma-separated, quoted where a field needs it):
+//
+// levels.csv: one row per player and finished level: content, bot, player, seed and attempt
+//   (the level's place in the player's run), then every field of the autoplay's line (lists
+//   joined with " | ", an object's entries as columns of their own: adverts_interstitial),
+//   then the shop visit that followed, if any, its fields prefixed shop_.
+// summary.csv: one row per content folder, bot and level (BalanceSummary's LevelSummary).
+#include <iosfwd>
+#include <string>
+
+namespace sundae {
+
+struct BalanceRun;
+struct BalanceSummary;
+
+class BalanceCsv {
+ public:
+  static void WriteLevels(const BalanceRun& run, std::ostream& out);
+  static void WriteSummary(const BalanceRun& run, const BalanceSummary& summary, std::ostream& out);
+
+  // One field, quoted when it holds a comma, a quote or a line break.
+  static std::string Field(const std::string& text);
+  // A number with at most `decimals` decimals and no trailing zeros: 0.5, 12, 3.14.
+  static std::string Number(double value, int decimals = 4);
+};
+
+}  // namespace sundae

@@ -1,0 +1,216 @@
+#include "balance/BalanceSummary.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "balance/BalanceRun.h"
+
+namespace sundae {
+
+namespace {
+
+// One player's part of one level.
+struct PlayerAtLevel {
+  int attempts = 0;
+  int wins = 0;
+  int coinsLeft = 0;
+  double seconds = 0;
+  int adverts = 0;
+};
+
+struct LevelAccumulator {
+  std::vector<PlayerAtLevel> players;
+  AdvertCounts advertsByKind;
+  int coinsEarned = 0;
+};
+
+int Sum(const AdvertCounts& counts) {
+  int n = 0;
+  for (const auto& [kind, seen] : counts) n += seen;
+  return n;
+}
+
+void Add(AdvertCounts& into, const AdvertCounts& more) {
+  for (const auto& [kind, seen] : more) into[kind] += seen;
+}
+
+double PerMinute(double amount, double seconds) { return seconds > 0 ? amount * 60.0 / seconds : 0; }
+
+template <class F>
+Quartiles QuartilesOf(const std::vector<PlayerAtLevel>& players, F value) {
+  std::vector<double> v;
+  for (const PlayerAtLevel& p : players) v.push_back(value(p));
+  return Quartiles::Of(std::move(v));
+}
+
+// The players of one content folder and bot, in run order.
+std::vector<const BalancePlayer*> Group(const BalanceRun& run, int content, const std::string& bot) {
+  std::vector<const BalancePlayer*> group;
+  for (const BalancePlayer& p : run.players)
+    if (p.content == content && p.bot == bot) group.push_back(&p);
+  return group;
+}
+
+void SummarizeLevels(int content, const std::string& bot, const std::vector<const BalancePlayer*>& group,
+                     BalanceSummary& out) {
+  std::map<int, LevelAccumulator> byLevel;
+  for (const BalancePlayer* player : group) {
+    std::map<int, PlayerAtLevel> mine;
+    for (const BalanceLevelRow& row : player->rows) {
+      PlayerAtLevel& at = mine[row.level];
+      LevelAccumulator& acc = byLevel[row.level];
+      ++at.attempts;
+      at.wins += row.won ? 1 : 0;
+      at.coinsLeft = row.coins;
+      at.seconds += row.seconds;
+      at.adverts += Sum(row.adverts);
+      Add(acc.advertsByKind, row.adverts);
+      acc.coinsEarned += row.paid;
+      if (row.shop) {
+        at.seconds += row.shop->seconds;
+        at.adverts += Sum(row.shop->adverts);
+        Add(acc.advertsByKind, row.shop->adverts);
+        acc.coinsEarned += row.shop->coinsGained;
+      }
+    }
+    for (const auto& [level, at] : mine) byLevel[level].players.push_back(at);
+  }
+  for (const auto& [level, acc] : byLevel) {
+    LevelSummary s;
+    s.content = content;
+    s.bot = bot;
+    s.level = level;
+    s.players = static_cast<int>(acc.players.size());
+    for (const PlayerAtLevel& p : acc.players) {
+      s.attempts += p.attempts;
+      s.wins += p.wins;
+      s.secondsTotal += p.seconds;
+      s.advertsTotal += p.adverts;
+    }
+    s.winRate = s.attempts > 0 ? static_cast<double>(s.wins) / s.attempts : 0;
+    s.attemptsPerPlayer = s.players > 0 ? static_cast<double>(s.attempts) / s.players : 0;
+    s.coins = QuartilesOf(acc.players, [](const PlayerAtLevel& p) { return p.coinsLeft; });
+    s.seconds = QuartilesOf(acc.players, [](const PlayerAtLevel& p) { return p.seconds; });
+    s.adverts = QuartilesOf(acc.players, [](const PlayerAtLevel& p) { return p.adverts; });
+    s.advertsByKind = acc.advertsByKind;
+    s.coinsEarned = acc.coinsEarned;
+    s.coinsPerMinute = PerMinute(s.coinsEarned, s.secondsTotal);
+    s.advertsPerTenMinutes = 10 * PerMinute(s.advertsTotal, s.secondsTotal);
+    out.levels.push_back(std::move(s));
+  }
+}
+
+void SummarizeUnlocks(const BalanceRun& run, int content, const std::string& bot,
+                      const std::vector<const BalancePlayer*>& group, BalanceSummary& out) {
+  // The first level at which each player unlocked each item.
+  std::vector<std::map<std::string, int>> firstLevel;
+  std::vector<std::string> unknown;  // unlocked, yet not in the catalog read at the start
+  std::vector<CatalogItem> items = run.contents[content].catalog;
+  auto known = [&items](const std::string& name) {
+    return std::any_of(items.begin(), items.end(), [&name](const CatalogItem& i) { return i.name == name; });
+  };
+  for (const BalancePlayer* player : group) {
+    std::map<std::string, int>& mine = firstLevel.emplace_back();
+    auto note = [&](const std::string& name, int level) {
+      mine.emplace(name, level);
+      if (!known(name)) items.push_back(CatalogItem{name, "", false, false});
+    };
+    for (const BalanceLevelRow& row : player->rows) {
+      if (row.unlocked) note(*row.unlocked, row.level);
+      if (row.shop)
+        for (const std::string& name : row.shop->unlocked) note(name, row.level);
+    }
+  }
+  for (const CatalogItem& item : items) {
+    UnlockSummary u;
+    u.content = content;
+    u.bot = bot;
+    u.item = item.name;
+    u.kind = item.kind;
+    u.legendary = item.legendary;
+    u.ownedAtStart = item.ownedAtStart;
+    u.players = static_cast<int>(group.size());
+    std::vector<double> levels;
+    for (const auto& mine : firstLevel) {
+      auto it = mine.find(item.name);
+      if (it != mine.end()) levels.push_back(it->second);
+    }
+    u.unlockedBy = static_cast<int>(levels.size());
+    u.level = Quartiles::Of(std::move(levels));
+    out.unlocks.push_back(std::move(u));
+  }
+}
+
+void SummarizeTotals(int content, const std::string& bot, const std::vector<const BalancePlayer*>& group,
+                     BalanceSummary& out) {
+  BotTotals t;
+  t.content = content;
+  t.bot = bot;
+  t.players = static_cast<int>(group.size());
+  std::vector<double> reached, coins;
+  for (const BalancePlayer* player : group) {
+    t.finished += player->finished ? 1 : 0;
+    for (const BalanceLevelRow& row : player->rows) {
+      ++t.attempts;
+      t.wins += row.won ? 1 : 0;
+      t.seconds += row.seconds;
+      Add(t.advertsByKind, row.adverts);
+      t.coinsEarned += row.paid;
+      if (row.shop) {
+        t.seconds += row.shop->seconds;
+        Add(t.advertsByKind, row.shop->adverts);
+        t.coinsEarned += row.shop->coinsGained;
+      }
+    }
+    if (player->rows.empty()) continue;
+    const BalanceLevelRow& last = player->rows.back();
+    reached.push_back(last.level + (last.won ? 1 : 0));
+    coins.push_back(last.coins);
+  }
+  t.advertsTotal = Sum(t.advertsByKind);
+  t.levelReached = Quartiles::Of(std::move(reached));
+  t.coins = Quartiles::Of(std::move(coins));
+  out.totals.push_back(std::move(t));
+}
+
+}  // namespace
+
+const std::vector<std::string>& StandardAdvertKinds() {
+  static const std::vector<std::string> kinds = {"interstitial", "x2_coin_endlevel", "revive_endlevel",
+                                                 "Legendary_ingredient_unlock", "shop_coins"};
+  return kinds;
+}
+
+BalanceSummary BalanceSummary::Of(const BalanceRun& run) {
+  BalanceSummary out;
+  for (int c = 0; c < static_cast<int>(run.contents.size()); ++c) {
+    for (const std::string& bot : run.settings.bots) {
+      const std::vector<const BalancePlayer*> group = Group(run, c, bot);
+      SummarizeLevels(c, bot, group, out);
+      SummarizeUnlocks(run, c, bot, group, out);
+      SummarizeTotals(c, bot, group, out);
+    }
+  }
+  out.advertKinds = StandardAdvertKinds();
+  std::set<std::string> others;
+  for (const BotTotals& t : out.totals)
+    for (const auto& [kind, seen] : t.advertsByKind)
+      if (std::find(out.advertKinds.begin(), out.advertKinds.end(), kind) == out.advertKinds.end()) others.insert(kind);
+  out.advertKinds.insert(out.advertKinds.end(), others.begin(), others.end());
+  return out;
+}
+
+const BotTotals* BalanceSummary::Totals(int content, const std::string& bot) const {
+  for (const BotTotals& t : totals)
+    if (t.content == content && t.bot == bot) return &t;
+  return nullptr;
+}
+
+const LevelSummary* BalanceSummary::Level(int content, const std::string& bot, int level) const {
+  for (const LevelSummary& s : levels)
+    if (s.content == content && s.bot == bot && s.level == level) return &s;
+  return nullptr;
+}
+
+}  // namespace sundae

@@ -1,0 +1,302 @@
+// `sundae balance` from the outside: the same seed writes the same files whatever the number
+// of workers, a content change that makes level 1 unwinnable shows in the comparison, the
+// page renders in headless Chromium with every chart drawn, Ctrl-C stops cleanly and still
+// writes what was gathered, failed players are reported, and wrong arguments are refused.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "HeadlessChromium.h"
+#include "balance/Subprocess.h"
+
+namespace sundae {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Program() {
+  return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "sundae").string();
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::map<std::string, std::string>> ReadCsv(const fs::path& file) {
+  std::vector<std::map<std::string, std::string>> rows;
+  std::istringstream in(ReadFile(file));
+  std::vector<std::string> header;
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> cells;
+    std::stringstream s(line);
+    for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
+    if (header.empty()) {
+      header = cells;
+      continue;
+    }
+    std::map<std::string, std::string> row;
+    for (size_t i = 0; i < header.size() && i < cells.size(); ++i) row[header[i]] = cells[i];
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+};
+
+class BalanceCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(Program())) << "build the sundae program first: " << Program();
+    tmp = fs::temp_directory_path() / ("sundae-balance-test-" + std::to_string(::getpid()));
+    fs::remove_all(tmp);
+    fs::create_directories(scratch());
+    // The command's scratch folders go here, so the test sees that they are removed.
+    if (const char* before = std::getenv("TMPDIR")) tmpdirBefore = before;
+    ::setenv("TMPDIR", scratch().c_str(), 1);
+  }
+  void TearDown() override {
+    if (tmpdirBefore) {
+      ::setenv("TMPDIR", tmpdirBefore->c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+    fs::remove_all(tmp);
+  }
+
+  fs::path scratch() const { return tmp / "scratch"; }
+
+  SpawnSpec Spec(const std::vector<std::string>& args) {
+    SpawnSpec spec;
+    spec.argv = {Program()};
+    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
+    spec.stderrPath = (tmp / "stderr.txt").string();
+    return spec;
+  }
+  Outcome Balance(const std::vector<std::string>& args) {
+    Outcome r;
+    Spawned spawned;
+    std::string error;
+    if (!Subprocess::Spawn(Spec(args), spawned, error)) {
+      ADD_FAILURE() << error;
+      return r;
+    }
+    r.status = Subprocess::Wait(spawned.pid);
+    r.err = ReadFile(tmp / "stderr.txt");
+    return r;
+  }
+  // The game's content with the three scoops a new player owns made bad pieces: the first
+  // order always asks for one, and a stack with a bad piece never wins.
+  fs::path UnwinnableContent() {
+    const fs::path content = tmp / "unwinnable";
+    fs::copy(fs::path(SUNDAE_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+    const fs::path file = content / "assets" / "catalog" / "icecreams.json";
+    nlohmann::json catalog = nlohmann::json::parse(ReadFile(file));
+    for (auto& asset : catalog["assets"]) {
+      const std::string name = asset["name"];
+      if (name == "VanillaScoop" || name == "StrawberryScoop" || name == "ChocolateScoop")
+        asset["settings"]["m_isBadItem"] = true;
+    }
+    std::ofstream(file) << catalog.dump(2);
+    return content;
+  }
+  bool ScratchIsEmpty() const { return fs::is_empty(scratch()); }
+  // Processes whose command line names the scratch folder: workers left behind.
+  int WorkersLeft() const {
+    int left = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      const std::string cmdline = ReadFile(entry.path() / "cmdline");
+      if (cmdline.find(scratch().string()) != std::string::npos) ++left;
+    }
+    return left;
+  }
+
+  fs::path tmp;
+  std::optional<std::string> tmpdirBefore;
+};
+
+TEST_F(BalanceCommandTest, TheSameSeedWritesTheSameFilesWhateverTheNumberOfWorkers) {
+  const Outcome a = Balance(
+      {"--seed", "7", "balance", "--players", "2", "--levels", "3", "--jobs", "2", "--out", (tmp / "a").string()});
+  ASSERT_EQ(a.status, 0) << a.err;
+  const Outcome b = Balance(
+      {"--seed", "7", "balance", "--players", "2", "--levels", "3", "--jobs", "1", "--out", (tmp / "b").string()});
+  ASSERT_EQ(b.status, 0) << b.err;
+  for (const char* file : {"levels.csv", "summary.csv", "report.html"}) {
+    SCOPED_TRACE(file);
+    const std::string text = ReadFile(tmp / "a" / file);
+    EXPECT_FALSE(text.empty());
+    EXPECT_TRUE(text == ReadFile(tmp / "b" / file)) << "the files differ";
+  }
+  const auto rows = ReadCsv(tmp / "a" / "levels.csv");
+  ASSERT_EQ(rows.size(), 6u) << "one row per player and level";
+  for (const auto& row : rows) {
+    EXPECT_EQ(row.at("bot"), "skilled");
+    EXPECT_EQ(row.at("content"), "content");
+  }
+  EXPECT_NE(rows[0].at("seed"), rows[3].at("seed")) << "each player has a seed of its own";
+  EXPECT_TRUE(ScratchIsEmpty());
+}
+
+TEST_F(BalanceCommandTest, AnUnwinnableFirstLevelShowsAsAWinRateOfZeroInTheComparison) {
+  const fs::path unwinnable = UnwinnableContent();
+  const Outcome r = Balance({"balance", "--players", "2", "--levels", "3", "--compare", unwinnable.string(), "--out",
+                             (tmp / "out").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::map<std::string, std::map<std::string, std::string>> byLevel;  // by "content level"
+  for (const auto& row : ReadCsv(tmp / "out" / "summary.csv")) byLevel[row.at("content") + " " + row.at("level")] = row;
+  ASSERT_TRUE(byLevel.count("unwinnable 1"));
+  EXPECT_EQ(byLevel["unwinnable 1"]["win_rate"], "0");
+  EXPECT_EQ(byLevel["unwinnable 1"]["attempts"], "6") << "every attempt is a replay of level 1";
+  EXPECT_FALSE(byLevel.count("unwinnable 2"));
+  ASSERT_TRUE(byLevel.count("content 1"));
+  EXPECT_GT(std::stod(byLevel["content 1"]["win_rate"]), 0);
+
+  // The page's table of differences shows the lost first level.
+  const std::string page = ReadFile(tmp / "out" / "report.html");
+  const size_t table = page.find("Biggest differences");
+  ASSERT_NE(table, std::string::npos);
+  const size_t row = page.find("<tr><td>Win rate</td><td>skilled</td><td>level 1</td>", table);
+  ASSERT_NE(row, std::string::npos) << page.substr(table, 3000);
+  const std::string cells = page.substr(row, page.find("</tr>", row) - row);
+  EXPECT_NE(cells.find("<td class=\"n\">0%</td><td class=\"n\">\xE2\x96\xBC"), std::string::npos) << cells;
+  EXPECT_NE(page.find("skilled \xC2\xB7 unwinnable"), std::string::npos) << "the charts name both folders";
+}
+
+TEST_F(BalanceCommandTest, TheReportRendersInHeadlessChromiumWithEveryChartDrawn) {
+  const Outcome r =
+      Balance({"balance", "--players", "2", "--levels", "4", "--shop-every", "1", "--out", (tmp / "out").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  HeadlessChromium browser((tmp / "profile").string());
+  ASSERT_TRUE(browser.ok()) << browser.error();
+  ASSERT_TRUE(browser.Open("file://" + (tmp / "out" / "report.html").string(), 1100, 900)) << browser.error();
+  const nlohmann::json found = browser.Evaluate(R"(({
+    charts: [...document.querySelectorAll('figure.chart svg')].map(svg => {
+      const box = svg.getBoundingClientRect();
+      return { id: svg.closest('section').id, x: box.x + scrollX, y: box.y + scrollY, w: box.width, h: box.height };
+    }),
+    fetched: performance.getEntriesByType('resource').length
+  }))");
+  ASSERT_TRUE(found.is_object()) << browser.error();
+  EXPECT_EQ(found["fetched"], 0) << "the page loads nothing";
+  std::vector<std::string> ids;
+  for (const auto& chart : found["charts"]) ids.push_back(chart["id"]);
+  EXPECT_EQ(ids, (std::vector<std::string>{"win-rate", "coins-held", "coins-per-minute", "unlocks", "attempts",
+                                           "minutes", "adverts"}));
+  for (const auto& chart : found["charts"]) {
+    const std::string id = chart["id"];
+    SCOPED_TRACE(id);
+    EXPECT_GT(chart["w"].get<double>(), 600);
+    EXPECT_GT(chart["h"].get<double>(), 250);
+    const std::string png = browser.Screenshot(chart["x"], chart["y"], chart["w"], chart["h"]);
+    ASSERT_FALSE(png.empty()) << browser.error();
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
+                                                  static_cast<int>(png.size()), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr);
+    // Ink (axes, text) and the skilled bot's blue (the data itself) must both be there.
+    int ink = 0, blue = 0;
+    for (int i = 0; i < w * h; ++i) {
+      const unsigned char* p = pixels + 3 * i;
+      ink += p[0] < 200 && p[1] < 200 && p[2] < 200;
+      blue += std::abs(p[0] - 0x1f) < 40 && std::abs(p[1] - 0x66) < 40 && std::abs(p[2] - 0xb5) < 40;
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(ink, w * h / 200) << "axes and labels";
+    EXPECT_GT(blue, 40) << "the bot's data";
+  }
+}
+
+TEST_F(BalanceCommandTest, CtrlCStopsTheWorkersRemovesTheScratchFolderAndWritesWhatWasGathered) {
+  SpawnSpec spec = Spec({"balance", "--players", "40", "--levels", "1", "--jobs", "1", "--shop-every", "0", "--out",
+                         (tmp / "out").string()});
+  Spawned spawned;
+  std::string error;
+  ASSERT_TRUE(Subprocess::Spawn(spec, spawned, error)) << error;
+  // The progress line tells when a first player is done: "  3/40 players".
+  auto somePlayerDone = [&spec] {
+    const std::string err = ReadFile(spec.stderrPath);
+    for (size_t at = err.find("/40 players"); at != std::string::npos; at = err.find("/40 players", at + 1)) {
+      size_t digits = at;
+      while (digits > 0 && std::isdigit(static_cast<unsigned char>(err[digits - 1]))) --digits;
+      if (digits < at && std::stoi(err.substr(digits, at - digits)) > 0) return true;
+    }
+    return false;
+  };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!somePlayerDone() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ::kill(spawned.pid, SIGINT);
+  const int status = Subprocess::Wait(spawned.pid);
+  const std::string err = ReadFile(spec.stderrPath);
+  EXPECT_EQ(status, 130) << err;
+  EXPECT_NE(err.find("with what was gathered before the stop"), std::string::npos) << err;
+  const auto rows = ReadCsv(tmp / "out" / "levels.csv");
+  EXPECT_GE(rows.size(), 1u);
+  EXPECT_LT(rows.size(), 40u);
+  EXPECT_NE(ReadFile(tmp / "out" / "report.html").find("stopped before every player was done"), std::string::npos);
+  EXPECT_TRUE(ScratchIsEmpty());
+  EXPECT_EQ(WorkersLeft(), 0);
+}
+
+// A bot the autoplay does not know makes every player fail: the run says so, on standard
+// error and on the page, and still writes all three files, whose charts say there is no data.
+TEST_F(BalanceCommandTest, PlayersThatFailAreReportedAndTheFilesAreStillWritten) {
+  const Outcome r =
+      Balance({"balance", "--players", "2", "--levels", "2", "--bot", "nobody", "--out", (tmp / "out").string()});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("nobody player 1"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the autoplay ended with exit status 2"), std::string::npos) << r.err;
+  EXPECT_TRUE(ReadCsv(tmp / "out" / "levels.csv").empty());
+  const std::string page = ReadFile(tmp / "out" / "report.html");
+  EXPECT_NE(page.find("2 players stopped with an error"), std::string::npos);
+  EXPECT_NE(page.find("No level was played"), std::string::npos);
+  EXPECT_TRUE(ScratchIsEmpty());
+}
+
+TEST_F(BalanceCommandTest, WrongArgumentsAreRefused) {
+  const std::string out = (tmp / "out").string();
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"balance", "--levels", "2", "--out", out}, "--players"},
+      {{"balance", "--players", "0", "--levels", "2", "--out", out}, "--players"},
+      {{"balance", "--players", "1", "--levels", "2"}, "--out"},
+      {{"balance", "--players", "1", "--levels", "2", "--jobs", "0", "--out", out}, "--jobs"},
+      {{"balance", "--players", "1", "--levels", "2", "--bot", "Skilled;rm", "--out", out}, "not a bot name"},
+      {{"balance", "--players", "1", "--levels", "2", "--bot", "skilled,skilled", "--out", out}, "named twice"},
+      {{"balance", "--players", "1", "--levels", "2", "--compare", (tmp / "none").string(), "--out", out},
+       "does not exist"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    const Outcome r = Balance(c.args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(out)) << "nothing is written for a refused command";
+}
+
+}  // namespace
+}  // namespace sundae
