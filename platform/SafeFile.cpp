@@ -88,7 +88,7 @@ std::string SafeFile::KeepAside(const std::string& path, std::string& error) {
     return {};
   }
   for (int i = 1; i < 1000; ++i) {
-    const std::string candidate = path + ".damaged" + (i == 1 ? std::string() : "-" + std::to_string(i));
+    std::string candidate = path + ".damaged" + (i == 1 ? std::string() : "-" + std::to_string(i));
     if (::lstat(candidate.c_str(), &st) == 0) continue;  // taken
     if (errno != ENOENT) {
       error = "cannot check " + candidate + " (" + Reason() + ")";

@@ -1,6 +1,7 @@
 #include "platform/prefs/Preferences.h"
 
 #include <climits>
+#include <exception>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -13,8 +14,14 @@ namespace sundae {
 namespace fs = std::filesystem;
 
 Preferences::~Preferences() {
-  // The world is closing: changes of its last frame still reach the file.
-  if (dirty_) Save();
+  // The world is closing: changes of its last frame still reach the file. Nothing may leave a
+  // destructor (it would end the program), so a fault is only logged.
+  if (!dirty_) return;
+  try {
+    Save();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("preferences: could not save on closing: ") + e.what());
+  }
 }
 
 std::string Preferences::filePath() const { return (fs::path(world_.dataDir()) / kFileName).string(); }
