@@ -10,6 +10,7 @@
 #include "bot/Bot.h"
 #include "bot/ShopBot.h"
 #include "flow/GameController.h"
+#include "platform/StopSignals.h"
 #include "platform/World.h"
 #include "platform/services/LocalAdProvider.h"
 #include "platform/services/OutsideServices.h"
@@ -54,6 +55,7 @@ bool VisitShop(World& world, ShopBot& shopBot, std::ostream& out, std::ostream& 
 }  // namespace
 
 int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
+  StopSignals::Install();
   World world;
   std::string error;
   if (!GameSetup::Prepare(world, app, error)) {
@@ -79,13 +81,19 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
   }
 
   AutoplayTally& tally = world.Service<AutoplayTally>();
-  Bot bot(world.random().CurrentSeed());
+  Bot bot(world.random().CurrentSeed(), options.bot);
   ShopBot shopBot(world);
   world.LoadSceneImmediately(kLevelScene);
   std::unique_ptr<AutoplayLevelWatch> watch;
   int finished = 0;
   bool shopDue = false;
   while (finished < options.levels) {
+    // Asked to stop from outside: this frame has ended, and the game quits as a player's does.
+    if (StopSignals::Requested()) {
+      err << "sundae autoplay: stopped by " << StopSignals::Name() << " after " << finished << " of " << options.levels
+          << " levels; the progress is saved\n";
+      break;
+    }
     if (!watch && shopDue) {
       shopDue = false;
       if (!VisitShop(world, shopBot, out, err)) return 1;
@@ -108,6 +116,7 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
       const AutoplaySpan span = tally.Take();
       report.seconds = span.seconds;
       report.adverts = span.adverts;
+      report.bot = NameOf(options.bot);
       out << report.ToJsonLine() << '\n';
       out.flush();
       watch.reset();
@@ -134,7 +143,12 @@ void AddAutoplayCommand(CLI::App& app, const AppOptions& options) {
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
   cmd->add_option("--shop-every", opts->shopEvery, "visit the shop after every K-th level")->check(CLI::PositiveNumber);
-  cmd->callback([opts, &options]() {
+  auto botName = std::make_shared<std::string>(NameOf(BotStyle::Skilled));
+  cmd->add_option("--bot", *botName,
+                  "who plays: skilled (default), novice (reads only the screen) or idle (never steers)")
+      ->check(CLI::IsMember({"skilled", "novice", "idle"}));
+  cmd->callback([opts, botName, &options]() {
+    opts->bot = BotStyleNamed(*botName).value_or(BotStyle::Skilled);
     // Standard output carries the level lines only; the game's log goes to standard error.
     const int code = RunAutoplay(options, *opts, std::cout, std::cerr);
     std::cout.flush();

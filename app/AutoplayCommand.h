@@ -1,12 +1,16 @@
 #pragma once
-// `sundae autoplay --levels N [--seed S] [--data-dir D] [--ads-fill F] [--frame-cap C] [--shop-every K]`:
+// `sundae autoplay --levels N [--seed S] [--data-dir D] [--ads-fill F] [--frame-cap C] [--shop-every K]
+// [--bot skilled|novice|idle]`:
 // a bot plays N levels headless through the real level scene, the real flow, physics and
 // buttons, at a fixed frame time of 1/60 s and as fast as the machine allows, and prints one
 // JSON line per finished level. The progress file in the data folder carries over between runs; the same seed, data
-// and options play the same games.
+// and options play the same games. SIGINT or SIGTERM stops the run between two frames: the game
+// quits as a player's would, saving its progress, and the command exits 0.
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+
+#include "bot/BotStyle.h"
 
 namespace CLI {
 class App;
@@ -25,12 +29,14 @@ struct AutoplayOptions {
   // After every shopEvery-th finished level the bot visits the shop before the next level
   // (0: never).
   int shopEvery = 0;
+  BotStyle bot = BotStyle::Skilled;
 };
 
 void AddAutoplayCommand(CLI::App& app, const AppOptions& options);
 
-// Returns the exit status: 0 when every level finished, 1 when the game could not start or a
-// level did not finish.
+// Returns the exit status: 0 when every level finished or a stop signal ended the run, 1 when
+// the game could not start (another game plays with the data folder, faulty content, ...) or
+// a level did not finish.
 int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace sundae

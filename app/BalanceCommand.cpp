@@ -25,7 +25,7 @@
 #include "balance/BalanceRun.h"
 #include "balance/BalanceSummary.h"
 #include "balance/BalanceWorkers.h"
-#include "balance/StopSignals.h"
+#include "balance/PolledStopSignals.h"
 #include "setup/AppOptions.h"
 #include "shop/ShopController.h"
 
@@ -34,8 +34,6 @@ namespace sundae {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kDefaultBot = "skilled";  // what today's autoplay plays without --bot
 
 // The run's scratch folder (data folders, worker logs, chart files), removed however the run ends.
 class ScratchFolder {
@@ -185,7 +183,7 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
   const std::string program = BalanceProgram();
   if (program.empty()) return fail("cannot tell where this program is to start its workers", 1);
 
-  StopSignals stop;
+  PolledStopSignals stop;
   ScratchFolder scratch;
   if (!scratch.Make(error)) return fail(error, 1);
   for (size_t c = 0; c < run.contents.size(); ++c) {
@@ -218,11 +216,8 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
           task.spawn.argv.push_back("--shop-every");
           task.spawn.argv.push_back(std::to_string(options.shopEvery));
         }
-        // Today's autoplay knows no --bot; its one bot is the default.
-        if (bot != kDefaultBot) {
-          task.spawn.argv.push_back("--bot");
-          task.spawn.argv.push_back(bot);
-        }
+        task.spawn.argv.push_back("--bot");
+        task.spawn.argv.push_back(bot);
         task.spawn.stderrPath = (scratch.path() / (name + ".log")).string();
         tasks.push_back(std::move(task));
         run.players.push_back(std::move(player));

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/AutoplayCommand.h"
+#include "platform/StopSignals.h"
 #include "window/WindowOptions.h"
 #if SUNDAE_HAS_WINDOW
 #include "app/WindowCommand.h"
@@ -24,6 +25,8 @@ void AddPlayOptions(CLI::App& app, WindowOptions& options) {
 }
 
 int RunPlay(const AppOptions& app, const WindowOptions& options) {
+  // Ctrl-C and SIGTERM end the game as closing it does, in the window and headless alike.
+  StopSignals::Install();
 #if SUNDAE_HAS_WINDOW
   // A screenshot run also works on SDL's off-screen driver, which needs no display at all.
   const char* driver = std::getenv("SDL_VIDEODRIVER");

@@ -1,6 +1,8 @@
 // The `sundae` program: global options, one subcommand per file (ContentCommand, SaveCommand,
 // ...), and the game itself when no subcommand is given (PlayCommand).
 #include <CLI/CLI.hpp>
+#include <exception>
+#include <iostream>
 
 #include "app/AutoplayCommand.h"
 #include "app/BalanceCommand.h"
@@ -10,7 +12,7 @@
 #include "setup/AppOptions.h"
 #include "window/WindowOptions.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   using namespace sundae;
   CLI::App app{"Sundae Run: stack ice cream on the run and serve the order", "sundae"};
   AppOptions options;
@@ -38,4 +40,9 @@ int main(int argc, char** argv) {
   }
   if (app.get_subcommands().empty()) return RunPlay(options, window);
   return 0;
+} catch (const std::exception& e) {
+  // A fault that no command handled: say what it was and exit with 1 instead of aborting.
+  std::cout.flush();
+  std::cerr << "error: " << e.what() << '\n';
+  return 1;
 }

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "balance/StopSignals.h"
+#include "balance/PolledStopSignals.h"
 
 namespace sundae {
 

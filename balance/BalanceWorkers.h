@@ -1,7 +1,7 @@
 #pragma once
 // Runs the balance run's worker processes, at most `jobs` at a time, and hands every line a
 // worker prints on standard output to `onLine` as it comes. A stop request (Ctrl-C, see
-// StopSignals) stops the running workers and starts no more.
+// PolledStopSignals) stops the running workers and starts no more.
 //
 //   BalanceWorkers workers(tasks, jobs, stop);
 //   bool complete = workers.Run(onLine, onEnd, onTick);
@@ -15,7 +15,7 @@
 
 namespace sundae {
 
-class StopSignals;
+class PolledStopSignals;
 
 struct WorkerTask {
   SpawnSpec spawn;  // standard output is piped to the pool
@@ -29,7 +29,7 @@ class BalanceWorkers {
   // After every round of reading, at least ten times a second.
   using TickHandler = std::function<void()>;
 
-  BalanceWorkers(std::vector<WorkerTask> tasks, int jobs, StopSignals& stop)
+  BalanceWorkers(std::vector<WorkerTask> tasks, int jobs, PolledStopSignals& stop)
       : tasks_(std::move(tasks)), jobs_(jobs < 1 ? 1 : jobs), stop_(stop) {}
 
   // True when every task ran to its end; false when a stop was requested first.
@@ -50,7 +50,7 @@ class BalanceWorkers {
 
   std::vector<WorkerTask> tasks_;
   int jobs_;
-  StopSignals& stop_;
+  PolledStopSignals& stop_;
   std::vector<Running> running_;
 };
 

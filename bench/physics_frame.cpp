@@ -49,7 +49,10 @@ struct Scene {
   Scene() {
     Log::SetEcho(false);
     int made = 0;
-    auto platformAt = [](int i) { return Vec3((i % 10) * 4.5f, 0, (i / 10) * 4.5f); };
+    auto platformAt = [](int i) {
+      const int row = i / 10;
+      return Vec3((i % 10) * 4.5f, 0, row * 4.5f);
+    };
     for (int i = 0; i < kPlatforms; ++i, ++made) {
       GameObject& p = world.CreateObject("platform" + std::to_string(i));
       p.transform().SetPosition(platformAt(i));

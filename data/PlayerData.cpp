@@ -213,6 +213,7 @@ void PlayerData::SaveToFile(bool /*forceResetData*/) {
     Log::Error("Could not save the progress record: it has no data folder");
     return;
   }
+  if (savesHeld_) return;  // the load has said why
   const std::string path = FilePath();
   std::string error;
   if (!SafeFile::WriteAtomically(path, ProgressFile::Encode(text), error))
@@ -238,20 +239,19 @@ void PlayerData::LoadDataFromFile(OnCompleted onCompleted) {
   LoadNextLabel(std::move(chain));
 }
 
-// Overwrites the stored fields from the progress file. A file that cannot be read leaves
-// the record as it is; a damaged one is also moved aside so the next save cannot destroy it.
-// A file that reads but holds values of the wrong type gives every other value, and a copy
-// of it is kept aside, as the next save writes the starting values of the bad keys.
+// Overwrites the stored fields from the progress file. A file that is there but cannot be
+// read (refused by the system, no regular file, a symbolic link) or is damaged leaves the record
+// as it is and is moved aside, so the next save cannot destroy it. A file that reads but holds
+// values of the wrong type gives every other value, and a copy of it is kept aside, as the next
+// save writes the starting values of the bad keys.
 void PlayerData::ReadProgressFile() {
   const std::string path = FilePath();
   std::string bytes, error;
-  switch (SafeFile::ReadAll(path, bytes, error)) {
+  switch (SafeFile::ReadAll(path, bytes, error, FileHandle::Links::Refuse)) {
     case SafeFile::ReadResult::Missing:
       return;  // the normal first run
     case SafeFile::ReadResult::Failed:
-      Log::Error("Could not read the progress file " + path + ": " + error +
-                 "; the progress record keeps its starting values");
-      return;
+      return KeepFileAside(path, "cannot be read (" + error + ")");
     case SafeFile::ReadResult::Read:
       break;
   }
@@ -270,10 +270,18 @@ void PlayerData::ReadProgressFile() {
     }
     fault.offset = stream.textOffset + textFault;
   }
-  std::string keptError;
-  const std::string kept = SafeFile::KeepAside(path, keptError);
-  Log::Error("Progress file " + path + " is damaged " + fault.Describe() + "; " +
-             (kept.empty() ? "it could not be kept aside: " + keptError : "kept as " + kept) +
+  KeepFileAside(path, "is damaged " + fault.Describe());
+}
+
+// Whatever the file holds may be the player's progress: it is moved aside, or, when it cannot
+// be (a folder, a folder that refuses the rename), left alone with no save over it in this run.
+void PlayerData::KeepFileAside(const std::string& path, const std::string& problem) {
+  std::string why;
+  const std::string kept = SafeFile::KeepAside(path, why);
+  savesHeld_ = kept.empty();
+  Log::Error("Progress file " + path + " " + problem + "; " +
+             (kept.empty() ? "it could not be kept aside (" + why + "), so this run saves no progress over it"
+                           : "kept as " + kept) +
              "; the progress record keeps its starting values");
 }
 
@@ -306,9 +314,12 @@ void PlayerData::KeepCopyAside(const std::string& path, const std::string& bytes
   std::string error;
   std::string kept = SafeFile::KeepAside(path, error);
   if (!kept.empty() && !SafeFile::WriteAtomically(path, bytes, error)) kept += " (and not written back: " + error + ")";
+  // Without a copy the bad keys' values live only in the file: no save may replace it.
+  savesHeld_ = kept.empty();
   for (const std::string& wrong : wrongKeys)
     Log::Error("Progress file " + path + ": " + wrong + "; the starting value is kept for it; " +
-               (kept.empty() ? "the file could not be kept aside: " + error : "a copy is kept as " + kept));
+               (kept.empty() ? "the file could not be kept aside (" + error + "), so this run saves no progress over it"
+                             : "a copy is kept as " + kept));
 }
 
 void PlayerData::LoadNextLabel(std::shared_ptr<RelinkChain> chain) {

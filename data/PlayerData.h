@@ -98,8 +98,12 @@ class PlayerData : public Asset {
   DataList AllData() const;
 
   // Writes the progress file now (logs "SAVE"). The flag does not change what is written.
-  // A failed write logs one line and keeps the previous file.
+  // A failed write logs one line and keeps the previous file. Nothing is written while the
+  // file's place holds what this run could not read and could not move aside (savesHeld()).
   void SaveToFile(bool forceResetData);
+  // True when the first load found a progress file it could neither read nor keep aside, so
+  // that this run must not save over it (said once in the log at the load).
+  bool savesHeld() const { return savesHeld_; }
 
   // Brings the record up to date for the run and calls `onCompleted` exactly once: at once
   // when the run has already loaded, otherwise after re-linking the saved names to catalog
@@ -120,8 +124,8 @@ class PlayerData : public Asset {
   void SyncNames();
   void ReadProgressFile();
   static void ClampIntoRange(ProgressFields& fields, const std::string& path);
-  static void KeepCopyAside(const std::string& path, const std::string& bytes,
-                            const std::vector<std::string>& wrongKeys);
+  void KeepFileAside(const std::string& path, const std::string& problem);
+  void KeepCopyAside(const std::string& path, const std::string& bytes, const std::vector<std::string>& wrongKeys);
   void LoadNextLabel(std::shared_ptr<RelinkChain> chain);
   void Relink(const std::string& label, const std::vector<const Asset*>& records, RelinkChain& chain);
   void EnsurePlayableScoops(const RelinkChain& chain);
@@ -145,6 +149,7 @@ class PlayerData : public Asset {
 
   World* world_ = nullptr;
   bool relinking_ = false;  // the re-link chain is under way
+  bool savesHeld_ = false;
 };
 
 }  // namespace sundae

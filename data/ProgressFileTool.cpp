@@ -1,5 +1,6 @@
 #include "data/ProgressFileTool.h"
 
+#include <filesystem>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -8,6 +9,7 @@
 
 #include "data/ProgressFile.h"
 #include "data/ProgressJson.h"
+#include "platform/DataFolderLock.h"
 #include "platform/SafeFile.h"
 
 namespace sundae {
@@ -52,6 +54,19 @@ int ProgressFileTool::Write(const std::string& path, std::istream& in, std::ostr
     return 1;
   }
   std::string error;
+  DataFolderLock lock;
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  switch (lock.AcquireIfPresent(folder.empty() ? "." : folder, error)) {
+    case DataFolderLock::Result::HeldElsewhere:
+      err << "cannot write " << path << ": " << error << ", which would save over it; close that game first\n";
+      return 1;
+    case DataFolderLock::Result::Failed:
+      err << "warning: " << error << "; writing " << path << " all the same\n";
+      break;
+    case DataFolderLock::Result::Locked:
+    case DataFolderLock::Result::NoLockFile:
+      break;
+  }
   if (!SafeFile::WriteAtomically(path, ProgressFile::Encode(text), error)) {
     err << "cannot write " << path << ": " << error << "\n";
     return 1;

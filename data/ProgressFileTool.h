@@ -13,6 +13,8 @@ class ProgressFileTool {
   // Reads one JSON object from `in` and writes it compactly, as a complete progress file, to
   // `path` (atomically). Returns 0, or 1 with a message on `err` for anything else, also for
   // an object whose stored keys hold values of the wrong type (each such key is named).
+  // In a data folder that a game is playing with (it holds the folder's lock), nothing is
+  // written: the game would save its own progress over the file, or lose it to the file.
   static int Write(const std::string& path, std::istream& in, std::ostream& err);
 };
 

@@ -145,7 +145,7 @@ void LevelGenerator::BuildNewRow(const DataList& order) {
     else if (Has(items, j))
       build(ChunkPath(random, kItemChunks, kOtherChunkCount));
     else if (Has(scoops, j))
-      build(ChunkPath(random, kIcecreamChunks, kIcecreamChunkCount));
+      build(ChunkPath(random, kIcecreamChunks, kIcecreamChunkCount));  // NOLINT(bugprone-branch-clone): also the filler
     else if (Has(powders, j))
       build(ChunkPath(random, kPowderChunks, kOtherChunkCount));
     else

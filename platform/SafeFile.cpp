@@ -1,16 +1,21 @@
 #include "platform/SafeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace sundae {
 
 namespace {
+
+constexpr std::string_view kTemporaryPart = ".tmp-";
+constexpr size_t kUniqueLength = 6;  // the letters and digits mkstemp puts for "XXXXXX"
 
 std::string Reason() { return std::strerror(errno); }
 
@@ -28,68 +33,42 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-bool WriteFully(int fd, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;  // no progress and no reason: never spin on it
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
-SafeFile::ReadResult SafeFile::ReadAll(const std::string& path, std::string& bytes, std::string& error) {
+SafeFile::ReadResult SafeFile::ReadAll(const std::string& path, std::string& bytes, std::string& error,
+                                       FileHandle::Links links) {
   bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return ReadResult::Missing;
-    error = Reason();
+  FileHandle file = FileHandle::Open(path, FileHandle::Mode::Read, links);
+  if (!file.ok()) {
+    if (file.missing()) return ReadResult::Missing;
+    error = file.error();
     return ReadResult::Failed;
   }
-  char buf[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = Reason();
-      ::close(fd);
-      bytes.clear();
-      return ReadResult::Failed;
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
+  if (!file.ReadAll(bytes)) {
+    error = file.error();
+    return ReadResult::Failed;
   }
-  ::close(fd);
   return ReadResult::Read;
 }
 
 bool SafeFile::WriteAtomically(const std::string& path, std::string_view bytes, std::string& error) {
-  std::string temp = path + ".tmp-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    error = "cannot create a temporary file in " + FolderOf(path) + " (" + Reason() + ")";
+  std::string temp = path + std::string(kTemporaryPart) + std::string(kUniqueLength, 'X');
+  FileHandle file = FileHandle::CreateUnique(temp);
+  if (!file.ok()) {
+    error = "cannot create a temporary file in " + FolderOf(path) + " (" + file.error() + ")";
     return false;
   }
-  ::fchmod(fd, 0644);
+  ::fchmod(file.fd(), 0644);
   const char* step = nullptr;
-  if (!WriteFully(fd, bytes))
+  if (!file.WriteAll(bytes))
     step = "cannot write";
-  else if (::fsync(fd) != 0)
+  else if (!file.Sync())
     step = "cannot flush";
+  else if (!file.Close())
+    step = "cannot close";
   if (step) {
-    error = std::string(step) + " " + temp + " (" + Reason() + ")";
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (::close(fd) != 0) {
-    error = "cannot close " + temp + " (" + Reason() + ")";
+    error = std::string(step) + " " + temp + " (" + file.error() + ")";
+    file.Close();
     ::unlink(temp.c_str());
     return false;
   }
@@ -103,9 +82,13 @@ bool SafeFile::WriteAtomically(const std::string& path, std::string_view bytes, 
 }
 
 std::string SafeFile::KeepAside(const std::string& path, std::string& error) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    error = "it is a folder, which the game never moves";
+    return {};
+  }
   for (int i = 1; i < 1000; ++i) {
-    const std::string candidate = path + ".damaged" + (i == 1 ? std::string() : "-" + std::to_string(i));
-    struct stat st;
+    std::string candidate = path + ".damaged" + (i == 1 ? std::string() : "-" + std::to_string(i));
     if (::lstat(candidate.c_str(), &st) == 0) continue;  // taken
     if (errno != ENOENT) {
       error = "cannot check " + candidate + " (" + Reason() + ")";
@@ -119,6 +102,30 @@ std::string SafeFile::KeepAside(const std::string& path, std::string& error) {
   }
   error = "every name from " + path + ".damaged to " + path + ".damaged-999 is taken";
   return {};
+}
+
+bool SafeFile::IsTemporaryName(std::string_view name) {
+  if (name.size() <= kTemporaryPart.size() + kUniqueLength) return false;  // a file's name comes first
+  const std::string_view tail = name.substr(name.size() - kTemporaryPart.size() - kUniqueLength);
+  if (tail.substr(0, kTemporaryPart.size()) != kTemporaryPart) return false;
+  for (const char c : tail.substr(kTemporaryPart.size()))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+std::vector<std::string> SafeFile::RemoveLeftTemporaries(const std::string& folder) {
+  std::vector<std::string> removed;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  if (!dir) return removed;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (!IsTemporaryName(entry->d_name)) continue;
+    const std::string path = folder + "/" + entry->d_name;
+    struct stat st;
+    // Only a regular file of that name is one of ours; a link is not followed, a folder stays.
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(path.c_str()) == 0) removed.push_back(path);
+  }
+  return removed;
 }
 
 }  // namespace sundae

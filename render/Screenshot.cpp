@@ -3,9 +3,9 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <string>
 
+#include "platform/SafeFile.h"
 #include "render/Gl.h"
 
 namespace sundae::render {
@@ -32,9 +32,19 @@ bool WritePng(const std::string& file, const std::vector<unsigned char>& rgba, i
     error = "nothing to write";
     return false;
   }
-  errno = 0;
-  if (!stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4)) {
-    error = "cannot write " + file + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+  // Encoded in memory, then written as every file of the program is: whole or not at all, and
+  // never into whatever stands at the path (a FIFO would hold the game up).
+  std::string png;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+    error = "cannot encode " + file;
+    return false;
+  }
+  std::string why;
+  if (!SafeFile::WriteAtomically(file, png, why)) {
+    error = "cannot write " + file + ": " + why;
     return false;
   }
   return true;

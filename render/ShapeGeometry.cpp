@@ -109,9 +109,10 @@ void AddDisc(ShapeGeometry& g, float y, float radius, float facing, int segments
 // A hemisphere cap of radius r around (0, cy, 0), the upper one when up is +1.
 std::vector<ProfilePoint> CapProfile(float r, float cy, float up, int rings) {
   std::vector<ProfilePoint> out;
-  for (int i = 0; i <= rings / 2; ++i) {
+  const int steps = rings / 2;  // whole rings from the equator to the pole
+  for (int i = 0; i <= steps; ++i) {
     // From the equator (i = 0) to the pole.
-    const float t = static_cast<float>(i) / (rings / 2) * math::kPi * 0.5f;
+    const float t = static_cast<float>(i) / static_cast<float>(steps) * math::kPi * 0.5f;
     out.push_back({r * std::cos(t), cy + up * r * std::sin(t), {std::cos(t), up * std::sin(t)}});
   }
   if (up < 0) std::reverse(out.begin(), out.end());

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/SafeFile.h"
 #include "render/Gl.h"
 #include "render/GlTexture.h"
 
@@ -81,11 +83,23 @@ TTF_Font* TextCache::Font(const std::string& file, int pixelSize) {
   const auto key = std::make_pair(file, pixelSize);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+  // Read through the program's file handle, so that nothing in a font's place holds the game up.
+  std::string problem = "no file of DejaVu Sans found";
+  TTF_Font* font = nullptr;
+  if (!file.empty()) {
+    auto [bytes, added] = fontFiles_.try_emplace(file);
+    std::string error;
+    if (added && SafeFile::ReadAll(file, bytes->second, error) != SafeFile::ReadResult::Read)
+      problem = "cannot read " + file + (error.empty() ? std::string() : ": " + error);
+    else if (bytes->second.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+      problem = file + " is too large for a font";
+    else if (!(font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->second.data(), static_cast<int>(bytes->second.size())),
+                                     1, pixelSize)))
+      problem = "no font in " + file + ": " + TTF_GetError();
+  }
   if (!font && !reportedFont_) {
     reportedFont_ = true;
-    Log::Error("Renderer: text is not drawn, no font" +
-               (file.empty() ? std::string(" file of DejaVu Sans found") : " in " + file + ": " + TTF_GetError()));
+    Log::Error("Renderer: text is not drawn, " + problem);
   }
   fonts_.emplace(key, font);
   return font;

@@ -53,6 +53,8 @@ class TextCache {
   bool ready_ = false;
   bool reportedFont_ = false;
   uint64_t frame_ = 0;
+  // The bytes of each font file read, which its fonts use for as long as they are open.
+  std::map<std::string, std::string> fontFiles_;
   std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
   std::unordered_map<std::string, Entry> entries_;
   TextTexture none_;

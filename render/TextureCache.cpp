@@ -3,8 +3,10 @@
 #include <stb/stb_image.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "platform/Log.h"
+#include "platform/SafeFile.h"
 #include "render/Gl.h"
 #include "render/GlTexture.h"
 
@@ -34,23 +36,42 @@ TextureCache::~TextureCache() {
     if (e.texture) glDeleteTextures(1, &e.texture);
 }
 
+namespace {
+
+// Decodes the picture file `file` into `e`; false with `problem`. The file is read through the
+// program's file handle, so no FIFO or device in the content can hold up the game.
+bool Decode(const std::string& file, TextureCache::Entry& e, std::string& problem) {
+  std::string bytes, error;
+  if (SafeFile::ReadAll(file, bytes, error) != SafeFile::ReadResult::Read) {
+    problem = file + ": " + (error.empty() ? "no file is there" : error);
+    return false;
+  }
+  if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    problem = file + ": too large for a picture";
+    return false;
+  }
+  int channels = 0;
+  stbi_set_flip_vertically_on_load_thread(1);  // rows bottom first, as GL reads them; this thread only
+  unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                static_cast<int>(bytes.size()), &e.width, &e.height, &channels, 4);
+  if (!pixels) {
+    problem = stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
+    return false;
+  }
+  e.texture = UploadRgba(pixels, e.width, e.height, true);
+  stbi_image_free(pixels);
+  return true;
+}
+
+}  // namespace
+
 const TextureCache::Entry& TextureCache::Get(const std::string& name) {
   auto it = entries_.find(name);
   if (it != entries_.end()) return it->second;
   Entry e;
   std::string problem;
   const std::string file = ContentFile(contentDir_, name, problem);
-  if (!file.empty()) {
-    int channels = 0;
-    stbi_set_flip_vertically_on_load_thread(1);  // rows bottom first, as GL reads them; this thread only
-    unsigned char* pixels = stbi_load(file.c_str(), &e.width, &e.height, &channels, 4);
-    if (pixels) {
-      e.texture = UploadRgba(pixels, e.width, e.height, true);
-      stbi_image_free(pixels);
-    } else {
-      problem = stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
-    }
-  }
+  if (!file.empty()) Decode(file, e, problem);
   if (!e.texture) Log::Warning("Renderer: no texture \"" + name + "\": " + problem);
   return entries_.emplace(name, e).first->second;
 }

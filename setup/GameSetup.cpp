@@ -4,13 +4,46 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/DataFolderLock.h"
 #include "platform/Log.h"
+#include "platform/SafeFile.h"
 #include "platform/World.h"
 #include "platform/content/ContentLoader.h"
 
 namespace sundae {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kLockKey = 0;  // its address keys the world's lock
+
+}  // namespace
+
+bool GameSetup::LockDataFolder(World& world, const std::string& dataDir, std::string& error) {
+  // Held by the world to its very end, past the last save of its services.
+  DataFolderLock& lock = world.Local<DataFolderLock>(&kLockKey);
+  std::string why;
+  switch (lock.Acquire(dataDir, why)) {
+    case DataFolderLock::Result::Locked:
+      break;
+    case DataFolderLock::Result::HeldElsewhere:
+      error =
+          why + "; only one game at a time can play with a data folder: close the other one or pass another --data-dir";
+      return false;
+    case DataFolderLock::Result::NoLockFile:
+    case DataFolderLock::Result::Failed:
+      // A folder that cannot hold a lock still plays, as it did before there was one; it is
+      // just not kept from a second game, and nothing is tidied in it.
+      Log::Warning(why + "; the game plays without keeping other games out of the folder");
+      return true;
+  }
+  // Holding the lock, no write of any other program is under way in the folder: a temporary
+  // file in it was left by a run that was stopped in the middle of a save.
+  for (const std::string& left : SafeFile::RemoveLeftTemporaries(dataDir))
+    Log::Info("Removed " + left + ", left unfinished by an earlier run that was stopped while saving");
+  return true;
+}
 
 std::string GameSetup::DefaultDataDir() {
   // Relative values of these variables are not valid and are ignored.
@@ -33,6 +66,7 @@ bool GameSetup::Prepare(World& world, const AppOptions& options, std::string& er
     error = "cannot create the data folder " + dataDir + (ec ? ": " + ec.message() : "");
     return false;
   }
+  if (!LockDataFolder(world, dataDir, error)) return false;
   world.SetDataDir(dataDir);
 
   const uint64_t seed =

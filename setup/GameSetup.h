@@ -11,10 +11,16 @@ class World;
 
 class GameSetup {
  public:
-  // Prepares `world`: creates the data folder and hands it to the world, seeds the random
-  // generator, loads and checks the content and registers its scenes. On failure returns
-  // false and `error` says why; each content fault has been written to the log.
+  // Prepares `world`: creates the data folder, locks it for the world (LockDataFolder) and
+  // hands it to the world, seeds the random generator, loads and checks the content and
+  // registers its scenes. On failure returns false and `error` says why; each content fault
+  // has been written to the log.
   static bool Prepare(World& world, const AppOptions& options, std::string& error);
+
+  // Takes the lock of `dataDir` for as long as `world` lives, then removes the temporary files
+  // that a stopped save left in it. False (with `error`) when another program holds the lock;
+  // a folder that cannot be locked at all plays unlocked, with a warning in the log.
+  static bool LockDataFolder(World& world, const std::string& dataDir, std::string& error);
 
   // $XDG_DATA_HOME/sundae-run, else ~/.local/share/sundae-run; empty when neither is known.
   static std::string DefaultDataDir();

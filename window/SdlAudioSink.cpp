@@ -5,15 +5,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Log.h"
+#include "platform/SafeFile.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioRequest.h"
 
 namespace sundae {
 
 namespace {
+
 int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// Decodes the sound file `file` whole; null with `problem`. The file is read through the
+// program's file handle, so no FIFO or device in the content can hold up the game.
+Mix_Chunk* Load(const std::string& file, std::string& problem) {
+  std::string bytes;
+  if (SafeFile::ReadAll(file, bytes, problem) != SafeFile::ReadResult::Read) {
+    if (problem.empty()) problem = "no file is there";
+    return nullptr;
+  }
+  if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    problem = "too large for a sound";
+    return nullptr;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  if (!chunk) problem = Mix_GetError();
+  return chunk;
+}
+
 }  // namespace
 
 SdlAudioSink::SdlAudioSink(std::string contentDir) : contentDir_(std::move(contentDir)) {}
@@ -53,10 +74,10 @@ Mix_Chunk* SdlAudioSink::Chunk(const AudioClip* clip) {
   if (it != chunks_.end()) return it->second;
   std::string problem;
   const std::string file = clip->FileIn(contentDir_, &problem);
-  Mix_Chunk* chunk = file.empty() ? nullptr : Mix_LoadWAV(file.c_str());
+  Mix_Chunk* chunk = file.empty() ? nullptr : Load(file, problem);
   if (!chunk)
     Log::Warning("Sound: the clip \"" + clip->assetName() +
-                 "\" does not play: " + (file.empty() ? problem : file + ": " + Mix_GetError()));
+                 "\" does not play: " + (file.empty() ? problem : file + ": " + problem));
   chunks_.emplace(clip, chunk);
   return chunk;
 }

@@ -10,6 +10,7 @@
 
 #include "bot/Bot.h"
 #include "platform/Log.h"
+#include "platform/StopSignals.h"
 #include "platform/World.h"
 #include "platform/audio/AudioOut.h"
 #include "platform/camera/Screen.h"
@@ -114,7 +115,9 @@ void WindowGame::UpdateGeometry() {
   if (pointer_) pointer_->SetGeometry(ww, wh, drawableWidth_, drawableHeight_, viewport_);
 }
 
-void WindowGame::DrawNow() { renderer_->Draw(world_, drawableWidth_, drawableHeight_, viewport_); }
+void WindowGame::DrawNow() {
+  if (drawing_) renderer_->Draw(world_, drawableWidth_, drawableHeight_, viewport_);
+}
 
 void WindowGame::Frame(float dt, bool present) {
   if (paused()) {
@@ -133,12 +136,34 @@ void WindowGame::Frame(float dt, bool present) {
 }
 
 void WindowGame::RunFrames(int frames, bool showLast) {
-  for (int i = 0; i < frames && !quit_; ++i) {
+  for (int i = 0; i < frames; ++i) {
     SDL_Event e;
     while (SDL_PollEvent(&e))
-      if (e.type == SDL_QUIT) quit_ = true;  // a fixed run takes no other input
+      if (e.type == SDL_QUIT) Quit();  // a fixed run takes no other input
+    if (StopSignals::Requested()) Quit();
+    if (quit_) break;
     Frame(kFixedStep, showLast || i + 1 < frames);
   }
+}
+
+void WindowGame::StepFixed(bool draw) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) Quit();  // a fixed run takes no other input but a new size
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+      UpdateGeometry();
+  }
+  if (StopSignals::Requested()) Quit();
+  if (quit_) return;
+  drawing_ = draw;
+  Frame(kFixedStep, false);
+  drawing_ = true;
+}
+
+void WindowGame::Quit() {
+  if (!quit_) world_.SendApplicationQuit();
+  quit_ = true;
 }
 
 void WindowGame::Present() { window_->Swap(); }
@@ -163,6 +188,8 @@ bool WindowGame::PlayFrame() {
   using Clock = std::chrono::steady_clock;
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
+  // Ctrl-C or a SIGTERM closes the game as closing the window does.
+  if (StopSignals::Requested()) Quit();
   if (quit_) return false;
   const auto now = Clock::now();
   const float dt =
@@ -175,8 +202,7 @@ bool WindowGame::PlayFrame() {
 void WindowGame::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
-      if (!quit_) world_.SendApplicationQuit();
-      quit_ = true;
+      Quit();
       return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -186,9 +212,11 @@ void WindowGame::HandleEvent(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
           SetPause(userPaused_, true);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_SHOWN:
           SetPause(userPaused_, false);
           break;
         default:

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "platform/SafeFile.h"
 #include "platform/SafeJson.h"
 #include "platform/content/ContentReport.h"
 
@@ -17,14 +16,17 @@ std::vector<std::string> ListJsonFiles(const std::string& root, const std::strin
   const fs::path base = fs::path(root) / sub;
   std::error_code ec;
   if (!fs::is_directory(base, ec)) return out;
+  // Whatever is named as a content file is one: a FIFO, a device, a broken link or a folder of
+  // that name is listed too, so that reading it reports it instead of the file going unseen.
   auto take = [&](const fs::directory_entry& e) {
-    if (e.is_regular_file(ec) && e.path().extension() == ".json")
-      out.push_back(e.path().lexically_relative(base).generic_string());
+    if (e.path().extension() != ".json") return false;
+    out.push_back(e.path().lexically_relative(base).generic_string());
+    return true;
   };
   if (recursive) {
     for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
-      take(*it);
+      if (take(*it)) it.disable_recursion_pending();
   } else {
     for (auto it = fs::directory_iterator(base, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) take(*it);
   }
@@ -47,14 +49,14 @@ std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::
 }
 
 std::optional<nlohmann::json> ReadJsonFile(const std::string& root, const std::string& rel, ContentReport& report) {
-  std::ifstream in(fs::path(root) / rel, std::ios::binary);
-  if (!in) {
-    report.Add({rel, "", "", "cannot be read"});
+  std::string text, error;
+  const SafeFile::ReadResult read = SafeFile::ReadAll((fs::path(root) / rel).string(), text, error);
+  if (read != SafeFile::ReadResult::Read) {
+    report.Add(
+        {rel, "", "", "cannot be read: " + (read == SafeFile::ReadResult::Missing ? "no file is there" : error)});
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseJsonText(text.str(), rel, report);
+  return ParseJsonText(text, rel, report);
 }
 
 void ReadGuarded(const std::string& file, ContentReport& report, const std::function<void()>& read) {

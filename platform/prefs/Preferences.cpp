@@ -1,12 +1,9 @@
 #include "platform/prefs/Preferences.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstring>
+#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/Log.h"
 #include "platform/SafeFile.h"
@@ -17,8 +14,14 @@ namespace sundae {
 namespace fs = std::filesystem;
 
 Preferences::~Preferences() {
-  // The world is closing: changes of its last frame still reach the file.
-  if (dirty_) Save();
+  // The world is closing: changes of its last frame still reach the file. Nothing may leave a
+  // destructor (it would end the program), so a fault is only logged.
+  if (!dirty_) return;
+  try {
+    Save();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("preferences: could not save on closing: ") + e.what());
+  }
 }
 
 std::string Preferences::filePath() const { return (fs::path(world_.dataDir()) / kFileName).string(); }
@@ -67,21 +70,20 @@ void Preferences::OnPhase(FramePhase phase, float) {
 
 void Preferences::Load() {
   const std::string path = filePath();
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return;  // a fresh installation: every key reads its default
-
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("preferences: cannot read " + path + ": " + std::strerror(errno) + "; defaults are used");
-    return;
+  std::string text, error;
+  switch (SafeFile::ReadAll(path, text, error, FileHandle::Links::Refuse)) {
+    case SafeFile::ReadResult::Missing:
+      return;  // a fresh installation: every key reads its default
+    case SafeFile::ReadResult::Failed:
+      return KeepAside(path, "cannot be read (" + error + ")");
+    case SafeFile::ReadResult::Read:
+      break;
   }
-  std::stringstream text;
-  text << in.rdbuf();
 
   nlohmann::json doc;
   SafeJson::Fault fault;
-  if (!SafeJson::Parse(text.str(), doc, fault)) return KeepDamagedAside(path, fault.Describe());
-  if (!doc.is_object()) return KeepDamagedAside(path, "it does not hold a JSON object");
+  if (!SafeJson::Parse(text, doc, fault)) return KeepAside(path, "is damaged (" + fault.Describe() + ")");
+  if (!doc.is_object()) return KeepAside(path, "is damaged (it does not hold a JSON object)");
 
   std::map<std::string, int> read;
   for (auto& [key, value] : doc.items()) {
@@ -90,28 +92,29 @@ void Preferences::Load() {
                        : value.is_number_integer()
                            ? value.get<long long>() >= INT_MIN && value.get<long long>() <= INT_MAX
                            : false;
-    if (!whole) return KeepDamagedAside(path, "the value of \"" + key + "\" is not a whole number");
+    if (!whole) return KeepAside(path, "is damaged (the value of \"" + key + "\" is not a whole number)");
     read[key] = static_cast<int>(value.get<long long>());
   }
   values_ = std::move(read);
 }
 
-void Preferences::KeepDamagedAside(const std::string& path, const std::string& why) {
-  // Find a name that is free, so an earlier damaged copy is never overwritten.
-  std::string aside = path + ".damaged";
-  std::error_code ec;
-  for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n) aside = path + ".damaged." + std::to_string(n);
-  fs::rename(path, aside, ec);
-  if (ec)
-    Log::Error("preferences: " + path + " is damaged (" + why + ") and could not be moved aside (" + ec.message() +
-               "); defaults are used");
-  else
-    Log::Error("preferences: " + path + " is damaged (" + why + "); kept as " + aside + ", defaults are used");
+void Preferences::KeepAside(const std::string& path, const std::string& problem) {
+  std::string why;
+  const std::string kept = SafeFile::KeepAside(path, why);
+  if (kept.empty()) {
+    // What cannot be moved is left as it is: nothing is written over it in this run.
+    blocked_ = true;
+    Log::Error("preferences: " + path + " " + problem + " and is left where it is (" + why +
+               "); defaults are used and no preferences are saved in this run");
+  } else {
+    Log::Error("preferences: " + path + " " + problem + "; kept as " + kept + ", defaults are used");
+  }
 }
 
 bool Preferences::Save() {
   EnsureLoaded();
-  dirty_ = false;  // a failed write is retried with the next change, not every frame
+  dirty_ = false;              // a failed write is retried with the next change, not every frame
+  if (blocked_) return false;  // said once, when the file was found
   nlohmann::json doc = nlohmann::json::object();
   for (auto& [key, value] : values_) doc[key] = value;
   const std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

@@ -1,10 +1,9 @@
 #include "platform/services/AdsSettingsFile.h"
 
 #include <cctype>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/SafeFile.h"
 #include "platform/SafeJson.h"
 #include "platform/content/ContentRequirements.h"
 
@@ -136,11 +135,16 @@ std::string AdsSettingsFile::Problem(const std::string& text, AdsSettings& out) 
 }
 
 std::string AdsSettingsFile::FileProblem(const std::string& path, AdsSettings& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "the file is missing or cannot be read";
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Problem(text.str(), out);
+  std::string text, error;
+  switch (SafeFile::ReadAll(path, text, error)) {
+    case SafeFile::ReadResult::Missing:
+      return "the file is missing";
+    case SafeFile::ReadResult::Failed:
+      return "the file cannot be read: " + error;
+    case SafeFile::ReadResult::Read:
+      break;
+  }
+  return Problem(text, out);
 }
 
 std::string AdsSettingsFile::Parse(const std::string& text, const std::string& source, AdsSettings& out) {

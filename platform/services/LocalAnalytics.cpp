@@ -1,9 +1,12 @@
 #include "platform/services/LocalAnalytics.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/FileHandle.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
@@ -30,11 +33,30 @@ void LocalAnalytics::DesignEvent(const std::string& eventName, float value) {
 void LocalAnalytics::Write(const std::string& line) {
   std::error_code ec;
   std::filesystem::create_directories(world_.dataDir(), ec);
-  std::ofstream out(path(), std::ios::app | std::ios::binary);
-  if (out) out << line << '\n';
-  if (out) return;
-  if (!reportedFailure_) Log::Error("analytics: cannot write " + path() + "; design events are dropped");
+  std::string error;
+  if (Append(line + '\n', error)) return;
+  if (!reportedFailure_) Log::Error("analytics: cannot write " + path() + ": " + error + "; design events are dropped");
   reportedFailure_ = true;
+}
+
+bool LocalAnalytics::Append(const std::string& text, std::string& error) {
+  const std::string file = path();
+  auto open = [&file] { return FileHandle::Open(file, FileHandle::Mode::Append, FileHandle::Links::Refuse); };
+  FileHandle out = open();
+  if (out.ok() && out.size() > 0 && out.size() + static_cast<long long>(text.size()) > kRotateBytes) {
+    out = FileHandle();
+    const std::string old = file + kOldSuffix;
+    if (std::rename(file.c_str(), old.c_str()) != 0) {
+      error = "cannot move it to " + old + " (" + std::strerror(errno) + ")";
+      return false;
+    }
+    out = open();
+  }
+  if (!out.ok() || !out.WriteAll(text)) {
+    error = out.error();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace sundae

@@ -3,7 +3,10 @@
 // the persistent data folder:
 //   {"type":"design","event":"Ads","value":1.0,"time":12.5}
 // ("time" is the world's time since start). Events sent before Initialize are kept and
-// written when it comes. A file that cannot be written is reported once in the log; the
+// written when it comes. The file stays small: a line that would take it past kRotateBytes
+// first moves it to "analytics.jsonl.1" (replacing the one there), so the two hold the latest
+// events in at most twice that. Only a regular file in the data folder is written, never
+// through a symbolic link. A file that cannot be written is reported once in the log; the
 // game goes on.
 #include <string>
 #include <vector>
@@ -17,6 +20,8 @@ class World;
 class LocalAnalytics : public AnalyticsService {
  public:
   static constexpr const char* kFileName = "analytics.jsonl";
+  static constexpr const char* kOldSuffix = ".1";
+  static constexpr long long kRotateBytes = 1 << 20;
 
   explicit LocalAnalytics(World& world) : world_(world) {}
 
@@ -29,6 +34,8 @@ class LocalAnalytics : public AnalyticsService {
 
  private:
   void Write(const std::string& line);
+  // Appends `text` to the file, moving a full one aside first; false with `error`.
+  bool Append(const std::string& text, std::string& error);
 
   World& world_;
   bool initialized_ = false;

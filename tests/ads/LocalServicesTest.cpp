@@ -1,9 +1,11 @@
 // The local stand-ins on their own: answers never come inside the call, fill draws repeat
-// with their seed, and analytics survives a data folder it cannot write.
+// with their seed, and analytics survives a data folder it cannot write and stays bounded.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -116,6 +118,36 @@ TEST(LocalAnalytics, EventsBeforeStartUpAreKeptAndAnUnwritableFolderIsReportedOn
   int errors = 0;
   for (const auto& l : Log::Lines()) errors += l.find("analytics: cannot write") != std::string::npos;
   EXPECT_EQ(errors, 1);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(LocalAnalytics, AFullFileMovesToTheOldOneSoTheTwoStayBounded) {
+  const auto dir = std::filesystem::temp_directory_path() / ("sundae-ads-rotate-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  World world;
+  world.SetDataDir(dir.string());
+  LocalAnalytics analytics(world);
+  analytics.Initialize();
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string old = analytics.path() + LocalAnalytics::kOldSuffix;
+  std::ofstream(old) << "the oldest events\n";
+  // One line short of full: the next event still fits, the one after it does not.
+  const std::string full(LocalAnalytics::kRotateBytes - 100, 'x');
+  std::ofstream(analytics.path(), std::ios::binary) << full;
+  analytics.DesignEvent("Ads", 1);
+  EXPECT_EQ(read(old), "the oldest events\n");
+  const std::string withOne = read(analytics.path());
+  EXPECT_GT(withOne.size(), full.size());
+  EXPECT_LE(withOne.size(), static_cast<size_t>(LocalAnalytics::kRotateBytes));
+  analytics.DesignEvent("Ads", 2);
+  EXPECT_EQ(read(old), withOne) << "the full file became the old one, replacing the oldest";
+  const std::string fresh = read(analytics.path());
+  EXPECT_EQ(fresh.rfind(R"({"type":"design","event":"Ads","value":2.0)", 0), 0u) << fresh;
+  EXPECT_EQ(fresh.find('\n'), fresh.size() - 1) << "one line";
   std::filesystem::remove_all(dir);
 }
 

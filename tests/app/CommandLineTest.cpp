@@ -99,4 +99,21 @@ TEST_F(CommandLineTest, TheGameRefusesToStartOnFaultyContent) {
   EXPECT_EQ(r.output.find("{\"level\""), std::string::npos);
 }
 
+TEST_F(CommandLineTest, AFaultNoCommandHandlesEndsWithAMessageNotAnAbort) {
+  // A number too big for any value: the JSON reader refuses it with an exception.
+  const fs::path dir = tmp / "huge";
+  fs::create_directories(dir / "templates");
+  std::ofstream(dir / "templates" / "T.json")
+      << R"({"name": "T", "components": [{"type": "Transform", "m_moveSpeed": 1e999}]})";
+  const std::string content = "'" + dir.string() + "'";
+  for (const std::string& args :
+       {"content check " + content, "--data-dir '" + (tmp / "data").string() + "' --content-dir " + content}) {
+    SCOPED_TRACE(args);
+    const RunResult r = Sundae(args, kNoDisplay);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_FALSE(r.output.empty()) << "it says what went wrong";
+    EXPECT_EQ(r.output.find("terminate called"), std::string::npos) << r.output;
+  }
+}
+
 }  // namespace

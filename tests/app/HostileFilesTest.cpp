@@ -1,7 +1,10 @@
 // Hostile files, from the outside: every JSON file the program reads, and content a designer
 // broke, give one clean fault that names the file (and the object and setting, where there
-// are any). Never a crash or a hang, and a damaged progress or preferences file is kept aside.
+// are any); so does anything else that stands in a file's place (a FIFO, a folder, a link out
+// of the folder). Never a crash or a hang, and a damaged progress or preferences file is kept
+// aside.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -60,7 +63,7 @@ class HostileFilesTest : public ::testing::Test {
 
   // A fresh copy of the game's content, to break.
   fs::path CopyOfContent(const std::string& name) {
-    const fs::path dir = tmp / name;
+    fs::path dir = tmp / name;
     fs::copy(SUNDAE_SOURCE_DIR "/content", dir, fs::copy_options::recursive);
     return dir;
   }
@@ -168,6 +171,123 @@ TEST_F(HostileFilesTest, EveryJsonReaderRefusesHostileValuesCleanlyAndNamesTheFi
               << "the damaged file is kept as it was";
         }
       }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- what stands in a file's place
+
+// Something that is not a regular file of the folder, where a reader looks for one.
+struct Occupant {
+  const char* label;
+  std::function<void(const fs::path& place, const fs::path& outside)> make;
+  bool link;           // a symbolic link out of the folder
+  bool toRegularFile;  // whose target is a regular file (content may link to one)
+  std::string says;    // how the program names it
+};
+
+std::vector<Occupant> Occupants() {
+  return {
+      {"a FIFO", [](const fs::path& place, const fs::path&) { ASSERT_EQ(::mkfifo(place.c_str(), 0644), 0); }, false,
+       false, "it is a FIFO, not a regular file"},
+      {"a folder", [](const fs::path& place, const fs::path&) { fs::create_directories(place / "inside"); }, false,
+       false, "it is a folder, not a file"},
+      {"a link to a FIFO outside the folder",
+       [](const fs::path& place, const fs::path& outside) { fs::create_symlink(outside / "fifo", place); }, true, false,
+       "it is a FIFO, not a regular file"},
+      {"a link to a file outside the folder",
+       [](const fs::path& place, const fs::path& outside) { fs::create_symlink(outside / "file.json", place); }, true,
+       true, "it is a FIFO, not a regular file"},
+  };
+}
+
+// One place where the program reads (or writes) a file, and how a run meets it.
+struct Place {
+  const char* label;
+  std::string rel;  // below the data folder or the content folder
+  bool dataFolder;  // links are refused there; in content and a named file they are followed
+  // Runs the program over `dir` (the data folder or a copy of the content).
+  std::function<RunResult(const fs::path& dir)> run;
+  std::string names;  // the start of the file's name in the program's words
+  int status;         // 1: the program refuses to go on; 0: it goes on without the file
+  bool keptAside;     // a file of the player's progress is moved aside, a folder left in place
+};
+
+TEST_F(HostileFilesTest, NoFifoFolderOrLinkInAFilesPlaceHoldsTheProgramUpOrLeadsItOutOfItsFolder) {
+  const fs::path outside = tmp / "outside";
+  fs::create_directories(outside);
+  ASSERT_EQ(::mkfifo((outside / "fifo").c_str(), 0644), 0);
+  const std::string outsideText = R"({"Music": 1})";
+  WriteText(outside / "file.json", outsideText);
+  // A run that waits on a FIFO never ends by itself: a minute is ample for one level.
+  constexpr int kSeconds = 60;
+  const auto play = [](const fs::path& dir) {
+    return Sundae("--data-dir " + Quoted(dir) + " autoplay --levels 1 --seed 3", "", kSeconds);
+  };
+  const auto checkAndStart = [this](const fs::path& content) {
+    RunResult check = Sundae("content check " + Quoted(content), "", kSeconds);
+    const RunResult start =
+        Sundae("--data-dir " + Quoted(tmp / "data") + " --content-dir " + Quoted(content) + " autoplay --levels 1", "",
+               kSeconds);
+    EXPECT_EQ(start.status, 1) << start.output;
+    EXPECT_NE(start.output.find("the game does not start"), std::string::npos) << start.output;
+    check.output += "\n--- start ---\n" + start.output;
+    return check;
+  };
+  const std::vector<Place> places = {
+      {"progress file", ProgressFile::kFileName, true, play, "Progress file ", 0, true},
+      {"preferences", "Preferences.json", true, play, "preferences: ", 0, true},
+      {"analytics", "analytics.jsonl", true, play, "analytics: cannot write ", 0, false},
+      {"progress file named to `save dump`", "record.dat", false,
+       [](const fs::path& dir) { return Sundae("save dump " + Quoted(dir / "record.dat"), "", kSeconds); },
+       "cannot read ", 1, false},
+      {"content template", "templates/Hostile.json", false, checkAndStart, "", 1, false},
+      {"content asset file", "assets/hostile.json", false, checkAndStart, "", 1, false},
+      {"ads settings", "settings/ads.json", false, checkAndStart, "", 1, false},
+      {"physics settings", "settings/physics.json", false, checkAndStart, "", 1, false},
+  };
+  for (const Place& place : places) {
+    for (const Occupant& occupant : Occupants()) {
+      SCOPED_TRACE(std::string(place.label) + " is " + occupant.label);
+      // Content may link to a file elsewhere, and a player may name any file to `save dump`.
+      if (!place.dataFolder && occupant.toRegularFile) continue;
+      const bool content = place.names.empty();
+      const fs::path dir = content ? CopyOfContent("content") : tmp / "data";
+      fs::remove_all(tmp / "data");
+      fs::create_directories(dir);
+      const fs::path at = dir / place.rel;
+      fs::remove_all(at);
+      occupant.make(at, outside);
+
+      const RunResult r = place.run(dir);
+      ASSERT_NE(r.status, 124) << "the program hung";
+      EXPECT_EQ(r.status, place.status) << r.output.substr(0, 2000);
+      const std::string says =
+          occupant.link && place.dataFolder ? "it is a symbolic link, which the game does not follow" : occupant.says;
+      // The data folder's files are named by their path, content files as the check names them.
+      const std::string named = content ? place.rel + ": " : place.names + at.string();
+      bool found = false;
+      std::istringstream lines(r.output);
+      for (std::string line; std::getline(lines, line);)
+        found = found || (line.find(named) != std::string::npos && line.find(says) != std::string::npos);
+      EXPECT_TRUE(found) << "no line names " << named << " and says " << says << ":\n" << r.output.substr(0, 2000);
+
+      if (place.keptAside) {
+        const bool folder = std::string(occupant.label) == "a folder";
+        // A folder is not ours to move; the rest is moved aside untouched, a link as a link.
+        const fs::path aside = at.string() + ".damaged";
+        EXPECT_EQ(fs::exists(fs::symlink_status(aside)), !folder);
+        if (folder) {
+          EXPECT_TRUE(fs::exists(at / "inside")) << "nothing is saved over it";
+        } else {
+          EXPECT_EQ(fs::is_symlink(aside), occupant.link);
+        }
+      } else if (place.dataFolder) {
+        EXPECT_EQ(fs::is_symlink(at), occupant.link) << "left as it was";
+      }
+      EXPECT_EQ(ReadText(outside / "file.json"), outsideText) << "nothing was written out of the folder";
+      EXPECT_EQ(fs::status(outside / "fifo").type(), fs::file_type::fifo);
+      if (content) fs::remove_all(dir);
     }
   }
 }

@@ -67,7 +67,10 @@ TEST_F(GrainContentTest, RemovedGrainsAreReclaimed) {
   Slab(Powder::kRemovalLayer, Vec3(0, -0.1f, 0));
   Frames(1);
   const size_t before = world.ObjectCount();
-  for (int i = 0; i < 20; ++i) Grain(kGrains[i % 6], Vec3(0.2f * (i % 5), 0.3f, 0.2f * (i / 5)));
+  for (int i = 0; i < 20; ++i) {
+    const int row = i / 5;
+    Grain(kGrains[i % 6], Vec3(0.2f * (i % 5), 0.3f, 0.2f * row));
+  }
   Frames(2);  // every grain has had its first frame
   EXPECT_EQ(world.ObjectCount(), before + 20);
   Seconds(2);

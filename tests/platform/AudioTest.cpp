@@ -1,4 +1,5 @@
 // Audio model: what sources ask of the sound output, how long they play, and clip paths.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,7 @@ TEST_F(AudioTest, PlayingEndsAfterTheClipUnlessLooping) {
       s.PlayOneShot(pop);
     else
       s.Play();
-    const int frames = static_cast<int>(c.seconds / kStep + 0.5f);
+    const int frames = static_cast<int>(std::lround(c.seconds / kStep));
     for (int i = 0; i < frames; ++i) w.Step(kStep);
     EXPECT_EQ(s.isPlaying(), c.playing) << c.what;
   }

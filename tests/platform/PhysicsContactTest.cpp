@@ -1,5 +1,6 @@
 // Contacts: trigger enter and exit, collision enter, which pairs are tested, layers, and what
 // happens when colliders are switched off, change kind or their objects are destroyed.
+#include <cmath>
 #include <map>
 
 #include "PhysicsFixture.h"
@@ -26,7 +27,7 @@ class PhysicsContactTest : public PhysicsTest {
     return z;
   }
   void Run(float distance, float speed = 5) {
-    const int frames = static_cast<int>(distance / (speed * kStep) + 0.5f);
+    const int frames = static_cast<int>(std::lround(distance / (speed * kStep)));
     for (int i = 0; i < frames; ++i) {
       runner->transform().Translate(Vec3(0, 0, speed * kStep));
       Frames(1);

@@ -135,7 +135,7 @@ TEST_F(PrefsTest, AnEarlierDamagedCopyIsNeverOverwritten) {
   auto w = Launch(dir);
   EXPECT_EQ(w->Service<Preferences>().GetInt("Music", 1), 1);
   EXPECT_EQ(ReadFile(file().string() + ".damaged"), "first");
-  EXPECT_EQ(ReadFile(file().string() + ".damaged.1"), "second");
+  EXPECT_EQ(ReadFile(file().string() + ".damaged-2"), "second");
 }
 
 TEST_F(PrefsTest, FailedWriteIsLoggedAndTheValuesStayInMemory) {

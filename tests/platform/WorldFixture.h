@@ -2,6 +2,8 @@
 // A headless world stepped at a fixed 1/60 s, for engine and game tests.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/Log.h"
 #include "platform/World.h"
 
@@ -18,7 +20,7 @@ class WorldTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) world.Step(dt);
   }
   // Steps until `seconds` of game time have passed.
-  void Seconds(float seconds) { Frames(static_cast<int>(seconds / kStep + 0.5f)); }
+  void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds / kStep))); }
 };
 
 }  // namespace sundae::test

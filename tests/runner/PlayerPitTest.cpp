@@ -1,4 +1,6 @@
 // The pit lift: rise by the stack, toggle "Reverse", hold, come down; and the plain fall.
+#include <cmath>
+
 #include "RunnerFixture.h"
 
 namespace sundae::test {
@@ -15,7 +17,7 @@ class PlayerPitTest : public RunnerTest {
   };
   Peak Watch(float seconds) {
     Peak peak;
-    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) {
+    for (int i = 0; i < static_cast<int>(std::lround(seconds / kStep)); ++i) {
       world.Step(kStep);
       if (Y() > peak.y + 1e-6f) peak = {Y(), world.time()};
     }

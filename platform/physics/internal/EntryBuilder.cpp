@@ -396,6 +396,7 @@ void PhysicsWorld::Impl::ApplyStructure() {
     }
     if (!e->dirty && e->built) {
       const Transform& t = e->object->transform();
+      // NOLINTNEXTLINE(bugprone-branch-clone): a scale that cannot be resized in place rebuilds too
       if (t.parent() != e->parent || e->object->layer() != e->layer) {
         e->dirty = true;
       } else if (const Vec3 scale = t.lossyScale(); ScaleChanged(scale, e->scale) && !Rescale(*e, scale)) {

@@ -3,17 +3,18 @@
 // end the program: the signals are blocked in this thread and wait on a descriptor that the
 // run polls, so a long run can stop its workers, remove its folders and still write what it
 // gathered. On destruction any stop request still waiting is taken and the signals are
-// unblocked again.
+// unblocked again. (The game's play loops use platform/StopSignals, a flag they read between
+// frames; a run that waits on its workers' pipes wants the request as a descriptor to poll.)
 #include <csignal>
 
 namespace sundae {
 
-class StopSignals {
+class PolledStopSignals {
  public:
-  StopSignals();
-  ~StopSignals();
-  StopSignals(const StopSignals&) = delete;
-  StopSignals& operator=(const StopSignals&) = delete;
+  PolledStopSignals();
+  ~PolledStopSignals();
+  PolledStopSignals(const PolledStopSignals&) = delete;
+  PolledStopSignals& operator=(const PolledStopSignals&) = delete;
 
   // Readable once a stop was requested; -1 if the descriptor could not be made.
   int fd() const { return fd_; }

@@ -1,4 +1,4 @@
-#include "balance/StopSignals.h"
+#include "balance/PolledStopSignals.h"
 
 #include <pthread.h>
 #include <sys/signalfd.h>
@@ -19,13 +19,13 @@ sigset_t StopSet() {
 
 }  // namespace
 
-StopSignals::StopSignals() {
+PolledStopSignals::PolledStopSignals() {
   const sigset_t set = StopSet();
   pthread_sigmask(SIG_BLOCK, &set, &previous_);
   fd_ = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
 }
 
-bool StopSignals::Requested() {
+bool PolledStopSignals::Requested() {
   if (fd_ >= 0) {
     signalfd_siginfo info;
     while (::read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) requested_ = true;
@@ -37,7 +37,7 @@ bool StopSignals::Requested() {
   return requested_;
 }
 
-StopSignals::~StopSignals() {
+PolledStopSignals::~PolledStopSignals() {
   Requested();  // a request left waiting would end the program the moment it is unblocked
   if (fd_ >= 0) ::close(fd_);
   pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
