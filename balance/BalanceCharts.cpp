@@ -419,13 +419,13 @@ bool BalanceCharts::Draw(const BalanceRun& run, const BalanceSummary& summary, c
     scripts.push_back(c.File());
   }
 
-  SpawnSpec spec;
-  spec.argv = {"gnuplot"};
-  spec.argv.insert(spec.argv.end(), scripts.begin(), scripts.end());
-  spec.cwd = dir.string();
-  spec.stderrPath = (dir / "gnuplot.log").string();
+  SpawnRequest request;
+  request.argv = {"gnuplot"};
+  request.argv.insert(request.argv.end(), scripts.begin(), scripts.end());
+  request.cwd = dir.string();
+  request.stderrPath = (dir / "gnuplot.log").string();
   Spawned spawned;
-  if (!Subprocess::Spawn(spec, spawned, error)) {
+  if (!Subprocess::Spawn(request, spawned, error)) {
     error += " (the charts are drawn with gnuplot: scripts/install-deps.sh installs it)";
     return false;
   }

@@ -52,11 +52,11 @@ bool BalanceWorkers::Run(const LineHandler& onLine, const EndHandler& onEnd, con
     }
     while (next < tasks_.size() && static_cast<int>(running_.size()) < jobs_) {
       const size_t task = next++;
-      SpawnSpec spec = tasks_[task].spawn;
-      spec.pipeStdout = true;
+      SpawnRequest request = tasks_[task].spawn;
+      request.pipeStdout = true;
       Spawned spawned;
       std::string error;
-      if (!Subprocess::Spawn(spec, spawned, error)) {
+      if (!Subprocess::Spawn(request, spawned, error)) {
         onEnd(task, -1, error);
         continue;
       }

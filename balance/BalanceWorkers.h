@@ -18,7 +18,7 @@ namespace sundae {
 class PolledStopSignals;
 
 struct WorkerTask {
-  SpawnSpec spawn;  // standard output is piped to the pool
+  SpawnRequest spawn;  // standard output is piped to the pool
 };
 
 class BalanceWorkers {

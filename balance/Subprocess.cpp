@@ -32,14 +32,14 @@ struct SpawnParts {
 
 }  // namespace
 
-bool Subprocess::Spawn(const SpawnSpec& spec, Spawned& out, std::string& error) {
-  if (spec.argv.empty()) {
+bool Subprocess::Spawn(const SpawnRequest& request, Spawned& out, std::string& error) {
+  if (request.argv.empty()) {
     error = "no program to start";
     return false;
   }
   SpawnParts parts;
   int pipeFds[2] = {-1, -1};
-  if (spec.pipeStdout) {
+  if (request.pipeStdout) {
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
       error = std::string("cannot make a pipe: ") + std::strerror(errno);
       return false;
@@ -49,9 +49,9 @@ bool Subprocess::Spawn(const SpawnSpec& spec, Spawned& out, std::string& error) 
     posix_spawn_file_actions_addopen(&parts.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   }
   posix_spawn_file_actions_addopen(&parts.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  const std::string errPath = spec.stderrPath.empty() ? "/dev/null" : spec.stderrPath;
+  const std::string errPath = request.stderrPath.empty() ? "/dev/null" : request.stderrPath;
   posix_spawn_file_actions_addopen(&parts.actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (!spec.cwd.empty()) posix_spawn_file_actions_addchdir_np(&parts.actions, spec.cwd.c_str());
+  if (!request.cwd.empty()) posix_spawn_file_actions_addchdir_np(&parts.actions, request.cwd.c_str());
 
   // The child starts with no blocked signals and their default actions, whatever the parent
   // blocks while it waits for a Ctrl-C, and in a group of its own.
@@ -66,21 +66,21 @@ bool Subprocess::Spawn(const SpawnSpec& spec, Spawned& out, std::string& error) 
   posix_spawnattr_setflags(&parts.attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   std::vector<char*> argv;
-  for (const std::string& a : spec.argv) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& a : request.argv) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
-  const bool byName = spec.argv[0].find('/') == std::string::npos;
+  const bool byName = request.argv[0].find('/') == std::string::npos;
   const int rc = byName ? posix_spawnp(&pid, argv[0], &parts.actions, &parts.attr, argv.data(), environ)
                         : posix_spawn(&pid, argv[0], &parts.actions, &parts.attr, argv.data(), environ);
-  if (spec.pipeStdout) ::close(pipeFds[1]);
+  if (request.pipeStdout) ::close(pipeFds[1]);
   if (rc != 0) {
-    if (spec.pipeStdout) ::close(pipeFds[0]);
-    error = "cannot start " + spec.argv[0] + ": " + std::strerror(rc);
+    if (request.pipeStdout) ::close(pipeFds[0]);
+    error = "cannot start " + request.argv[0] + ": " + std::strerror(rc);
     return false;
   }
   out.pid = pid;
   out.stdoutFd = -1;
-  if (spec.pipeStdout) {
+  if (request.pipeStdout) {
     ::fcntl(pipeFds[0], F_SETFL, ::fcntl(pipeFds[0], F_GETFL) | O_NONBLOCK);
     out.stdoutFd = pipeFds[0];
   }

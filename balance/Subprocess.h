@@ -9,7 +9,7 @@
 
 namespace sundae {
 
-struct SpawnSpec {
+struct SpawnRequest {
   std::vector<std::string> argv;  // argv[0] is the program: a path, or a name looked up in PATH
   std::string cwd;                // empty: the parent's
   std::string stderrPath;         // empty: /dev/null
@@ -24,7 +24,7 @@ struct Spawned {
 class Subprocess {
  public:
   // False with `error` set when the program could not be started.
-  static bool Spawn(const SpawnSpec& spec, Spawned& out, std::string& error);
+  static bool Spawn(const SpawnRequest& request, Spawned& out, std::string& error);
   // Waits for the process and returns its exit status, or 128 + the signal that ended it.
   static int Wait(pid_t pid);
   // "exit status 3", "killed by signal 9".

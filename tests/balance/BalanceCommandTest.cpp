@@ -86,18 +86,18 @@ class BalanceCommandTest : public ::testing::Test {
 
   fs::path scratch() const { return tmp / "scratch"; }
 
-  SpawnSpec Spec(const std::vector<std::string>& args) {
-    SpawnSpec spec;
-    spec.argv = {Program()};
-    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-    spec.stderrPath = (tmp / "stderr.txt").string();
-    return spec;
+  SpawnRequest Request(const std::vector<std::string>& args) {
+    SpawnRequest request;
+    request.argv = {Program()};
+    request.argv.insert(request.argv.end(), args.begin(), args.end());
+    request.stderrPath = (tmp / "stderr.txt").string();
+    return request;
   }
   Outcome Balance(const std::vector<std::string>& args) {
     Outcome r;
     Spawned spawned;
     std::string error;
-    if (!Subprocess::Spawn(Spec(args), spawned, error)) {
+    if (!Subprocess::Spawn(Request(args), spawned, error)) {
       ADD_FAILURE() << error;
       return r;
     }
@@ -228,14 +228,14 @@ TEST_F(BalanceCommandTest, TheReportRendersInHeadlessChromiumWithEveryChartDrawn
 }
 
 TEST_F(BalanceCommandTest, CtrlCStopsTheWorkersRemovesTheScratchFolderAndWritesWhatWasGathered) {
-  SpawnSpec spec = Spec({"balance", "--players", "40", "--levels", "1", "--bot", "skilled", "--jobs", "1",
-                         "--shop-every", "0", "--out", (tmp / "out").string()});
+  SpawnRequest request = Request({"balance", "--players", "40", "--levels", "1", "--bot", "skilled", "--jobs", "1",
+                                  "--shop-every", "0", "--out", (tmp / "out").string()});
   Spawned spawned;
   std::string error;
-  ASSERT_TRUE(Subprocess::Spawn(spec, spawned, error)) << error;
+  ASSERT_TRUE(Subprocess::Spawn(request, spawned, error)) << error;
   // The progress line tells when a first player is done: "  3/40 players".
-  auto somePlayerDone = [&spec] {
-    const std::string err = ReadFile(spec.stderrPath);
+  auto somePlayerDone = [&request] {
+    const std::string err = ReadFile(request.stderrPath);
     for (size_t at = err.find("/40 players"); at != std::string::npos; at = err.find("/40 players", at + 1)) {
       size_t digits = at;
       while (digits > 0 && std::isdigit(static_cast<unsigned char>(err[digits - 1]))) --digits;
@@ -248,7 +248,7 @@ TEST_F(BalanceCommandTest, CtrlCStopsTheWorkersRemovesTheScratchFolderAndWritesW
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ::kill(spawned.pid, SIGINT);
   const int status = Subprocess::Wait(spawned.pid);
-  const std::string err = ReadFile(spec.stderrPath);
+  const std::string err = ReadFile(request.stderrPath);
   EXPECT_EQ(status, 130) << err;
   EXPECT_NE(err.find("with what was gathered before the stop"), std::string::npos) << err;
   const auto rows = ReadCsv(tmp / "out" / "levels.csv");
