@@ -32,6 +32,13 @@ bool WritePng(const std::string& file, const std::vector<unsigned char>& rgba, i
     error = "nothing to write";
     return false;
   }
+  // stb's default level 8 takes about twice as long for files hardly smaller; a screenshot is
+  // written at start-up's end, where that time shows. Set once: the level is stb's own global.
+  static const bool levelChosen = [] {
+    stbi_write_png_compression_level = 4;
+    return true;
+  }();
+  (void)levelChosen;
   // Encoded in memory, then written as every file of the program is: whole or not at all, and
   // never into whatever stands at the path (a FIFO would hold the game up).
   std::string png;
