@@ -173,8 +173,10 @@ TEST_F(PhysicsContactTest, SwitchingOffEndsContactsSilentlyAndOnStartsThemAgain)
 }
 
 TEST_F(PhysicsContactTest, AHandlerThatSwitchesTheOtherColliderOffStopsItsSideHearing) {
-  // The runner's handler switches the pourer's box off, as the runner does with a sauce pourer.
+  // The runner's first handler switches the pourer's box off, as the runner does with a sauce
+  // pourer: neither the runner's second listener nor the pourer hears of the contact.
   MakeRunner();
+  Listen(*runner, "#2");
   Zone("pourer", Vec3(0, 0.5f, 0));
   runner->GetComponent<ContactLog>()->onEnter = [](Collider& other) {
     other.gameObject()->GetComponent<BoxCollider>()->SetEnabled(false);
@@ -192,11 +194,12 @@ TEST_F(PhysicsContactTest, DestroyedObjectsLeaveTheirContactsWithoutCalls) {
   runner->GetComponent<ContactLog>()->onEnter = [&](Collider& c) {
     if (c.gameObject() == &piece) world.Destroy(&other);
   };
+  Listen(*runner, "#2");  // hears of the piece, but not of the destroyed zone
   Frames(1);
-  EXPECT_EQ(contacts, (std::vector<std::string>{"runner enter piece", "piece enter runner"}));
+  EXPECT_EQ(contacts, (std::vector<std::string>{"runner enter piece", "runner#2 enter piece", "piece enter runner"}));
   world.Destroy(&piece, 0.1f);  // as a collected piece
   Seconds(0.5f);
-  EXPECT_EQ(contacts.size(), 2u);  // no exits
+  EXPECT_EQ(contacts.size(), 3u);  // no exits
   EXPECT_EQ(physics().touchingPairCount(), 0u);
   EXPECT_EQ(physics().colliderCount(), 1u);  // only the runner's box is left
   Zone("next", Vec3(0, 0.5f, 0));

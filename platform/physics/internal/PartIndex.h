@@ -26,6 +26,7 @@ class PartIndex {
     if (it == items_.end() || it->first != id || !it->second) return;
     it->second = nullptr;
     --count_;
+    ++removals_;
     if (items_.size() - count_ > count_) {
       items_.erase(std::remove_if(items_.begin(), items_.end(), [](const auto& e) { return !e.second; }), items_.end());
     }
@@ -35,6 +36,8 @@ class PartIndex {
     return it != items_.end() && it->first == id ? it->second : nullptr;
   }
   size_t size() const { return count_; }
+  // How many items have left so far: while it stays, every item found is still in the index.
+  uint64_t removals() const { return removals_; }
 
  private:
   using Item = std::pair<uint32_t, T*>;
@@ -47,6 +50,7 @@ class PartIndex {
 
   std::vector<Item> items_;
   size_t count_ = 0;
+  uint64_t removals_ = 0;
 };
 
 }  // namespace sundae::physics_detail
