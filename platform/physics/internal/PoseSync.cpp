@@ -29,6 +29,27 @@ void PlaceParts(physics_detail::BulletScene& scene, Entry& e, bool wakeNeighbour
     }
 }
 
+// Bullet's saveKinematicState for a body kept out of its world: the velocity of its motion over
+// the step of `h` seconds. A body that only moved, its turn unchanged (the carried pieces' mostly
+// is), has no angular velocity, and the rotation maths are skipped.
+void SaveKinematicMotion(btRigidBody& body, btScalar h) {
+  if (h == 0) return;
+  btTransform now = body.getWorldTransform();
+  if (btMotionState* m = body.getMotionState()) m->getWorldTransform(now);
+  if (!(now.getBasis() == body.getInterpolationWorldTransform().getBasis())) {
+    body.saveKinematicState(h);
+    return;
+  }
+  const btVector3 velocity = (now.getOrigin() - body.getInterpolationWorldTransform().getOrigin()) / h;
+  const btVector3 still(0, 0, 0);
+  body.setWorldTransform(now);
+  body.setLinearVelocity(velocity);
+  body.setAngularVelocity(still);
+  body.setInterpolationLinearVelocity(velocity);
+  body.setInterpolationAngularVelocity(still);
+  body.setInterpolationWorldTransform(now);
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::ReadPoses() {
@@ -116,7 +137,7 @@ void PhysicsWorld::Impl::PrepareSubStep(float fraction, float h) {
     }
     // Bullet takes the velocity of each awake kinematic body in its world from its motion
     // over the step; a body kept out of the world gets the same (a still one: zero).
-    if (e->body && !e->bodyInWorld && e->kinematic) e->body->saveKinematicState(h);
+    if (e->body && !e->bodyInWorld && e->kinematic) SaveKinematicMotion(*e->body, h);
   }
   for (Entry* e : dynamics) e->preStepVelocity = e->body->isActive() ? FromBt(e->body->getLinearVelocity()) : Vec3(0);
   for (Entry* e : forced) {
