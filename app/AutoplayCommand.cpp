@@ -81,7 +81,7 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
   }
 
   AutoplayTally& tally = world.Service<AutoplayTally>();
-  Bot bot(world.random().CurrentSeed());
+  Bot bot(world.random().CurrentSeed(), options.bot);
   ShopBot shopBot(world);
   world.LoadSceneImmediately(kLevelScene);
   std::unique_ptr<AutoplayLevelWatch> watch;
@@ -116,6 +116,7 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
       const AutoplaySpan span = tally.Take();
       report.seconds = span.seconds;
       report.adverts = span.adverts;
+      report.bot = NameOf(options.bot);
       out << report.ToJsonLine() << '\n';
       out.flush();
       watch.reset();
@@ -142,7 +143,12 @@ void AddAutoplayCommand(CLI::App& app, const AppOptions& options) {
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
   cmd->add_option("--shop-every", opts->shopEvery, "visit the shop after every K-th level")->check(CLI::PositiveNumber);
-  cmd->callback([opts, &options]() {
+  auto botName = std::make_shared<std::string>(NameOf(BotStyle::Skilled));
+  cmd->add_option("--bot", *botName,
+                  "who plays: skilled (default), novice (reads only the screen) or idle (never steers)")
+      ->check(CLI::IsMember({"skilled", "novice", "idle"}));
+  cmd->callback([opts, botName, &options]() {
+    opts->bot = BotStyleNamed(*botName).value_or(BotStyle::Skilled);
     // Standard output carries the level lines only; the game's log goes to standard error.
     const int code = RunAutoplay(options, *opts, std::cout, std::cerr);
     std::cout.flush();

@@ -1,5 +1,6 @@
 #pragma once
-// `sundae autoplay --levels N [--seed S] [--data-dir D] [--ads-fill F] [--frame-cap C] [--shop-every K]`:
+// `sundae autoplay --levels N [--seed S] [--data-dir D] [--ads-fill F] [--frame-cap C] [--shop-every K]
+// [--bot skilled|novice|idle]`:
 // a bot plays N levels headless through the real level scene, the real flow, physics and
 // buttons, at a fixed frame time of 1/60 s and as fast as the machine allows, and prints one
 // JSON line per finished level. The progress file in the data folder carries over between runs; the same seed, data
@@ -8,6 +9,8 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+
+#include "bot/BotStyle.h"
 
 namespace CLI {
 class App;
@@ -26,6 +29,7 @@ struct AutoplayOptions {
   // After every shopEvery-th finished level the bot visits the shop before the next level
   // (0: never).
   int shopEvery = 0;
+  BotStyle bot = BotStyle::Skilled;
 };
 
 void AddAutoplayCommand(CLI::App& app, const AppOptions& options);

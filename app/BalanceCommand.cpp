@@ -35,8 +35,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kDefaultBot = "skilled";  // what today's autoplay plays without --bot
-
 // The run's scratch folder (data folders, worker logs, chart files), removed however the run ends.
 class ScratchFolder {
  public:
@@ -218,11 +216,8 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
           task.spawn.argv.push_back("--shop-every");
           task.spawn.argv.push_back(std::to_string(options.shopEvery));
         }
-        // Today's autoplay knows no --bot; its one bot is the default.
-        if (bot != kDefaultBot) {
-          task.spawn.argv.push_back("--bot");
-          task.spawn.argv.push_back(bot);
-        }
+        task.spawn.argv.push_back("--bot");
+        task.spawn.argv.push_back(bot);
         task.spawn.stderrPath = (scratch.path() / (name + ".log")).string();
         tasks.push_back(std::move(task));
         run.players.push_back(std::move(player));

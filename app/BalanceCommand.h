@@ -23,8 +23,8 @@ struct AppOptions;
 struct BalanceOptions {
   int players = 0;
   int levels = 0;
-  // Today the autoplay has one bot, skilled; novice and idle are on their way.
-  std::vector<std::string> bots = {"skilled"};
+  // A new player and a practised one, side by side (the autoplay also knows "idle").
+  std::vector<std::string> bots = {"novice", "skilled"};
   std::optional<int> jobs;  // none: every core
   int shopEvery = 3;        // a shop visit after every K-th level; 0: none
   std::string compare;      // a second content folder, or empty

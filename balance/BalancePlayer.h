@@ -14,7 +14,8 @@ namespace sundae {
 // Adverts seen, by kind: "interstitial" or a rewarded video's placement name.
 using AdvertCounts = std::map<std::string, int>;
 
-struct BalanceShopVisit {
+// (The JSON member makes tidy suspect the implicit moves of throwing; its moves do not.)
+struct BalanceShopVisit {       // NOLINT(bugprone-exception-escape)
   nlohmann::ordered_json line;  // as printed
   std::vector<std::string> unlocked;
   int coinsGained = 0;
@@ -22,7 +23,7 @@ struct BalanceShopVisit {
   AdvertCounts adverts;
 };
 
-struct BalanceLevelRow {
+struct BalanceLevelRow {        // NOLINT(bugprone-exception-escape): as above
   nlohmann::ordered_json line;  // as printed
   int level = 0;
   bool won = false;

@@ -1,6 +1,7 @@
 #include "balance/BalanceSeries.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "balance/BalanceRun.h"
 
@@ -18,8 +19,11 @@ std::string ColourOf(const std::string& bot, size_t index) {
 
 // The same hue, darker: the comparison folder's lines stand apart from the first folder's.
 std::string Darker(const std::string& colour) {
-  unsigned r = 0, g = 0, b = 0;
-  if (std::sscanf(colour.c_str(), "#%02x%02x%02x", &r, &g, &b) != 3) return colour;
+  if (colour.size() != 7 || colour[0] != '#') return colour;
+  char* end = nullptr;
+  const unsigned long rgb = std::strtoul(colour.c_str() + 1, &end, 16);
+  if (end != colour.c_str() + colour.size()) return colour;
+  const unsigned r = (rgb >> 16) & 0xff, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
   char out[32];
   std::snprintf(out, sizeof out, "#%02x%02x%02x", r * 11 / 20, g * 11 / 20, b * 11 / 20);
   return out;

@@ -20,7 +20,9 @@ inline uint64_t AllocationCount() { return allocationCount.load(std::memory_orde
 
 }  // namespace sundae
 
-void* operator new(std::size_t size) {
+// Replacement allocation functions: each benchmark program includes this header from its one
+// source file, so there is one definition per program.
+void* operator new(std::size_t size) {  // NOLINT(misc-definitions-in-headers)
   sundae::allocationCount.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
@@ -29,6 +31,6 @@ void* operator new(std::size_t size) {
 // The compiler cannot see that the replaced operator new above takes its memory from malloc.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { std::free(p); }               // NOLINT(misc-definitions-in-headers)
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }  // NOLINT(misc-definitions-in-headers)
 #pragma GCC diagnostic pop

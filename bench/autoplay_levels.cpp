@@ -1,5 +1,6 @@
-// The headless autoplay as the program runs it: the bot plays 50 levels from a fresh data
-// folder through the real level scene (seed 1). Reported per run: the frames simulated, the
+// The headless autoplay as the program runs it: each bot (skilled, novice, idle) plays 50
+// levels from a fresh data folder through the real level scene (seed 1); the novice looks at
+// the screen through the visibility map every few frames. Reported per run: the frames simulated, the
 // frames simulated per CPU second, and that rate as a multiple of real time (60 frames a
 // second of play).
 #include <benchmark/benchmark.h>
@@ -35,7 +36,7 @@ double FramesIn(const std::string& lines) {
   return frames;
 }
 
-void BM_Autoplay50Levels(benchmark::State& state) {
+void BM_Autoplay50Levels(benchmark::State& state, BotStyle bot) {
   Log::SetEcho(false);
   double frames = 0, cpu = 0;
   for (auto _ : state) {
@@ -48,6 +49,7 @@ void BM_Autoplay50Levels(benchmark::State& state) {
     app.seed = 1;
     AutoplayOptions options;
     options.levels = kLevels;
+    options.bot = bot;
     std::ostringstream out, err;
     state.ResumeTiming();
 
@@ -64,7 +66,9 @@ void BM_Autoplay50Levels(benchmark::State& state) {
   state.counters["frames_per_cpu_s"] = cpu > 0 ? frames / cpu : 0;
   state.counters["x_real_time"] = cpu > 0 ? frames / cpu / kFramesPerSecondOfPlay : 0;
 }
-BENCHMARK(BM_Autoplay50Levels)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Autoplay50Levels, skilled, BotStyle::Skilled)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Autoplay50Levels, novice, BotStyle::Novice)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Autoplay50Levels, idle, BotStyle::Idle)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 }  // namespace sundae

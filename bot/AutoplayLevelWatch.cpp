@@ -7,6 +7,7 @@
 #include "flow/GameController.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "runner/Player.h"
 
 namespace sundae {
 
@@ -66,6 +67,13 @@ void AutoplayLevelWatch::Note(GameController& level) {
     report_.chunks = manager->LevelChunksIndexes();
     unlockedAtStart_ = progress->AllData();
   }
+  // The run starts with the order-start press (the level lets the finger steer from then on);
+  // the first piece on the stack after it is the first pickup.
+  if (opened_ && !pressedAt_ && !gc->isGameOver) pressedAt_ = world_.time();
+  if (pressedAt_ && !report_.firstPickup)
+    if (const Player* runner = gc->player().Get();
+        runner && runner->Icecreams() && runner->Icecreams()->transform().childCount() > 0)
+      report_.firstPickup = world_.time() - *pressedAt_;
   report_.won = gc->judged() && gc->judgedWin();
   report_.revived = gc->revived();
   report_.complete = NamesOf(gc->judgedComplete());

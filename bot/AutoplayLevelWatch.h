@@ -3,6 +3,7 @@
 // the level's report says: the level and its order and track as it opened, the judgement
 // and coins as the level controller last showed them, the progress as the level left it.
 #include <cstdint>
+#include <optional>
 
 #include "bot/AutoplayReport.h"
 #include "data/IData.h"
@@ -38,7 +39,8 @@ class AutoplayLevelWatch {
 
   World& world_;
   Ref<GameController> controller_;
-  bool opened_ = false;  // the level's order and track are known
+  bool opened_ = false;              // the level's order and track are known
+  std::optional<double> pressedAt_;  // game time of the order-start press
   DataList unlockedAtStart_;
   AutoplayReport report_;
 };

@@ -1,5 +1,6 @@
 #include "bot/AutoplayReport.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "bot/AutoplayTally.h"
@@ -29,6 +30,10 @@ std::string AutoplayReport::ToJsonLine() const {
   j["frames"] = frames;
   j["seconds"] = seconds;
   j["adverts"] = adverts;
+  j["bot"] = bot;
+  // To the millisecond: the frames are 1/60 s apart.
+  j["first_pickup_s"] =
+      firstPickup ? nlohmann::ordered_json(std::round(*firstPickup * 1000) / 1000) : nlohmann::ordered_json(nullptr);
   // Names are the designers' own: anything not valid UTF-8 is replaced, never a throw.
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -27,6 +27,8 @@ struct AutoplayReport {
   uint64_t frames = 0;
   double seconds = 0;                  // of play since the line before, adverts included
   std::map<std::string, int> adverts;  // full-screen adverts seen since the line before, by kind
+  std::string bot = "skilled";         // the bot's style
+  std::optional<double> firstPickup;   // game seconds from the order-start press to the first piece stacked
 
   std::string ToJsonLine() const;
 };

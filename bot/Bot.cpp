@@ -38,6 +38,17 @@ constexpr float kHandWobble = 0.05f;
 // Without a reward this long after the multiplied-coins press, it takes the plain coins.
 constexpr float kRewardPatience = 3.0f;
 
+// The novice: its finger's pace (one lane, the distance between a holder's two sides, per
+// 0.25 s), how often it looks, and how often and how long it heads one lane off the one it
+// meant.
+constexpr float kNoviceLaneWidth = 0.6f;
+constexpr float kNoviceLateralSpeed = kNoviceLaneWidth / 0.25f;
+constexpr int kNoviceFramesBetweenLooks = 4;
+// What it sees it reads right (the flavours on the screen); its mistakes are lanes.
+constexpr float kNoviceSkill[] = {1.0f, 1.0f};
+constexpr float kNoviceMisjudged = 0.2f;
+constexpr double kNoviceMisjudgedFor = 0.8;
+
 const char* const kButtons[] = {"OrderStartBtn", "WinBtn",    "Win2XBtn",       "LoseBtn",
                                 "ClaimBtn",      "ReviveBtn", "ReviveCancelBtn"};
 
@@ -50,7 +61,7 @@ void CollectButtons(GameObject& obj, std::unordered_map<std::string, Ref<GameObj
 
 }  // namespace
 
-Bot::Bot(uint64_t seed) : random_(seed) {}
+Bot::Bot(uint64_t seed, BotStyle style) : style_(style), random_(seed), noviceRandom_(seed ^ 0x9e3779b97f4a7c15ull) {}
 
 Bot::~Bot() = default;
 
@@ -61,10 +72,12 @@ void Bot::NewLevel(World& world, const Ref<GameController>& level) {
   buttons_.clear();
   if (ui_) CollectButtons(*ui_->gameObject(), buttons_);
   const float* skill = random_.Chance(kOffDayChance) ? kOffDaySkill : kGoodDaySkill;
+  if (style_ == BotStyle::Novice) skill = kNoviceSkill;
   eyes_ = std::make_unique<BotEyes>(random_, random_.Range(skill[0], skill[1]));
   planned_ = false;
   reviveChosen_ = winChosen_ = multiplied_ = false;
   lane_ = 0;
+  misjudgedUntil_ = 0;
   framesToLook_ = 0;
 }
 
@@ -178,19 +191,26 @@ void Bot::EndScreens(World& world, GameController& level) {
 void Bot::Run(World& world, GameController& level) {
   Player* runner = level.player().Get();
   if (!runner) return;
+  if (style_ == BotStyle::Idle) {
+    finger_.Lift(world);
+    return;
+  }
+  const bool novice = style_ == BotStyle::Novice;
   const Vec3 at = runner->transform().position();
   if (--framesToLook_ <= 0) {
-    framesToLook_ = kFramesBetweenLooks;
-    eyes_->Look(world, *level.m_currentOrder);
-    lane_ = ChooseLane(at.x, at.z, runner->moveSpeed());
+    framesToLook_ = novice ? kNoviceFramesBetweenLooks : kFramesBetweenLooks;
+    if (novice) sight_.Look(world);
+    eyes_->Look(world, *level.m_currentOrder, novice ? &sight_ : nullptr);
+    lane_ = novice ? ChooseNoviceLane(at.x, at.z, runner->moveSpeed(), world.time())
+                   : ChooseLane(at.x, at.z, runner->moveSpeed());
   }
   const float dt = world.deltaTime() > 0 ? world.deltaTime() : 1.0f / 60.0f;
-  const float reach = kLateralSpeed * dt;
+  const float reach = (novice ? kNoviceLateralSpeed : kLateralSpeed) * dt;
   const float dx = std::clamp(lane_ - at.x, -reach, reach);
   finger_.Steer(world, std::fabs(dx) < 0.005f ? 0.0f : dx, dt, runner->angularSpeed());
 }
 
-float Bot::ChooseLane(float x, float z, float forwardSpeed) {
+float Bot::Score(float lane, float x, float z, float forwardSpeed, float lateralSpeed) const {
   float runnerHalf = 0.3f, runnerHalfDepth = 0.3f;
   if (Player* runner = level_ ? level_->player().Get() : nullptr)
     if (auto box = runner->gameObject()->GetComponent<BoxCollider>()) {
@@ -198,27 +218,31 @@ float Bot::ChooseLane(float x, float z, float forwardSpeed) {
       runnerHalfDepth = box->size().z / 2;
     }
   const float speed = std::max(forwardSpeed, 0.1f);
+  float score = -0.1f * std::fabs(lane - x);
+  for (const BotEyes::Thing& t : eyes_->things()) {
+    const float dz = t.z - z;
+    const float touching = t.halfDepth + runnerHalfDepth;
+    if (dz + touching < 0 || dz > kLookAhead) continue;
+    // Where the runner will be while it touches the thing's depth, on its way to the lane.
+    auto at = [&](float along) {
+      const float reach = lateralSpeed * std::max(along, 0.0f) / speed;
+      return x + std::clamp(lane - x, -reach, reach);
+    };
+    const float from = at(dz - touching), to = at(dz + touching);
+    // Obstacles get a little room to spare.
+    const float margin = t.value <= BotEyes::kObstacle ? kObstacleMargin : 0.0f;
+    const float reachOf = t.halfWidth + runnerHalf + margin;
+    if (std::max(from, to) <= t.x - reachOf || std::min(from, to) >= t.x + reachOf) continue;
+    score += t.value / (1.0f + 0.3f * std::max(dz, 0.0f));
+  }
+  return score;
+}
 
+float Bot::ChooseLane(float x, float z, float forwardSpeed) {
   float bestLane = x;
   float bestScore = -1e9f;
   for (float lane = -Player::kTrackHalfWidth; lane <= Player::kTrackHalfWidth + 1e-4f; lane += kLaneStep) {
-    float score = -0.1f * std::fabs(lane - x);
-    for (const BotEyes::Thing& t : eyes_->things()) {
-      const float dz = t.z - z;
-      const float touching = t.halfDepth + runnerHalfDepth;
-      if (dz + touching < 0 || dz > kLookAhead) continue;
-      // Where the runner will be while it touches the thing's depth, on its way to the lane.
-      auto at = [&](float along) {
-        const float reach = kLateralSpeed * std::max(along, 0.0f) / speed;
-        return x + std::clamp(lane - x, -reach, reach);
-      };
-      const float from = at(dz - touching), to = at(dz + touching);
-      // Obstacles get a little room to spare.
-      const float margin = t.value <= BotEyes::kObstacle ? kObstacleMargin : 0.0f;
-      const float reachOf = t.halfWidth + runnerHalf + margin;
-      if (std::max(from, to) <= t.x - reachOf || std::min(from, to) >= t.x + reachOf) continue;
-      score += t.value / (1.0f + 0.3f * std::max(dz, 0.0f));
-    }
+    const float score = Score(lane, x, z, forwardSpeed, kLateralSpeed);
     if (score > bestScore + 1e-4f) {
       bestScore = score;
       bestLane = lane;
@@ -226,6 +250,27 @@ float Bot::ChooseLane(float x, float z, float forwardSpeed) {
   }
   // A hand is never quite exact.
   return bestLane + random_.Range(-kHandWobble, kHandWobble);
+}
+
+float Bot::ChooseNoviceLane(float x, float z, float forwardSpeed, double now) {
+  // A misjudged lane is kept for a while, as a player sticks to a wrong guess.
+  if (now < misjudgedUntil_) return lane_;
+  float best = x;
+  float bestScore = -1e9f;
+  for (float lane = -Player::kTrackHalfWidth; lane <= Player::kTrackHalfWidth + 1e-4f; lane += kLaneStep) {
+    const float score = Score(lane, x, z, forwardSpeed, kNoviceLateralSpeed);
+    if (score > bestScore + 1e-4f) {
+      bestScore = score;
+      best = lane;
+    }
+  }
+  // A change of mind is now and then one lane off, to either side.
+  if (std::fabs(best - lane_) > kNoviceLaneWidth / 2 && noviceRandom_.Chance(kNoviceMisjudged)) {
+    const float side = noviceRandom_.Chance(0.5f) ? -kNoviceLaneWidth : kNoviceLaneWidth;
+    best = std::clamp(best + side, -Player::kTrackHalfWidth, Player::kTrackHalfWidth);
+    misjudgedUntil_ = now + kNoviceMisjudgedFor;
+  }
+  return best;
 }
 
 }  // namespace sundae

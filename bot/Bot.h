@@ -10,6 +10,12 @@
 // panel sometimes stops the coin-rate meter for the multiplied coins, and falls back to the
 // plain coins when no reward comes; claims the new item; takes the lose panel's button.
 // Every choice comes from its own random stream, so a seed replays the same games.
+//
+// It plays in one of three styles (BotStyle.h). Skilled is the player above. Novice plays as a
+// new player would: it reads only what the camera shows (BotSight), 0.3 s after a thing comes
+// into sight, drags at most one lane per 0.25 s and now and then heads for the lane beside
+// the one it meant (its own random stream). Idle presses the buttons
+// like the others and never steers.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +24,8 @@
 #include "bot/BotEyes.h"
 #include "bot/BotFinger.h"
 #include "bot/BotRandom.h"
+#include "bot/BotSight.h"
+#include "bot/BotStyle.h"
 #include "platform/Handle.h"
 
 namespace sundae {
@@ -29,7 +37,7 @@ class World;
 
 class Bot {
  public:
-  explicit Bot(uint64_t seed);
+  explicit Bot(uint64_t seed, BotStyle style = BotStyle::Skilled);
   ~Bot();
 
   // Once before every frame.
@@ -52,11 +60,17 @@ class Bot {
   void EndScreens(World& world, GameController& level);
   void Run(World& world, GameController& level);
   float ChooseLane(float x, float z, float forwardSpeed);
+  float ChooseNoviceLane(float x, float z, float forwardSpeed, double now);
+  // How much the bot wants the runner to head for `lane` from x, with what it sees ahead.
+  float Score(float lane, float x, float z, float forwardSpeed, float lateralSpeed) const;
   bool AdvertShowing(World& world) const;
   bool RewardedVideoReady(World& world) const;
   bool NoAds(GameController& level) const;
 
+  BotStyle style_;
   BotRandom random_;
+  BotRandom noviceRandom_;  // the novice's misjudged lanes
+  BotSight sight_;
   BotFinger finger_;
   std::unique_ptr<BotEyes> eyes_;
   Ref<GameController> level_;
@@ -71,6 +85,7 @@ class Bot {
   double multipliedAt_ = 0;
   // Steering.
   float lane_ = 0;
+  double misjudgedUntil_ = 0;
   int framesToLook_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bot/BotSight.h"
 #include "data/IcecreamData.h"
 #include "data/ItemData.h"
 #include "data/SauceData.h"
@@ -67,6 +68,7 @@ float BotEyes::Judged(const GameObject& obj, float value) {
 void BotEyes::Add(GameObject& obj, float value) {
   Ref<BoxCollider> box = obj.GetComponent<BoxCollider>();
   if (!box) return;
+  if (sight_ && !sight_->Sees(obj)) return;
   const Transform& t = obj.transform();
   const Vec3 centre = t.TransformPoint(box->center());
   Thing thing;
@@ -78,7 +80,8 @@ void BotEyes::Add(GameObject& obj, float value) {
   if (thing.value != 0) things_.push_back(thing);
 }
 
-void BotEyes::Look(World& world, const DataList& order) {
+void BotEyes::Look(World& world, const DataList& order, BotSight* sight) {
+  sight_ = sight;
   things_.clear();
   for (const Ref<Icecream>& piece : world.FindObjectsOfType<Icecream>()) {
     if (piece->IsInFunnel) continue;

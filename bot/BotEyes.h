@@ -12,6 +12,7 @@
 
 namespace sundae {
 
+class BotSight;
 class GameObject;
 class World;
 
@@ -35,8 +36,9 @@ class BotEyes {
 
   BotEyes(BotRandom& random, float skill) : random_(random), skill_(skill) {}
 
-  // Looks again at everything on the track; `order` is the level's order.
-  void Look(World& world, const DataList& order);
+  // Looks again at everything on the track; `order` is the level's order. With a sight, only
+  // at what it sees (a new player's eyes).
+  void Look(World& world, const DataList& order, BotSight* sight = nullptr);
   const std::vector<Thing>& things() const { return things_; }
 
  private:
@@ -45,6 +47,7 @@ class BotEyes {
 
   BotRandom& random_;
   float skill_;  // the chance of judging a thing right
+  BotSight* sight_ = nullptr;
   std::vector<Thing> things_;
   std::unordered_map<const void*, float> judgement_;  // per thing, once
 };

@@ -165,12 +165,11 @@ void PieceFeedback::Show(Verdict verdict, Vec3 worldPoint, Color color) {
   mark.transform().SetLocalScale(Vec3(0.5f));
   tweens.Scale(mark, 1.0f, kPopIn);
   tweens.LocalMoveY(mark, at.y + kMarkLift + m_rise, kRiseTime);
-  Ref<Image> markImage = image;
   Ref<GameObject> markObj = mark.Self();
   tweens
-      .ToAlpha([markImage] { return markImage ? markImage->color() : Color{}; },
-               [markImage](const Color& c) {
-                 if (markImage) markImage->SetColor(c);
+      .ToAlpha([image] { return image ? image->color() : Color{}; },
+               [image](const Color& c) {
+                 if (image) image->SetColor(c);
                },
                0.0f, kRiseTime - kFadeDelay)
       .SetDelay(kFadeDelay)

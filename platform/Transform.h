@@ -18,10 +18,8 @@ class Transform {
   // objects it simulates this way instead of reading all of them every step. One per transform.
   class Watcher {
    public:
+    virtual ~Watcher() = default;
     virtual void TransformChanged() = 0;
-
-   protected:
-    ~Watcher() = default;
   };
 
   explicit Transform(GameObject* owner) : owner_(owner) {}

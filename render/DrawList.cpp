@@ -56,6 +56,7 @@ void DrawList::Clear() {
   pending_.clear();
   instances_.clear();
   batches_.clear();
+  silhouetteBatches_.clear();
   blobs_.clear();
   culled_ = 0;
 }
@@ -83,7 +84,8 @@ float FullyFoggedDistance(const RenderEnvironment& env) {
   return kInfinity;
 }
 
-void DrawList::AddRenderer(const MeshRenderer& renderer, const Mat4& objectToWorld, bool shadows) {
+void DrawList::AddRenderer(const MeshRenderer& renderer, const Mat4& objectToWorld, bool shadows,
+                           SeeThrough::Role role) {
   const Mesh* mesh = renderer.mesh();
   if (!mesh) return;
   shadows = shadows && renderer.castShadows();
@@ -104,7 +106,7 @@ void DrawList::AddRenderer(const MeshRenderer& renderer, const Mat4& objectToWor
         {glm::length(Vec3(partToWorld[0])), glm::length(Vec3(partToWorld[1])), glm::length(Vec3(partToWorld[2]))});
     float radius = 0.87f * longest;
     if (part.shape == MeshShape::Capsule) radius *= std::max(1.0f, CapsuleHeightFor(part.size));
-    AddShape(ShapeKeyOf(part), partToWorld, renderer.MaterialFor(part), radius);
+    AddShape(ShapeKeyOf(part), partToWorld, renderer.MaterialFor(part), radius, role);
   }
   // Things that reach below the ground (the track itself) or float far above it cast none.
   constexpr float kBelowGround = -0.05f, kHighest = 4.0f;
@@ -113,8 +115,8 @@ void DrawList::AddRenderer(const MeshRenderer& renderer, const Mat4& objectToWor
                       Vec2(high.x - low.x, high.z - low.z) * 0.5f, std::max(low.y, 0.0f)});
 }
 
-void DrawList::AddShape(const ShapeKey& shape, const Mat4& partToWorld, const Material* material,
-                        float boundingRadius) {
+void DrawList::AddShape(const ShapeKey& shape, const Mat4& partToWorld, const Material* material, float boundingRadius,
+                        SeeThrough::Role role) {
   const glm::mat3 linear(partToWorld);
   const float det = glm::determinant(linear);
   if (!std::isfinite(det) || std::fabs(det) < 1e-12f) return;  // squeezed flat: nothing shows
@@ -147,17 +149,20 @@ void DrawList::AddShape(const ShapeKey& shape, const Mat4& partToWorld, const Ma
   p.transparent = p.instance.color.a < 0.999f;
   if (p.transparent && p.instance.color.a <= 0.0f) return;  // fully clear
   p.depth = depth;
+  p.role = role;
   pending_.push_back(std::move(p));
 }
 
 void DrawList::Finish() {
   order_.resize(pending_.size());
   std::iota(order_.begin(), order_.end(), 0u);
-  std::stable_sort(order_.begin(), order_.end(), [this](uint32_t ia, uint32_t ib) {
+  auto isCover = [](const Pending& p) { return p.role == SeeThrough::Role::Cover; };
+  std::stable_sort(order_.begin(), order_.end(), [&](uint32_t ia, uint32_t ib) {
     const Pending& a = pending_[ia];
     const Pending& b = pending_[ib];
     if (a.transparent != b.transparent) return !a.transparent;
     if (a.transparent) return a.depth > b.depth;  // farthest first
+    if (isCover(a) != isCover(b)) return !isCover(a);
     if (!(a.shape == b.shape)) return a.shape < b.shape;
     if (*a.texture != *b.texture) return *a.texture < *b.texture;
     return a.mirrored < b.mirrored;
@@ -165,21 +170,36 @@ void DrawList::Finish() {
   instances_.clear();
   instances_.reserve(pending_.size());
   batches_.clear();
-  for (uint32_t index : order_) {
-    const Pending& p = pending_[index];
-    const bool joins = !batches_.empty() && batches_.back().shape == p.shape && batches_.back().texture == *p.texture &&
-                       batches_.back().mirrored == p.mirrored && batches_.back().transparent == p.transparent;
+  silhouetteBatches_.clear();
+  // Consecutive instances that can share one draw call join the last batch.
+  auto add = [this](std::vector<DrawBatch>& batches, const Pending& p, bool cover) {
+    const bool joins = !batches.empty() && batches.back().shape == p.shape && batches.back().texture == *p.texture &&
+                       batches.back().mirrored == p.mirrored && batches.back().transparent == p.transparent &&
+                       batches.back().cover == cover;
     if (!joins) {
       DrawBatch b;
       b.shape = p.shape;
       b.texture = *p.texture;
       b.mirrored = p.mirrored;
       b.transparent = p.transparent;
+      b.cover = cover;
       b.first = static_cast<uint32_t>(instances_.size());
-      batches_.push_back(std::move(b));
+      batches.push_back(std::move(b));
     }
     instances_.push_back(p.instance);
-    ++batches_.back().count;
+    ++batches.back().count;
+  };
+  for (uint32_t index : order_) add(batches_, pending_[index], isCover(pending_[index]));
+  // The silhouettes, nearest first: where several lie behind one cover the nearest shows.
+  order_.clear();
+  for (uint32_t i = 0; i < pending_.size(); ++i)
+    if (pending_[i].role == SeeThrough::Role::Shown) order_.push_back(i);
+  std::stable_sort(order_.begin(), order_.end(),
+                   [this](uint32_t a, uint32_t b) { return pending_[a].depth < pending_[b].depth; });
+  for (uint32_t index : order_) {
+    Pending p = pending_[index];
+    p.transparent = false;  // a silhouette is one flat see-through colour either way
+    add(silhouetteBatches_, p, false);
   }
   pending_.clear();
 }

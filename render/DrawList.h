@@ -4,7 +4,9 @@
 // shape, a texture and a facing, so that each batch is one instanced draw call.
 //
 // Opaque batches come first, grouped by shape; transparent instances (material alpha below 1)
-// follow, farthest first, in runs that keep that order.
+// follow, farthest first, in runs that keep that order. Parts of a cover (SeeThrough.h) get
+// batches of their own, so the scene pass can mark where they are drawn; parts of shown trees
+// are listed once more, nearest first, as the silhouettes drawn where a cover hides them.
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "platform/Math.h"
 #include "platform/render/MeshPart.h"
+#include "platform/render/SeeThrough.h"
 
 namespace sundae {
 struct RenderEnvironment;
@@ -63,6 +66,7 @@ struct DrawBatch {
   std::string texture;    // material texture name; empty for none
   bool mirrored = false;  // the matrix flips handedness, so front faces wind the other way
   bool transparent = false;
+  bool cover = false;  // parts of a cover: the stack that hides the track behind it
   uint32_t first = 0;  // into instances()
   uint32_t count = 0;
 };
@@ -89,16 +93,22 @@ class DrawList {
                  float farthest = std::numeric_limits<float>::infinity());
 
   // Every part of the renderer's mesh at the object's world matrix; with `shadows`, a
-  // renderer that casts shadows and stands on or above the ground also leaves a blob.
-  void AddRenderer(const MeshRenderer& renderer, const Mat4& objectToWorld, bool shadows = false);
+  // renderer that casts shadows and stands on or above the ground also leaves a blob. `role`
+  // is the see-through role of the renderer's object.
+  void AddRenderer(const MeshRenderer& renderer, const Mat4& objectToWorld, bool shadows = false,
+                   SeeThrough::Role role = SeeThrough::Role::None);
   // One shape with a material (null: plain white) at a world matrix that already holds its size.
-  void AddShape(const ShapeKey& shape, const Mat4& partToWorld, const Material* material, float boundingRadius);
+  void AddShape(const ShapeKey& shape, const Mat4& partToWorld, const Material* material, float boundingRadius,
+                SeeThrough::Role role = SeeThrough::Role::None);
 
   // Sorts and groups what was added; instances() and batches() are ready after this.
   void Finish();
 
   const std::vector<MeshInstance>& instances() const { return instances_; }
   const std::vector<DrawBatch>& batches() const { return batches_; }
+  // The silhouettes of the shown parts, nearest first; their instances follow the scene's in
+  // instances().
+  const std::vector<DrawBatch>& silhouetteBatches() const { return silhouetteBatches_; }
   size_t culledCount() const { return culled_; }
   const std::vector<ShadowBlob>& blobs() const { return blobs_; }
 
@@ -108,6 +118,7 @@ class DrawList {
     const std::string* texture;
     bool mirrored;
     bool transparent;
+    SeeThrough::Role role;
     float depth;
     MeshInstance instance;
   };
@@ -120,6 +131,7 @@ class DrawList {
   std::vector<uint32_t> order_;
   std::vector<MeshInstance> instances_;
   std::vector<DrawBatch> batches_;
+  std::vector<DrawBatch> silhouetteBatches_;
   std::vector<ShadowBlob> blobs_;
   size_t culled_ = 0;
 };

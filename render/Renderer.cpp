@@ -89,14 +89,15 @@ void Renderer::Draw(World& world, int drawableWidth, int drawableHeight, const V
     stats_.culled = list_.culledCount();
     const double t1 = ThreadMs();
     stats_.gatherMs = t1 - t0;
-    // The scene marks what it draws in the stencil, so shadows land on things, not on the sky.
+    // The scene marks what it draws in the stencil (StencilBits.h), so shadows land on
+    // things, not on the sky, and what the stack hides shows through it.
     glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_ALWAYS, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glStencilMask(0xFF);
     stats_.triangles = scene_->Draw(list_, view, GatherLight(world), env);
     glDisable(GL_STENCIL_TEST);
     shadows_->Draw(list_.blobs(), view, env);
+    scene_->DrawSilhouettes(list_);
     t0 = ThreadMs();
     stats_.sceneMs = t0 - t1;
   }

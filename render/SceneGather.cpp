@@ -8,6 +8,7 @@
 #include "platform/physics/ParticleEmitter.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SeeThrough.h"
 #include "platform/ui/Canvas.h"
 
 namespace sundae::render {
@@ -31,7 +32,7 @@ void AddParticles(const ParticleEmitter& emitter, DrawList& list) {
 }
 
 // The object's own drawables; `world` is its matrix, worked out only when something draws.
-void AddObject(const GameObject& obj, DrawList& list, bool shadows) {
+void AddObject(const GameObject& obj, DrawList& list, bool shadows, SeeThrough::Role role) {
   bool haveMatrix = false;
   Mat4 world(1.0f);
   for (const auto& c : obj.components()) {
@@ -42,19 +43,21 @@ void AddObject(const GameObject& obj, DrawList& list, bool shadows) {
         world = obj.transform().localToWorld();
         haveMatrix = true;
       }
-      list.AddRenderer(*renderer, world, shadows);
+      list.AddRenderer(*renderer, world, shadows, role);
     } else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(c.get())) {
       AddParticles(*emitter, list);
     }
   }
 }
 
-void AddTree(const GameObject& obj, DrawList& list, bool shadows) {
+// `role` is the see-through role the tree takes from above.
+void AddTree(const GameObject& obj, DrawList& list, bool shadows, SeeThrough::Role role) {
   if (obj.destroyed()) return;
-  AddObject(obj, list, shadows);
+  role = SeeThrough::OwnRole(obj, role);
+  AddObject(obj, list, shadows, role);
   for (const Transform* child : obj.transform().children()) {
     const GameObject& c = *child->gameObject();
-    if (c.activeSelf()) AddTree(c, list, shadows);
+    if (c.activeSelf()) AddTree(c, list, shadows, role);
   }
 }
 
@@ -72,11 +75,11 @@ void GatherScene(const World& world, DrawList& list) {
   world.ForEachObject([&](GameObject& obj) {
     if (obj.transform().parent() || !obj.activeSelf()) return;
     if (UnderScreenCanvas(obj)) return;
-    AddTree(obj, list, true);
+    AddTree(obj, list, true, SeeThrough::Role::None);
   });
 }
 
-void GatherTree(const GameObject& root, DrawList& list) { AddTree(root, list, false); }
+void GatherTree(const GameObject& root, DrawList& list) { AddTree(root, list, false, SeeThrough::Role::None); }
 
 SceneLight GatherLight(const World& world) {
   SceneLight out;

@@ -19,7 +19,7 @@ constexpr float kParticleDiameter = 0.08f;
 
 // Adds every enabled mesh renderer and particle of the world's active objects, skipping
 // objects under a screen canvas (screen elements are not part of the 3D scene), and the shadow
-// blobs of the renderers that cast shadows.
+// blobs of the renderers that cast shadows; each part carries its tree's see-through role.
 void GatherScene(const World& world, DrawList& list);
 // The same for one object tree, whatever the active flags of objects above it, without shadows.
 void GatherTree(const GameObject& root, DrawList& list);

@@ -6,6 +6,7 @@
 #include "render/DrawList.h"
 #include "render/Gl.h"
 #include "render/GlTexture.h"
+#include "render/StencilBits.h"
 #include "render/TextureCache.h"
 
 namespace sundae::render {
@@ -59,8 +60,14 @@ uniform int uFogMode;     // -1 none, 0 linear, 1 exponential, 2 exponential squ
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // start, end, density
 uniform sampler2D uTexture;
+uniform vec4 uSilhouette;  // rgb the tint, a the opacity; a of 0 for the lit scene
 out vec4 fragColor;
 void main() {
+  if (uSilhouette.a > 0.0) {
+    // Flat: the thing's own colour, lightened, so a player reads what it is through the stack.
+    fragColor = vec4(mix(vColor.rgb, uSilhouette.rgb, 0.2), uSilhouette.a);
+    return;
+  }
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;  // flat shapes are seen from both sides
   vec4 base = vColor * texture(uTexture, vUv);
@@ -86,6 +93,10 @@ void main() {
 
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
+// Silhouettes: a light tint at this opacity over the stack.
+constexpr float kSilhouetteTint[3] = {1.0f, 1.0f, 1.0f};
+constexpr float kSilhouetteOpacity = 0.8f;
+
 }  // namespace
 
 ScenePass::ScenePass(TextureCache& textures) : textures_(textures), program_(kVertex, kFragment, "scene") {
@@ -99,6 +110,7 @@ ScenePass::ScenePass(TextureCache& textures) : textures_(textures), program_(kVe
   uFogColor_ = program_.Uniform("uFogColor");
   uFogParams_ = program_.Uniform("uFogParams");
   uTexture_ = program_.Uniform("uTexture");
+  uSilhouette_ = program_.Uniform("uSilhouette");
   glGenBuffers(1, &instanceBuffer_);
   const unsigned char white[4] = {255, 255, 255, 255};
   whiteTexture_ = UploadRgba(white, 1, 1, false);
@@ -112,7 +124,6 @@ ScenePass::~ScenePass() {
 size_t ScenePass::Draw(const DrawList& list, const SceneView& view, const SceneLight& light,
                        const RenderEnvironment& env) {
   if (!program_.valid() || list.instances().empty()) return 0;
-  size_t triangles = 0;
   const auto& instances = list.instances();
   const size_t bytes = instances.size() * sizeof(MeshInstance);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -134,22 +145,17 @@ size_t ScenePass::Draw(const DrawList& list, const SceneView& view, const SceneL
   const Vec3 fogColor = Rgb(env.fogColor);
   glUniform3fv(uFogColor_, 1, glm::value_ptr(fogColor));
   glUniform3f(uFogParams_, env.fogStart, env.fogEnd, env.fogDensity);
+  glUniform4f(uSilhouette_, 0, 0, 0, 0);
   glUniform1i(uTexture_, 0);
   glActiveTexture(GL_TEXTURE0);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
+  size_t triangles = 0;
   for (const DrawBatch& batch : list.batches()) {
-    const GpuShape& shape = shapes_.Get(batch.shape);
-    if (shape.closed) {
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_BACK);
-      // Front faces wind clockwise on screen in this left-handed world; a mirroring matrix
-      // turns them round.
-      glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
-    } else {
-      glDisable(GL_CULL_FACE);
-    }
+    // With the stencil test on (the caller's choice), every drawn pixel is marked, and a
+    // cover's pixels twice; whatever is drawn later in front of a cover marks it plain again.
+    glStencilFunc(GL_ALWAYS, batch.cover ? kStencilDrawn | kStencilCover : kStencilDrawn, 0xFF);
     if (batch.transparent) {
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -160,17 +166,57 @@ size_t ScenePass::Draw(const DrawList& list, const SceneView& view, const SceneL
     }
     const unsigned texture = batch.texture.empty() ? 0 : textures_.Get(batch.texture).texture;
     glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
-    glBindVertexArray(shape.vao);
-    ShapeLibrary::BindInstances(instanceBuffer_, batch.first);
-    glDrawElementsInstanced(GL_TRIANGLES, shape.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(batch.count));
-    triangles += static_cast<size_t>(shape.indexCount / 3) * batch.count;
+    triangles += DrawBatchShapes(batch);
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   return triangles;
+}
+
+void ScenePass::DrawSilhouettes(const DrawList& list) {
+  if (!program_.valid() || list.silhouetteBatches().empty()) return;
+  // Right after Draw: the program, its uniforms and the instances are still in place.
+  program_.Use();
+  glUniform4f(uSilhouette_, kSilhouetteTint[0], kSilhouetteTint[1], kSilhouetteTint[2], kSilhouetteOpacity);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_GREATER);  // only what lies behind the cover drawn there
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  // Only on the cover's pixels, and once per pixel: the nearest silhouette clears the mark.
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_EQUAL, kStencilCover, kStencilCover);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
+  glStencilMask(kStencilCover);
+  for (const DrawBatch& batch : list.silhouetteBatches()) DrawBatchShapes(batch);
+  glStencilMask(0xFF);
+  glDisable(GL_STENCIL_TEST);
+  glUniform4f(uSilhouette_, 0, 0, 0, 0);
+  glBindVertexArray(0);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+}
+
+size_t ScenePass::DrawBatchShapes(const DrawBatch& batch) {
+  const GpuShape& shape = shapes_.Get(batch.shape);
+  if (shape.closed) {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Front faces wind clockwise on screen in this left-handed world; a mirroring matrix
+    // turns them round.
+    glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
+  glBindVertexArray(shape.vao);
+  ShapeLibrary::BindInstances(instanceBuffer_, batch.first);
+  glDrawElementsInstanced(GL_TRIANGLES, shape.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.count));
+  return static_cast<size_t>(shape.indexCount / 3) * batch.count;
 }
 
 }  // namespace sundae::render

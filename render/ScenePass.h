@@ -9,6 +9,7 @@
 namespace sundae::render {
 
 class DrawList;
+struct DrawBatch;
 class TextureCache;
 
 struct SceneView {
@@ -33,8 +34,14 @@ class ScenePass {
   // Draws into the bound framebuffer with depth testing; the caller has cleared it. Returns
   // the number of triangles sent.
   size_t Draw(const DrawList& list, const SceneView& view, const SceneLight& light, const RenderEnvironment& env);
+  // Right after Draw, with its depth and stencil in place: the list's silhouettes, flat and
+  // see-through, wherever a cover is drawn in front of them.
+  void DrawSilhouettes(const DrawList& list);
 
  private:
+  // One instanced call for the batch's shape, facing and instances; returns its triangles.
+  size_t DrawBatchShapes(const DrawBatch& batch);
+
   TextureCache& textures_;
   ShapeLibrary shapes_;
   GlProgram program_;
@@ -42,7 +49,7 @@ class ScenePass {
   size_t instanceCapacity_ = 0;
   unsigned whiteTexture_ = 0;
   int uView_ = -1, uProjection_ = -1, uCamera_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1;
-  int uFogMode_ = -1, uFogColor_ = -1, uFogParams_ = -1, uTexture_ = -1;
+  int uFogMode_ = -1, uFogColor_ = -1, uFogParams_ = -1, uTexture_ = -1, uSilhouette_ = -1;
 };
 
 }  // namespace sundae::render

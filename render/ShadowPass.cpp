@@ -6,6 +6,7 @@
 #include "platform/render/RenderEnvironment.h"
 #include "render/Gl.h"
 #include "render/ScenePass.h"
+#include "render/StencilBits.h"
 
 namespace sundae::render {
 
@@ -108,7 +109,7 @@ void ShadowPass::Draw(const std::vector<ShadowBlob>& blobs, const SceneView& vie
   glEnable(GL_BLEND);
   glBlendEquation(GL_MIN);
   glEnable(GL_STENCIL_TEST);
-  glStencilFunc(GL_EQUAL, 1, 0xFF);
+  glStencilFunc(GL_EQUAL, kStencilDrawn, kStencilDrawn);
   glStencilMask(0);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 6));
   glDisable(GL_STENCIL_TEST);

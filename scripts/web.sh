@@ -2,6 +2,13 @@
 # The game as a web page (WebAssembly and WebGL 2), built with Debian's Emscripten.
 #   scripts/web.sh               installs what is missing and builds the page into build-web/
 #   scripts/web.sh serve [PORT]  serves build-web/ on 127.0.0.1 (port 8080 by default)
+#   scripts/web.sh test          builds the page, then tests it in headless Chromium
+#                                (tests/browser/page_test.cjs, driven by puppeteer-core)
+#
+# The browser test starts `chromium` from the PATH, or SUNDAE_CHROMIUM. It installs the npm
+# packages pinned by tests/browser/package-lock.json into build-web-test/ (never a browser of
+# their own) and compares the page's autoplay lines with the native program's when
+# build-release/app/sundae has been built.
 #
 # The libraries the game links (SDL2, SDL2_ttf with FreeType, SDL2_mixer, Bullet) are built
 # once from Debian's source packages and installed into a writable copy of Emscripten's
@@ -33,13 +40,14 @@ serve() {
   exec python3 -m http.server --bind 127.0.0.1 --directory "$out" "$port"
 }
 
-case "${1:-build}" in
-  build) [ $# -le 1 ] || wrong "'build' takes no arguments" ;;
+mode="${1:-build}"
+case "$mode" in
+  build | test) [ $# -le 1 ] || wrong "'$mode' takes no arguments" ;;
   serve)
     [ $# -le 2 ] || wrong "'serve' takes at most a port"
     serve "${2:-}"
     ;;
-  *) wrong "unknown command '$1' (build or serve [PORT])" ;;
+  *) wrong "unknown command '$1' (build, serve [PORT] or test)" ;;
 esac
 
 # --- Debian packages ---------------------------------------------------------------------
@@ -51,6 +59,11 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# The browser test runs on Node.js with npm; any installation of them will do.
+if [ "$mode" = test ]; then
+  command -v node >/dev/null || missing+=(nodejs)
+  command -v npm >/dev/null || missing+=(npm)
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   as_root=()
@@ -143,7 +156,16 @@ library() {
   unpack_source "$pkg"
   rm -rf "$build"
   mkdir -p "$build"
-  emcmake cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$sysroot" \
+  # A configure's findings known for this library and Emscripten version are preloaded, so
+  # their checks (each a compile and a link) are skipped: web/checks/NAME-VERSION-emscripten-VERSION.cmake
+  local version upstream preload=()
+  version="$(cd "$src" && dpkg-parsechangelog -S Version)"
+  upstream="${version#*:}"
+  upstream="${upstream%-*}"
+  upstream="${upstream%%+*}"
+  local known="$here/web/checks/$name-$upstream-emscripten-$emversion.cmake"
+  [ -f "$known" ] && preload=(-C "$known")
+  emcmake cmake "${preload[@]}" -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$sysroot" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$build.log" 2>&1 || die "configuring $name failed, see $build.log"
   cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 || die "building $name failed, see $build.log"
   cmake --install "$build" >>"$build.log" 2>&1 || die "installing $name failed, see $build.log"
@@ -170,5 +192,39 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 emcmake cmake -S "$here" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
   -DSUNDAE_WEB_PAGE_DIR="$out" >/dev/null
-cmake --build "$tree" -j "$jobs"
+if [ "$mode" = test ]; then
+  # The test's output is the test's: the build speaks only when it fails.
+  cmake --build "$tree" -j "$jobs" >"$tree/page-build.log" 2>&1 || { tail -n 40 "$tree/page-build.log"; die "building the page failed, see $tree/page-build.log"; }
+else
+  cmake --build "$tree" -j "$jobs"
+fi
 echo "$out"
+[ "$mode" = test ] || exit 0
+
+# --- The browser test ----------------------------------------------------------------------
+chromium="${SUNDAE_CHROMIUM:-$(command -v chromium || true)}"
+if [ -z "$chromium" ] || [ ! -x "$chromium" ]; then
+  die "no Chromium to test in: install Debian's chromium or set SUNDAE_CHROMIUM"
+fi
+modules="$here/build-web-test"
+lock="$here/tests/browser/package-lock.json"
+if ! cmp -s "$lock" "$modules/package-lock.json" || [ ! -d "$modules/node_modules/puppeteer-core" ]; then
+  echo "Installing the browser test's npm packages into $modules"
+  rm -rf "$modules"
+  mkdir -p "$modules"
+  cp "$here/tests/browser/package.json" "$lock" "$modules/"
+  # puppeteer-core brings no browser; the variable makes sure nothing tries to fetch one.
+  (cd "$modules" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) ||
+    die "npm could not install the browser test's packages"
+fi
+native_lines=""
+native="$here/build-release/app/sundae"
+if [ -x "$native" ]; then
+  scratch="$(mktemp -d)"
+  trap 'rm -rf "$scratch"' EXIT
+  native_lines="$scratch/native-lines.txt"
+  "$native" --data-dir "$scratch/data" --seed 5 autoplay --levels 3 >"$native_lines" 2>"$scratch/native.log" ||
+    die "the native autoplay failed: $(tail -n 3 "$scratch/native.log")"
+fi
+SUNDAE_WEB_PAGE="$out" SUNDAE_CHROMIUM="$chromium" SUNDAE_NODE_MODULES="$modules/node_modules" \
+  SUNDAE_NATIVE_LINES="$native_lines" node "$here/tests/browser/page_test.cjs"

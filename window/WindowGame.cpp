@@ -115,7 +115,9 @@ void WindowGame::UpdateGeometry() {
   if (pointer_) pointer_->SetGeometry(ww, wh, drawableWidth_, drawableHeight_, viewport_);
 }
 
-void WindowGame::DrawNow() { renderer_->Draw(world_, drawableWidth_, drawableHeight_, viewport_); }
+void WindowGame::DrawNow() {
+  if (drawing_) renderer_->Draw(world_, drawableWidth_, drawableHeight_, viewport_);
+}
 
 void WindowGame::Frame(float dt, bool present) {
   if (paused()) {
@@ -142,6 +144,21 @@ void WindowGame::RunFrames(int frames, bool showLast) {
     if (quit_) break;
     Frame(kFixedStep, showLast || i + 1 < frames);
   }
+}
+
+void WindowGame::StepFixed(bool draw) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) Quit();  // a fixed run takes no other input but a new size
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+      UpdateGeometry();
+  }
+  if (StopSignals::Requested()) Quit();
+  if (quit_) return;
+  drawing_ = draw;
+  Frame(kFixedStep, false);
+  drawing_ = true;
 }
 
 void WindowGame::Quit() {
@@ -195,9 +212,11 @@ void WindowGame::HandleEvent(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
           SetPause(userPaused_, true);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_SHOWN:
           SetPause(userPaused_, false);
           break;
         default:

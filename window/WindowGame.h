@@ -6,11 +6,12 @@
 // not make the runner jump); fixed runs (screenshots, tests) step by kFixedStep. The world is
 // drawn inside its own frame, in the Draw slot (WindowDrawHook).
 //
-// Pause: Escape pauses and resumes (a tap resumes too); losing the focus pauses until it comes
-// back. The world then stops, the game hears OnApplicationPause(true) (and false when play
-// resumes) and saves through its own handlers. Closing the window sends OnApplicationQuit, and
-// so does SIGINT or SIGTERM once the program has installed StopSignals: the loop ends after
-// the frame, as if the window had been closed.
+// Pause: Escape pauses and resumes (a tap resumes too); losing the focus or being hidden (a
+// browser's page in the background) pauses until it comes back. The world then stops, the
+// game hears OnApplicationPause(true) (and false when play resumes) and saves through its own
+// handlers. Closing the window sends OnApplicationQuit, and so does SIGINT or SIGTERM once the
+// program has installed StopSignals: the loop ends after the frame, as if the window had been
+// closed.
 // F12 writes a screenshot into the data folder's "screenshots" folder.
 //
 // With autoplay the bot plays the level scene (bot/Bot.h) and the mouse and touches are left
@@ -66,6 +67,10 @@ class WindowGame {
   // Steps `frames` fixed frames, drawing each; the last one is left in the back buffer (for
   // SaveScreenshot) and shown only if `showLast`.
   void RunFrames(int frames, bool showLast = false);
+  // One fixed frame of such a run, drawn into the back buffer only if `draw`: a run that
+  // steps faster than it shows (the browser's autoplay) draws the last step of each showing.
+  // Of the waiting events only closing the window and a new size count.
+  void StepFixed(bool draw);
   // Shows what was drawn last (swaps the window's buffers).
   void Present();
   // Called before every step with the world; with autoplay the bot is called first.
@@ -110,6 +115,7 @@ class WindowGame {
   bool focusPaused_ = false;
   bool quit_ = false;
   bool screenshotRequested_ = false;
+  bool drawing_ = true;  // false while StepFixed steps without drawing
 };
 
 }  // namespace sundae

@@ -9,7 +9,8 @@ namespace {
 // Numbers as a designer writes them: 0.5, 20, 2000000000, 3e+38.
 std::string NumberText(double v) {
   char buf[32];
-  const bool whole = v == static_cast<double>(static_cast<long long>(v)) && v > -1e15 && v < 1e15;
+  // The range test comes first: converting a number beyond long long's range is undefined.
+  const bool whole = v > -1e15 && v < 1e15 && v == static_cast<double>(static_cast<long long>(v));
   std::snprintf(buf, sizeof buf, whole ? "%.0f" : "%g", v);
   return buf;
 }

@@ -156,11 +156,12 @@ TEST_F(AutoplayTest, PrintsOneLinePerLevelWithTheKeysInOrderAndFiguresThatAddUp)
   for (auto it = r.levels[0].begin(); it != r.levels[0].end(); ++it) keys.push_back(it.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"level", "replay", "order", "chunks", "won", "revived", "complete", "other",
                                             "earned", "rate", "coins", "unlock_percent", "to_unlock", "unlocked",
-                                            "frames", "seconds", "adverts"}));
+                                            "frames", "seconds", "adverts", "bot", "first_pickup_s"}));
   EXPECT_EQ(r.levels[0]["level"], 1) << "a fresh data folder starts at level 1";
   EXPECT_EQ(r.levels[0]["replay"], false);
   EXPECT_EQ(r.levels[0]["chunks"][0].get<std::string>().rfind("HolderChunks/Icecreams/", 0), 0u);
   for (const Json& l : r.levels) {
+    EXPECT_EQ(l["bot"], "skilled") << "the default bot";
     EXPECT_TRUE(l["to_unlock"].is_null() || l["to_unlock"].is_string());
     EXPECT_TRUE(l["unlocked"].is_null() || l["unlocked"].is_string());
   }
@@ -259,9 +260,35 @@ TEST_F(AutoplayTest, ShopVisitsWaitForTheAdvertThatCoversTheLevel) {
   }
 }
 
+// Each bot names itself on its lines, and plays its own way: the idle one never steers, so
+// whatever it stacks it meets straight ahead, never within the first 1.5 s of a run.
+TEST_F(AutoplayTest, EachBotPlaysItsOwnWayAndSaysWhichItIs) {
+  for (const char* bot : {"novice", "idle"}) {
+    SCOPED_TRACE(bot);
+    const AutoplayRun r = Autoplay(std::string("--levels 3 --seed 7 --bot ") + bot + " " + Data(bot));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.levels.size(), 3u) << r.out;
+    ExpectConsistent(r.levels, 0);
+    for (const Json& l : r.levels) {
+      EXPECT_EQ(l["bot"], bot);
+      const Json& pickup = l["first_pickup_s"];
+      ASSERT_TRUE(pickup.is_null() || pickup.is_number()) << pickup;
+      if (pickup.is_number()) EXPECT_GE(pickup.get<double>(), std::string(bot) == "idle" ? 1.5 : 0.0);
+    }
+  }
+  const AutoplayRun skilled = Autoplay("--levels 3 --seed 7 " + Data("skilled"));
+  const AutoplayRun idle = Autoplay("--levels 3 --seed 7 --bot idle " + Data("idle-again"));
+  ASSERT_EQ(skilled.levels.size(), 3u);
+  ASSERT_EQ(idle.levels.size(), 3u);
+  int differ = 0;
+  for (size_t i = 0; i < 3; ++i) differ += skilled.levels[i]["frames"] != idle.levels[i]["frames"];
+  EXPECT_GT(differ, 0) << "steering or not makes a difference";
+}
+
 TEST_F(AutoplayTest, WrongArgumentsAreRefused) {
-  for (const char* args : {"", "--levels 0", "--levels x", "--levels 2 --ads-fill 1.5", "--levels 2 --ads-fill -0.1",
-                           "--levels 2 --frame-cap 0", "--levels 2 --shop-every 0"}) {
+  for (const char* args :
+       {"", "--levels 0", "--levels x", "--levels 2 --ads-fill 1.5", "--levels 2 --ads-fill -0.1",
+        "--levels 2 --frame-cap 0", "--levels 2 --shop-every 0", "--levels 2 --bot expert", "--levels 2 --bot"}) {
     SCOPED_TRACE(args);
     const AutoplayRun r = Autoplay(std::string(args) + " " + Data());
     EXPECT_EQ(r.status, 2) << r.err;

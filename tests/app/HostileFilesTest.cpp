@@ -63,7 +63,7 @@ class HostileFilesTest : public ::testing::Test {
 
   // A fresh copy of the game's content, to break.
   fs::path CopyOfContent(const std::string& name) {
-    const fs::path dir = tmp / name;
+    fs::path dir = tmp / name;
     fs::copy(SUNDAE_SOURCE_DIR "/content", dir, fs::copy_options::recursive);
     return dir;
   }

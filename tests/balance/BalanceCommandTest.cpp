@@ -108,7 +108,7 @@ class BalanceCommandTest : public ::testing::Test {
   // The game's content with the three scoops a new player owns made bad pieces: the first
   // order always asks for one, and a stack with a bad piece never wins.
   fs::path UnwinnableContent() {
-    const fs::path content = tmp / "unwinnable";
+    fs::path content = tmp / "unwinnable";
     fs::copy(fs::path(SUNDAE_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
     const fs::path file = content / "assets" / "catalog" / "icecreams.json";
     nlohmann::json catalog = nlohmann::json::parse(ReadFile(file));
@@ -136,11 +136,11 @@ class BalanceCommandTest : public ::testing::Test {
 };
 
 TEST_F(BalanceCommandTest, TheSameSeedWritesTheSameFilesWhateverTheNumberOfWorkers) {
-  const Outcome a = Balance(
-      {"--seed", "7", "balance", "--players", "2", "--levels", "3", "--jobs", "2", "--out", (tmp / "a").string()});
+  const Outcome a = Balance({"--seed", "7", "balance", "--players", "2", "--levels", "3", "--bot", "skilled", "--jobs",
+                             "2", "--out", (tmp / "a").string()});
   ASSERT_EQ(a.status, 0) << a.err;
-  const Outcome b = Balance(
-      {"--seed", "7", "balance", "--players", "2", "--levels", "3", "--jobs", "1", "--out", (tmp / "b").string()});
+  const Outcome b = Balance({"--seed", "7", "balance", "--players", "2", "--levels", "3", "--bot", "skilled", "--jobs",
+                             "1", "--out", (tmp / "b").string()});
   ASSERT_EQ(b.status, 0) << b.err;
   for (const char* file : {"levels.csv", "summary.csv", "report.html"}) {
     SCOPED_TRACE(file);
@@ -160,8 +160,8 @@ TEST_F(BalanceCommandTest, TheSameSeedWritesTheSameFilesWhateverTheNumberOfWorke
 
 TEST_F(BalanceCommandTest, AnUnwinnableFirstLevelShowsAsAWinRateOfZeroInTheComparison) {
   const fs::path unwinnable = UnwinnableContent();
-  const Outcome r = Balance({"balance", "--players", "2", "--levels", "3", "--compare", unwinnable.string(), "--out",
-                             (tmp / "out").string()});
+  const Outcome r = Balance({"balance", "--players", "2", "--levels", "3", "--bot", "skilled", "--compare",
+                             unwinnable.string(), "--out", (tmp / "out").string()});
   ASSERT_EQ(r.status, 0) << r.err;
   std::map<std::string, std::map<std::string, std::string>> byLevel;  // by "content level"
   for (const auto& row : ReadCsv(tmp / "out" / "summary.csv")) byLevel[row.at("content") + " " + row.at("level")] = row;
@@ -217,7 +217,7 @@ TEST_F(BalanceCommandTest, TheReportRendersInHeadlessChromiumWithEveryChartDrawn
     // Ink (axes, text) and the skilled bot's blue (the data itself) must both be there.
     int ink = 0, blue = 0;
     for (int i = 0; i < w * h; ++i) {
-      const unsigned char* p = pixels + 3 * i;
+      const unsigned char* p = pixels + 3 * static_cast<size_t>(i);
       ink += p[0] < 200 && p[1] < 200 && p[2] < 200;
       blue += std::abs(p[0] - 0x1f) < 40 && std::abs(p[1] - 0x66) < 40 && std::abs(p[2] - 0xb5) < 40;
     }
@@ -228,8 +228,8 @@ TEST_F(BalanceCommandTest, TheReportRendersInHeadlessChromiumWithEveryChartDrawn
 }
 
 TEST_F(BalanceCommandTest, CtrlCStopsTheWorkersRemovesTheScratchFolderAndWritesWhatWasGathered) {
-  SpawnSpec spec = Spec({"balance", "--players", "40", "--levels", "1", "--jobs", "1", "--shop-every", "0", "--out",
-                         (tmp / "out").string()});
+  SpawnSpec spec = Spec({"balance", "--players", "40", "--levels", "1", "--bot", "skilled", "--jobs", "1",
+                         "--shop-every", "0", "--out", (tmp / "out").string()});
   Spawned spawned;
   std::string error;
   ASSERT_TRUE(Subprocess::Spawn(spec, spawned, error)) << error;

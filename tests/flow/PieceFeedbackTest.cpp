@@ -18,7 +18,7 @@ namespace {
 class PieceFeedbackTest : public StackFlowTest {
  protected:
   void SetUp() override {
-    FlowTest::SetUp();
+    FlowTest::SetUp();  // NOLINT(bugprone-parent-virtual-call): the sounds must load before the stack's content
     AddAssets(ContentFile("assets/sounds.json"), "assets/sounds.json");
     BuildStackContent();
   }

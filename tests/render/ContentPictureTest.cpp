@@ -92,7 +92,7 @@ std::vector<Vec4> Small(unsigned texture, int size) {
   glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   constexpr int kSmall = 32;
   const int step = size / kSmall;
-  std::vector<Vec4> out(kSmall * kSmall, Vec4(0));
+  std::vector<Vec4> out(static_cast<size_t>(kSmall) * kSmall, Vec4(0));
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const unsigned char* p = &px[(static_cast<size_t>(y) * size + x) * 4];

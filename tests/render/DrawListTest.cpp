@@ -11,6 +11,7 @@
 #include "RenderFixture.h"
 #include "platform/physics/ParticleEmitter.h"
 #include "platform/render/RenderEnvironment.h"
+#include "platform/render/SeeThrough.h"
 #include "platform/ui/Canvas.h"
 #include "render/DrawList.h"
 #include "render/SceneGather.h"
@@ -180,6 +181,43 @@ TEST_F(DrawListTest, ParticlesAreBallsInTheColourOfTheNearestRendererAbove) {
       EXPECT_NEAR(glm::length(Vec3(list.instances()[b.first].model[0])), kParticleDiameter, 1e-6f);
     }
   EXPECT_EQ(balls, 5u);
+}
+
+}  // namespace
+}  // namespace sundae::render
+
+namespace sundae::render {
+namespace {
+
+// The see-through marks: a cover's parts get batches of their own (the scene pass marks
+// where they are drawn), and every part of a shown tree, whatever its depth below the mark,
+// is listed once more as a silhouette, nearest first; unmarked parts are neither.
+TEST_F(DrawListTest, CoverPartsBatchApartAndShownPartsAreListedAsSilhouettesNearestFirst) {
+  const Mesh& box = Shape(MeshShape::Box);
+  const Material& white = MaterialOf({1, 1, 1, 1});
+  GameObject& stack = world->CreateObject("Stack");
+  stack.AddComponent<SeeThrough>().cover = true;
+  Drawn(*world, "Scoop", box, {&white}, Vec3(0, 0, 5), &stack.transform());
+  GameObject& holder = Drawn(*world, "Holder", box, {&white}, Vec3(0, 0, 12));
+  holder.AddComponent<SeeThrough>();
+  Drawn(*world, "Piece", box, {&white}, Vec3(0, 1, 9), &holder.transform());
+  Drawn(*world, "Barrier", box, {&white}, Vec3(1, 0, 15)).AddComponent<SeeThrough>();
+  Drawn(*world, "Floor", box, {&white}, Vec3(0, -1, 10));
+  Gather();
+
+  ASSERT_EQ(list.instances().size(), 5u + 3u);
+  int coverBatches = 0;
+  for (const DrawBatch& b : list.batches()) {
+    if (!b.cover) continue;
+    ++coverBatches;
+    ASSERT_EQ(b.count, 1u);
+    EXPECT_FLOAT_EQ(list.instances()[b.first].model[3].z, 5.0f) << "only the stack's scoop";
+  }
+  EXPECT_EQ(coverBatches, 1);
+  std::vector<float> depths;
+  for (const DrawBatch& b : list.silhouetteBatches())
+    for (uint32_t i = b.first; i < b.first + b.count; ++i) depths.push_back(list.instances()[i].model[3].z);
+  EXPECT_EQ(depths, (std::vector<float>{9, 12, 15})) << "the piece, its holder and the barrier, nearest first";
 }
 
 }  // namespace

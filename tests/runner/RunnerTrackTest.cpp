@@ -43,7 +43,7 @@ class TouchSteering : public Component {
 
 // Chunks in a fixed row: three scoops, three more and an obstacle, three after the crash, a
 // pit with the last scoops before the finish. The order scoops stand in the left lane.
-const std::vector<std::string> kRow = {"HolderChunks/Icecreams/1", "HolderChunks/Icecreams/3",
+const std::vector<std::string> kRow = {"HolderChunks/Icecreams/1", "HolderChunks/Icecreams/6",
                                        "HolderChunks/Icecreams/2", "HolderChunks/Icecreams/7"};
 constexpr float kOrderLane = -0.6f;
 

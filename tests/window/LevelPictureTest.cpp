@@ -141,12 +141,15 @@ TEST_F(LevelPictureTest, AFewHundredFramesIntoABotsRunTheTrackTheRunnerAndTheInt
       << "no \"" << label->GetComponent<Text>()->text() << "\" at " << lx << ", " << ly;
   for (auto& c : canvases) c->SetEnabled(true);
 
-  // The track and everything else in 3D: with no renderer at all, the lower half (where the
-  // track runs towards the camera; above the banner strip) is bare.
+  // The track and everything else in 3D: with no renderer at all, the middle of the lower half
+  // (where the track runs towards the camera; above the banner strip, between the fog at the
+  // sides) is bare.
   std::vector<Ref<MeshRenderer>> all = world.FindObjectsOfType<MeshRenderer>();
   for (auto& r : all) r->SetEnabled(false);
   const Pixels noScene = drawNow();
-  EXPECT_GT(ChangedShare(full, noScene, vp.width, vp.height, 0, vp.height / 6, vp.width, vp.height / 2), 0.5);
+  EXPECT_GT(
+      ChangedShare(full, noScene, vp.width, vp.height, vp.width / 4, vp.height / 6, vp.width * 3 / 4, vp.height / 2),
+      0.5);
   for (auto& r : all) r->SetEnabled(true);
 }
 

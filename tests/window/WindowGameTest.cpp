@@ -1,6 +1,6 @@
-// The game in its window: focus loss and Escape pause it (the world stops, the game hears the
-// pause and saves), focus back, Escape again or a tap resume it, and closing the window quits
-// with a save. Runs the real level scene.
+// The game in its window: focus loss, hiding and Escape pause it (the world stops, the game
+// hears the pause and saves), focus back, showing, Escape again or a tap resume it, and closing
+// the window quits with a save. Runs the real level scene.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -79,22 +79,30 @@ class WindowGameTest : public ::testing::Test {
   }
 };
 
-TEST_F(WindowGameTest, FocusLossPausesAndSavesUntilTheFocusComesBack) {
-  game->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
-  EXPECT_TRUE(game->paused());
-  EXPECT_EQ(notices->heard, std::vector<std::string>{"pause"});
-  EXPECT_TRUE(game->world().log().Contains("SAVE")) << "the game saves through its own pause handler";
-  const uint64_t frame = game->world().frameCount();
-  EXPECT_EQ(FramesAfter(30), frame) << "the world stands still while paused";
-  // A press while paused by the focus is not the player's: nothing reaches the game.
-  game->HandleEvent(Click(SDL_MOUSEBUTTONDOWN));
-  game->RunFrames(1);
-  EXPECT_EQ(game->world().Service<Input>().touchCount(), 0);
-  game->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));  // told twice: heard once
-  game->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
-  EXPECT_FALSE(game->paused());
-  EXPECT_EQ(notices->heard, (std::vector<std::string>{"pause", "resume"}));
-  EXPECT_EQ(FramesAfter(10), frame + 10);
+TEST_F(WindowGameTest, FocusLossOrHidingPausesAndSavesUntilItComesBack) {
+  // A desktop window loses the focus; a browser's page is hidden behind another tab or app.
+  const std::pair<Uint8, Uint8> awayAndBack[] = {{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+                                                 {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}};
+  for (const auto& [away, back] : awayAndBack) {
+    SCOPED_TRACE(static_cast<int>(away));
+    notices->heard.clear();
+    game->world().log().Clear();
+    game->HandleEvent(WindowEvent(away));
+    EXPECT_TRUE(game->paused());
+    EXPECT_EQ(notices->heard, std::vector<std::string>{"pause"});
+    EXPECT_TRUE(game->world().log().Contains("SAVE")) << "the game saves through its own pause handler";
+    const uint64_t frame = game->world().frameCount();
+    EXPECT_EQ(FramesAfter(30), frame) << "the world stands still while paused";
+    // A press while paused by the focus is not the player's: nothing reaches the game.
+    game->HandleEvent(Click(SDL_MOUSEBUTTONDOWN));
+    game->RunFrames(1);
+    EXPECT_EQ(game->world().Service<Input>().touchCount(), 0);
+    game->HandleEvent(WindowEvent(away));  // told twice: heard once
+    game->HandleEvent(WindowEvent(back));
+    EXPECT_FALSE(game->paused());
+    EXPECT_EQ(notices->heard, (std::vector<std::string>{"pause", "resume"}));
+    EXPECT_EQ(FramesAfter(10), frame + 10);
+  }
 }
 
 TEST_F(WindowGameTest, EscapePausesAndEscapeOrATapResumes) {

@@ -1,0 +1,44 @@
+#include "web/PageProbe.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/DataManager.h"
+#include "data/PlayerData.h"
+#include "flow/GameController.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiLayout.h"
+#include "runner/Player.h"
+
+namespace sundae {
+
+std::string PageProbe::Describe(World& world, const Window& window) {
+  nlohmann::json out = nlohmann::json::object();
+  out["scene"] = world.activeSceneName();
+  out["level"] = nullptr;
+  out["coins"] = nullptr;
+  if (Ref<DataManager> manager = world.FindObjectOfType<DataManager>())
+    if (PlayerData* progress = manager->PlayerData()) {
+      out["level"] = progress->Level();
+      out["coins"] = progress->Coins();
+    }
+  out["playing"] = false;
+  out["runner_x"] = nullptr;
+  if (Ref<GameController> level = world.FindObjectOfType<GameController>()) {
+    out["playing"] = !level->isGameOver;
+    if (Player* runner = level->player().Get()) out["runner_x"] = runner->transform().position().x;
+  }
+  nlohmann::json buttons = nlohmann::json::object();
+  for (const Ref<Button>& button : world.FindObjectsOfType<Button>()) {
+    if (!button || !button->IsPressable()) continue;
+    if (const auto at = UiLayout::ScreenCenterOf(*button->gameObject()))
+      buttons[button->gameObject()->name()] = {at->x, at->y};
+  }
+  out["buttons"] = std::move(buttons);
+  out["viewport"] = {window.x, window.y, window.width, window.height};
+  out["paused"] = window.paused;
+  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace sundae
