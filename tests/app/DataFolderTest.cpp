@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "SundaeProgram.h"
+#include "TextFiles.h"
 #include "data/ProgressFile.h"
 
 namespace {
@@ -23,20 +24,12 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using sundae::ProgressFile;
 using sundae::test::Program;
+using sundae::test::Quoted;
+using sundae::test::ReadText;
 using sundae::test::RunningSundae;
 using sundae::test::RunResult;
 using sundae::test::Sundae;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+using sundae::test::WriteText;
 
 // The record saved in `folder`, or null when there is none that reads.
 Json SavedRecord(const fs::path& folder) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "SundaeProgram.h"
+#include "TextFiles.h"
 #include "data/ProgressFile.h"
 
 namespace {
@@ -24,20 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 using sundae::ProgressFile;
 using sundae::test::Program;
+using sundae::test::Quoted;
+using sundae::test::ReadText;
 using sundae::test::RunResult;
 using sundae::test::Sundae;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+using sundae::test::WriteText;
 
 // True when some line of `output` starts with `file` and holds `fault`.
 bool HasFaultLine(const std::string& output, const std::string& file, const std::string& fault) {

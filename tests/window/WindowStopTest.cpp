@@ -14,18 +14,15 @@
 
 #include "data/ProgressFile.h"
 #include "tests/app/SundaeProgram.h"
+#include "tests/app/TextFiles.h"
 #include "window/SdlWindow.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using sundae::ProgressFile;
+using sundae::test::ReadText;
 using sundae::test::RunningSundae;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Waits at most `seconds` for `file` to hold `text`.
 bool WaitFor(const fs::path& file, const std::string& text, int seconds) {
