@@ -90,7 +90,9 @@ struct Scene {
     world.Step(kStep);
     ++frames;
   }
-  void MeasuredStep() {
+  // A function of its own, so that a profiler can single out the measured frames
+  // (valgrind --tool=callgrind --toggle-collect='*MeasuredStep*').
+  [[gnu::noinline]] void MeasuredStep() {
     const uint64_t before = AllocationCount();
     Step();
     allocations += AllocationCount() - before;

@@ -16,6 +16,7 @@
 //   OnApplicationPause / OnApplicationQuit: the app went to the background / is closing.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/Handle.h"
 #include "platform/Routine.h"
@@ -57,7 +58,7 @@ class Component {
   // Timed calls by method name: `fn` runs once after `seconds`, on the first frame whose time
   // has reached it. CancelInvoke removes every pending call of that name on this component.
   void Invoke(const std::string& name, float seconds, std::function<void()> fn);
-  void CancelInvoke(const std::string& name);
+  void CancelInvoke(std::string_view name);  // a view: cancelling by a literal makes no string
   void CancelInvoke();
   bool IsInvoking(const std::string& name) const;
 

@@ -90,7 +90,7 @@ void Component::SetEnabled(bool on) {
 void Component::Invoke(const std::string& name, float seconds, std::function<void()> fn) {
   world().AddTimedCall(*this, name, seconds, std::move(fn));
 }
-void Component::CancelInvoke(const std::string& name) { world().CancelTimedCalls(*this, &name); }
+void Component::CancelInvoke(std::string_view name) { world().CancelTimedCalls(*this, &name); }
 void Component::CancelInvoke() { world().CancelTimedCalls(*this, nullptr); }
 bool Component::IsInvoking(const std::string& name) const { return world().HasTimedCall(*this, name); }
 

@@ -77,8 +77,6 @@ void World::OnComponentAttached(Component& c) {
   components_.push_back(&c);
   byClass_[&typeid(c)].push_back(&c);
   unstarted_.push_back(&c);
-  updaters_.push_back(&c);
-  lateUpdaters_.push_back(&c);
   GameObject& obj = *c.owner_;
   if (obj.awoken_ && obj.activeInHierarchy() && !obj.destroyed()) {
     c.awoken_ = true;
@@ -373,11 +371,19 @@ void World::RunStarts() {
     if (!c->enabledCalled_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     c->Start();
+    if (!c->destroyed_) ListUpdater(*c);
   }
   // Keep those not yet started, plus any attached during the pass.
   unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
                                   [](const Component* c) { return c->started_ || c->destroyed_; }),
                    unstarted_.end());
+}
+
+void World::ListUpdater(Component& c) {
+  // Components mostly start in attach order, so the place is nearly always the end.
+  const auto earlier = [](const Component* a, const Component* b) { return a->createOrder_ < b->createOrder_; };
+  for (std::vector<Component*>* list : {&updaters_, &lateUpdaters_})
+    list->insert(std::upper_bound(list->begin(), list->end(), &c, earlier), &c);
 }
 
 void World::RunUpdates(bool late) {
@@ -448,7 +454,7 @@ void World::AddTimedCall(Component& c, const std::string& name, float seconds, s
   timedCalls_.push_back({&c, life, name, time_ + std::max(0.0f, seconds), std::move(fn)});
 }
 
-void World::CancelTimedCalls(const Component& c, const std::string* name) {
+void World::CancelTimedCalls(const Component& c, const std::string_view* name) {
   // Cancelled entries are dropped (and their handles released) by the next pass.
   for (auto* list : {&timedCalls_, &runningCalls_})
     for (auto& t : *list)

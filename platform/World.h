@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -217,7 +218,7 @@ class World {
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void AddTimedCall(Component& c, const std::string& name, float seconds, std::function<void()> fn);
-  void CancelTimedCalls(const Component& c, const std::string* name);
+  void CancelTimedCalls(const Component& c, const std::string_view* name);
   bool HasTimedCall(const Component& c, const std::string& name) const;
   RoutineHandle AddRoutine(Component& c, Routine routine);
   void StopRoutinesOf(const GameObject& obj);
@@ -239,6 +240,8 @@ class World {
   static bool CreatedEarlier(const Component* a, const Component* b);
 
   void RunStarts();
+  // Puts a component that just started among the updaters, in attach order.
+  void ListUpdater(Component& c);
   void RunUpdates(bool late);
   void RunTimedCalls();
   void RunRoutines(bool endOfFrame);
@@ -262,8 +265,10 @@ class World {
   std::unordered_map<const std::type_info*, std::vector<Component*>> byClass_;
   std::vector<Component*> unstarted_;
   bool startsDue_ = false;  // a component not yet started has been enabled since the last pass
-  // Components that may have per-frame work, attach order; one leaves its list once its
-  // default hook has run (see Component) or when it is destroyed.
+  // Started components that may have per-frame work, attach order; one joins them when it
+  // starts (until then it has no per-frame calls: pooled and inactive objects' components wait
+  // in great numbers), and leaves once its default hook has run (see Component) or when it is
+  // destroyed.
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   std::vector<TimedCall> timedCalls_;

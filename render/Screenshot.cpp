@@ -32,6 +32,16 @@ bool WritePng(const std::string& file, const std::vector<unsigned char>& rgba, i
     error = "nothing to write";
     return false;
   }
+  // A screenshot is written at start-up's end, where its time shows. stb by default compresses
+  // at level 8 and tries every row filter on every row; level 4 with the "up" filter for all
+  // rows encodes a frame in about 60 % of that time, to a file hardly larger. Set once: the
+  // settings are stb's own globals.
+  static const bool settingsChosen = [] {
+    stbi_write_png_compression_level = 4;
+    stbi_write_force_png_filter = 2;
+    return true;
+  }();
+  (void)settingsChosen;
   // Encoded in memory, then written as every file of the program is: whole or not at all, and
   // never into whatever stands at the path (a FIFO would hold the game up).
   std::string png;

@@ -84,11 +84,10 @@ size_t PhysicsWorld::awakeBodyCount() const {
 
 void PhysicsWorld::Join(Collider& c) {
   Entry& e = impl_->EntryFor(*c.gameObject());
-  auto part = std::make_unique<Part>();
-  part->collider = &c;
+  std::unique_ptr<Part> part = impl_->PartFor(e, c);
   part->id = impl_->nextId++;
   part->entry = &e;
-  impl_->byId.emplace(part->id, part.get());
+  impl_->byId.Add(part->id, part.get());
   e.parts.push_back(std::move(part));
   impl_->MarkDirty(e);
 }
@@ -100,8 +99,12 @@ void PhysicsWorld::Leave(Collider& c) {
   if (it == e->parts.end()) return;
   // Out of the simulation at once (the indices of the other parts change); rebuilt later.
   impl_->Teardown(*e);
-  impl_->byId.erase((*it)->id);
+  impl_->byId.Remove((*it)->id);
+  // Kept for the collider's return (a pooled grain is switched off and on again and again).
+  std::unique_ptr<Part> part = std::move(*it);
   e->parts.erase(it);
+  part->lightContacts.clear();
+  e->spareParts.push_back(std::move(part));
   impl_->MarkDirty(*e);
   impl_->DropIfEmpty(*e);
 }
@@ -157,14 +160,16 @@ void PhysicsWorld::OnObjectSwept(GameObject& obj) {
   // Normally everything left through OnDisable already; this covers the world shutting down.
   if (Entry* e = impl_->Find(obj)) {
     impl_->Teardown(*e);
-    for (auto& p : e->parts) impl_->byId.erase(p->id);
+    for (auto& p : e->parts) impl_->byId.Remove(p->id);
     e->parts.clear();
     if (e->rigidbody) {
       e->rigidbody->link_ = nullptr;
       e->rigidbody->joined_ = false;
       e->rigidbody = nullptr;
     }
-    impl_->DropIfEmpty(*e);
+    impl_->Unlist(*e);
+    e->object->transform().SetWatcher(nullptr);
+    impl_->Drop(*e);
   }
   auto& em = impl_->emitters;
   em.erase(std::remove_if(em.begin(), em.end(), [&](ParticleEmitter* p) { return p->gameObject() == &obj; }), em.end());
@@ -222,7 +227,7 @@ void PhysicsWorld::OnPhase(FramePhase phase, float dt) {
     const int steps = std::clamp(static_cast<int>(std::ceil(dt / maxSubStep_ - 1e-4f)), 1, maxSubSteps_);
     const float h = dt / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
-      m.PrepareSubStep(static_cast<float>(i + 1) / static_cast<float>(steps));
+      m.PrepareSubStep(static_cast<float>(i + 1) / static_cast<float>(steps), h);
       m.scene.world().stepSimulation(h, 0, h);
       m.scene.StepLights(h, m.lightEvents);
       m.WriteBack();

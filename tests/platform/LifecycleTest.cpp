@@ -120,7 +120,8 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoStartOrUpdateUntilEnabled) {
 }
 
 // Components without per-frame work are left out of later frames; those with it keep their
-// calls, in attach order, whatever is removed or attached around them.
+// calls, in attach order, whatever is removed or attached around them, and one that starts
+// late (its object was inactive) takes its place in that order.
 class Plain : public Component {};
 class LateRecorder : public Component {
  protected:
@@ -131,6 +132,9 @@ TEST_F(LifecycleTest, PerFrameHooksKeepTheirOrderAmongComponentsWithoutThem) {
   GameObject& o = world.CreateObject("o");
   o.AddComponent<Plain>();
   o.AddComponent<Recorder>("a");
+  GameObject& waiting = world.CreateObject("w");
+  waiting.AddComponent<Recorder>("w");
+  waiting.SetActive(false);
   o.AddComponent<LateRecorder>();
   auto& doomed = o.AddComponent<Recorder>("b");
   o.AddComponent<Plain>();
@@ -153,6 +157,11 @@ TEST_F(LifecycleTest, PerFrameHooksKeepTheirOrderAmongComponentsWithoutThem) {
   g_calls.clear();
   Frames(1);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "c.Update", "d.Update", "late"}));
+  waiting.SetActive(true);
+  Frames(1);  // w starts
+  g_calls.clear();
+  Frames(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "w.Update", "c.Update", "d.Update", "late"}));
 }
 
 TEST_F(LifecycleTest, DestructionTakesEffectAtEndOfFrameAndHandlesStayReadable) {

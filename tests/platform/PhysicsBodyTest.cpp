@@ -120,6 +120,47 @@ TEST_F(PhysicsBodyTest, KinematicBodyPushesADynamicBody) {
   EXPECT_NEAR(pusher.transform().position().x, 2.0f, 1e-4f);               // physics never moves a kinematic body
 }
 
+// A kinematic body moved by game code reports the velocity of its motion, and zero once it
+// stands still, whether it has a solid collider, only a trigger, or no collider at all.
+TEST_F(PhysicsBodyTest, KinematicBodyReportsTheVelocityOfItsMotion) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&)> add;
+    float heading = 0;       // degrees about y at the start
+    float turnPerFrame = 0;  // degrees about y, while it moves
+  };
+  auto trigger = [this](GameObject& o) { AddBox(o, Vec3(0.5f), true); };
+  const Case cases[] = {
+      {"solid", [this](GameObject& o) { AddBox(o, Vec3(0.5f)); }},
+      {"trigger only", trigger},
+      {"no collider", [](GameObject&) {}},
+      {"trigger only, turned", trigger, 35},
+      {"trigger only, turning", trigger, 35, 2},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& o = Object(c.name, Vec3(x, 5, 0));
+    o.transform().SetEulerAngles(Vec3(0, c.heading, 0));
+    c.add(o);
+    Rigidbody& rb = AddBody(o, true);
+    Frames(2);
+    for (int i = 0; i < 10; ++i) {
+      o.transform().Translate(Vec3(0, 0, 3 * kStep));
+      if (c.turnPerFrame != 0) o.transform().Rotate(Vec3(0, c.turnPerFrame, 0));
+      Frames(1);
+    }
+    EXPECT_NEAR(rb.velocity().z, 3.0f, 1e-3f);
+    EXPECT_NEAR(rb.velocity().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(rb.angularVelocity().y, glm::radians(c.turnPerFrame) / kStep, 1e-2f);
+    EXPECT_NEAR(rb.angularVelocity().x, 0.0f, 1e-3f);
+    Frames(2);
+    EXPECT_NEAR(glm::length(rb.velocity()), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(rb.angularVelocity()), 0.0f, 1e-4f);
+    x += 3;
+  }
+}
+
 TEST_F(PhysicsBodyTest, SettingsChangedAtRunTimeTakeEffect) {
   GameObject& o = Object("grain", Vec3(0, 10, 0));
   o.AddComponent<SphereCollider>().SetRadius(0.05f);

@@ -1,6 +1,7 @@
 // Contacts: trigger enter and exit, collision enter, which pairs are tested, layers, and what
 // happens when colliders are switched off, change kind or their objects are destroyed.
 #include <cmath>
+#include <map>
 
 #include "PhysicsFixture.h"
 #include "platform/Log.h"
@@ -172,8 +173,10 @@ TEST_F(PhysicsContactTest, SwitchingOffEndsContactsSilentlyAndOnStartsThemAgain)
 }
 
 TEST_F(PhysicsContactTest, AHandlerThatSwitchesTheOtherColliderOffStopsItsSideHearing) {
-  // The runner's handler switches the pourer's box off, as the runner does with a sauce pourer.
+  // The runner's first handler switches the pourer's box off, as the runner does with a sauce
+  // pourer: neither the runner's second listener nor the pourer hears of the contact.
   MakeRunner();
+  Listen(*runner, "#2");
   Zone("pourer", Vec3(0, 0.5f, 0));
   runner->GetComponent<ContactLog>()->onEnter = [](Collider& other) {
     other.gameObject()->GetComponent<BoxCollider>()->SetEnabled(false);
@@ -191,11 +194,12 @@ TEST_F(PhysicsContactTest, DestroyedObjectsLeaveTheirContactsWithoutCalls) {
   runner->GetComponent<ContactLog>()->onEnter = [&](Collider& c) {
     if (c.gameObject() == &piece) world.Destroy(&other);
   };
+  Listen(*runner, "#2");  // hears of the piece, but not of the destroyed zone
   Frames(1);
-  EXPECT_EQ(contacts, (std::vector<std::string>{"runner enter piece", "piece enter runner"}));
+  EXPECT_EQ(contacts, (std::vector<std::string>{"runner enter piece", "runner#2 enter piece", "piece enter runner"}));
   world.Destroy(&piece, 0.1f);  // as a collected piece
   Seconds(0.5f);
-  EXPECT_EQ(contacts.size(), 2u);  // no exits
+  EXPECT_EQ(contacts.size(), 3u);  // no exits
   EXPECT_EQ(physics().touchingPairCount(), 0u);
   EXPECT_EQ(physics().colliderCount(), 1u);  // only the runner's box is left
   Zone("next", Vec3(0, 0.5f, 0));
@@ -309,6 +313,63 @@ TEST_F(PhysicsContactTest, ScalingAZoneUpReachesWhatItNowCoversAndDownLetsGo) {
   Frames(1);
   EXPECT_EQ(Count("runner enter zone"), 1);
   EXPECT_EQ(Count("runner exit zone"), 1);
+}
+
+// A piece that breathes (a kinematic body whose trigger sphere is scaled up and down a little
+// each frame) enters what it grows into, once, at the size that reaches it, and leaves once
+// it has shrunk away from it: a solid wall, another piece's trigger, a sleeping body and the
+// floor.
+TEST_F(PhysicsContactTest, ABreathingTriggerEntersWhatItGrowsIntoAndLeavesWhatItShrinksFrom) {
+  Floor();
+  GameObject& piece = Object("piece", Vec3(0, 1.1f, 0));  // the floor's top 1.1 below
+  piece.AddComponent<SphereCollider>().SetRadius(0.5f);
+  piece.GetComponent<SphereCollider>()->SetTrigger(true);
+  AddBody(piece, true);
+  Listen(piece);
+  GameObject& wall = Object("wall", Vec3(1.3f, 2.5f, 0));  // its face at x = 0.8
+  AddBox(wall, Vec3(1, 4, 4));
+  GameObject& twin = Object("twin", Vec3(0, 1.1f, -1.5f));  // its sphere reaches z = -1.0
+  twin.AddComponent<SphereCollider>().SetRadius(0.5f);
+  twin.GetComponent<SphereCollider>()->SetTrigger(true);
+  AddBody(twin, true);
+  GameObject& crate = Object("crate", Vec3(-1.15f, 0.25f, 0));  // resting; its face at x = -0.9
+  AddBox(crate, Vec3(0.5f));
+  AddBody(crate);
+  Seconds(1.5f);
+  ASSERT_TRUE(crate.GetComponent<Rigidbody>()->IsSleeping());
+  ASSERT_TRUE(contacts.empty());
+
+  // The scale at which each line was first written, growing from 1 to 2.4 and back.
+  std::map<std::string, float> at;
+  auto breathe = [&](float from, float to, float step) {
+    for (float s = from; step > 0 ? s <= to + 1e-4f : s >= to - 1e-4f; s += step) {
+      piece.transform().SetLocalScale(Vec3(s));
+      Frames(1);
+      for (const std::string& line : contacts) at.emplace(line, s);
+    }
+  };
+  breathe(1.0f, 2.4f, 0.02f);
+  // The sphere reaches the crate's top corner at (-0.9, 0.5).
+  const float toCrate = glm::length(Vec3(0.9f, 0.6f, 0)) / 0.5f;
+  breathe(2.4f, 1.0f, -0.02f);
+  // Where the sphere's surface meets each one: an enter comes within a step or two of that
+  // size, an exit at or a little below it (a contact lasts within Bullet's slack of touching).
+  const struct {
+    const char* other;
+    float meets;
+  } neighbours[] = {{"wall", 0.8f / 0.5f}, {"twin", 1.0f / 0.5f}, {"crate", toCrate}, {"floor", 1.1f / 0.5f}};
+  for (const auto& n : neighbours) {
+    SCOPED_TRACE(n.other);
+    const std::string enter = std::string("piece enter ") + n.other, exit = std::string("piece exit ") + n.other;
+    EXPECT_EQ(Count(enter), 1);
+    EXPECT_EQ(Count(exit), 1);
+    ASSERT_TRUE(at.count(enter) && at.count(exit));
+    EXPECT_GE(at[enter], n.meets - 0.005f);
+    EXPECT_LE(at[enter], n.meets + 0.05f);
+    EXPECT_LE(at[exit], n.meets + 0.005f);
+    EXPECT_GE(at[exit], n.meets - 0.1f);
+  }
+  EXPECT_EQ(contacts.size(), 8u);
 }
 
 }  // namespace

@@ -108,6 +108,43 @@ TEST_F(PhysicsLightBodyTest, TouchesTriggersAndSolidsButNoOtherLightBody) {
   EXPECT_EQ(physics().touchingPairCount(), 2u);
 }
 
+// A sphere switched off and on again (as a pooled grain is between its uses) is as a new one:
+// it falls through the zone again with its contacts afresh, takes a radius changed while it
+// was off, and leaves nothing behind when it is destroyed while off; light or full.
+TEST_F(PhysicsLightBodyTest, ASphereSwitchedOffAndOnAgainIsAsNew) {
+  GameObject& floor = Floor();
+  Listen(floor);
+  GameObject& zone = Object("zone", Vec3(0, 1, 0));
+  AddBox(zone, Vec3(12, 0.5f, 1), true);
+  for (bool light : {true, false}) {
+    SCOPED_TRACE(light ? "light" : "full");
+    Rigidbody& grain = Sphere("grain", Vec3(light ? -3 : 3, 2, 0), light);
+    Listen(*grain.gameObject());
+    for (int use = 0; use < 3; ++use) {
+      contacts.clear();
+      Seconds(2);
+      EXPECT_EQ(contacts, (std::vector<std::string>{"grain enter zone", "grain exit zone", "floor hit grain",
+                                                    "grain hit floor"}));
+      const float radius = use == 1 ? 2 * kRadius : kRadius;
+      EXPECT_NEAR(Y(grain), radius, 2e-3f);
+      EXPECT_TRUE(grain.IsSleeping());
+      GameObject& o = *grain.gameObject();
+      o.SetActive(false);
+      Frames(1);
+      o.transform().SetPosition(Vec3(o.transform().position().x, 2, 0));
+      o.GetComponent<SphereCollider>()->SetRadius(use == 0 ? 2 * kRadius : kRadius);
+      grain.SetVelocity(Vec3(0));
+      o.SetActive(true);
+    }
+    grain.gameObject()->SetActive(false);
+    Frames(1);
+    world.Destroy(grain.gameObject());
+    Frames(1);
+    EXPECT_EQ(physics().colliderCount(), 2u);  // the floor and the zone
+    EXPECT_EQ(physics().bodyCount(), 0u);
+  }
+}
+
 // Colliders that come, move or go around a resting light body: a zone carried over it is
 // entered, and when its floor goes it falls on.
 TEST_F(PhysicsLightBodyTest, NoticesCollidersThatComeMoveOrGo) {

@@ -89,6 +89,23 @@ void BulletScene::Place(btCollisionObject& co, const btTransform& t) {
   world_->UpdateBounds(co, motion);
 }
 
+bool BulletScene::Resized(btCollisionObject& co, const btTransform& t, const btVector3& oldLo, const btVector3& oldHi) {
+  const btVector3 motion = t.getOrigin() - co.getWorldTransform().getOrigin();
+  co.setWorldTransform(t);
+  co.setInterpolationWorldTransform(t);
+  btVector3 lo, hi;
+  co.getCollisionShape()->getAabb(t, lo, hi);
+  btVector3 growth(0, 0, 0);
+  bool shrank = false;
+  for (int axis = 0; axis < 3; ++axis) {
+    const btScalar below = oldLo[axis] - lo[axis], above = hi[axis] - oldHi[axis];
+    growth[axis] = std::max<btScalar>(std::max(below, above), 0);
+    shrank = shrank || below < 0 || above < 0;
+  }
+  world_->FitBounds(co, lo, hi, motion, growth);
+  return shrank;
+}
+
 void BulletScene::ForgetContacts(std::vector<const btCollisionObject*>& colliders) {
   if (colliders.empty()) return;
   // The pairs stay; only the contact points they hold go (there are fewer of those to look

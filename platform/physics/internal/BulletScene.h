@@ -44,6 +44,9 @@ class BulletScene {
   void Remove(btCollisionObject& co);
   // Moves a collider that has no dynamic body to a new pose.
   void Place(btCollisionObject& co, const btTransform& t);
+  // The same after its shape was resized in place, from bounds `oldLo`…`oldHi`. True when the
+  // shape shrank on any side (its contact points may then be out of date: ForgetContacts).
+  bool Resized(btCollisionObject& co, const btTransform& t, const btVector3& oldLo, const btVector3& oldHi);
   // After colliders' shapes were resized in place: their pairs forget their contact points,
   // which were found with the old sizes and would otherwise linger until the bodies moved
   // apart.

@@ -9,14 +9,9 @@ using physics_detail::Entry;
 using physics_detail::FromBt;
 using physics_detail::Part;
 
-Part* PhysicsWorld::Impl::Present(uint32_t id) const {
-  auto it = byId.find(id);
-  if (it == byId.end()) return nullptr;
-  Part* p = it->second;
-  return (p->entry->built && !p->entry->Absent() && !p->collider->destroyed()) ? p : nullptr;
-}
-
 namespace {
+
+bool Usable(const Part& p) { return p.entry->built && !p.entry->Absent() && !p.collider->destroyed(); }
 
 Vec3 VelocityOf(const Entry& e) {
   if (e.dynamic) return e.preStepVelocity;
@@ -26,17 +21,31 @@ Vec3 VelocityOf(const Entry& e) {
 
 }  // namespace
 
+Part* PhysicsWorld::Impl::Present(uint32_t id) const {
+  Part* p = byId.Find(id);
+  return p && Usable(*p) ? p : nullptr;
+}
+
 void PhysicsWorld::Impl::DeliverContacts() {
   // Every component of one side's object hears the contact, as long as both sides are there.
   auto send = [this](uint32_t selfId, uint32_t otherId, const auto& call) {
     Part* self = Present(selfId);
-    if (!self || !Present(otherId)) return;
+    Part* other = self ? Present(otherId) : nullptr;
+    if (!other) return;
     std::vector<Component*>& list = deliveryList;
     list.clear();
     for (auto& c : self->entry->object->components()) list.push_back(c.get());
+    uint64_t removals = byId.removals();
     for (Component* c : list) {
-      if (!Present(selfId) || !Present(otherId)) return;
-      if (!c->destroyed()) call(*c, *Present(otherId));
+      // A component told before may have switched off or removed either side. The parts found
+      // are looked up again only when a collider left the index (they may be gone then).
+      if (byId.removals() != removals) {
+        removals = byId.removals();
+        self = Present(selfId);
+        other = self ? Present(otherId) : nullptr;
+      }
+      if (!self || !other || !Usable(*self) || !Usable(*other)) return;
+      if (!c->destroyed()) call(*c, *other);
     }
   };
   for (const ContactEvent& ev : events) {

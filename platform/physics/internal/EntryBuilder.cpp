@@ -52,7 +52,22 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 Entry& PhysicsWorld::Impl::EntryFor(GameObject& obj) {
-  if (Entry* e = Find(obj)) return *e;
+  if (Entry* e = Find(obj)) {
+    if (!e->dormant) return *e;
+    // Back as a new entry would be: last in join order, a body group of its own.
+    e->dormant = false;
+    e->seq = nextSeq++;
+    entries.push_back(std::move(entries[e->slot]));
+    ++holes;
+    e->slot = entries.size() - 1;
+    e->dirty = true;
+    e->moved = false;
+    e->movedFrame = 0;
+    e->preStepVelocity = Vec3(0);
+    obj.transform().SetWatcher(e);
+    e->Touch();
+    return *e;
+  }
   auto e = std::make_unique<Entry>();
   e->object = &obj;
   e->seq = nextSeq++;
@@ -71,14 +86,28 @@ Entry* PhysicsWorld::Impl::Find(const GameObject& obj) const {
   return it == byObject.end() ? nullptr : it->second;
 }
 
+std::unique_ptr<Part> PhysicsWorld::Impl::PartFor(Entry& e, Collider& c) {
+  for (auto it = e.spareParts.begin(); it != e.spareParts.end(); ++it)
+    if ((*it)->collider == &c) {
+      std::unique_ptr<Part> part = std::move(*it);
+      e.spareParts.erase(it);
+      return part;
+    }
+  auto part = std::make_unique<Part>();
+  part->collider = &c;
+  return part;
+}
+
 void PhysicsWorld::Impl::MarkDirty(Entry& e) {
+  if (e.dormant) return;  // built afresh when it comes back
   e.dirty = true;
   e.Touch();
   structureDirty = true;
 }
 
 void PhysicsWorld::Impl::MarkDescendantsDirty(GameObject& obj) {
-  std::vector<Transform*> stack(obj.transform().children().begin(), obj.transform().children().end());
+  std::vector<Transform*>& stack = descendants;
+  stack.assign(obj.transform().children().begin(), obj.transform().children().end());
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
@@ -92,6 +121,12 @@ void PhysicsWorld::Impl::DropIfEmpty(Entry& e) {
   Teardown(e);
   Unlist(e);
   e.object->transform().SetWatcher(nullptr);
+  e.dirty = false;
+  e.dormant = true;
+  if (e.object->destroyed()) Drop(e);
+}
+
+void PhysicsWorld::Impl::Drop(Entry& e) {
   byObject.erase(e.object);
   const size_t slot = e.slot;
   entries[slot].reset();
@@ -150,7 +185,8 @@ void PhysicsWorld::Impl::Teardown(Entry& e) {
     }
     tracker.Forget(e.body.get());
     UnlistDynamic(e);
-    scene.Remove(*e.body);
+    if (e.bodyInWorld) scene.Remove(*e.body);
+    e.bodyInWorld = false;
     e.body.reset();
   }
   for (auto& p : e.parts)
@@ -163,7 +199,8 @@ void PhysicsWorld::Impl::Teardown(Entry& e) {
   e.emptyShape.reset();
   e.motion.reset();
   e.bodyParts.clear();
-  for (auto& p : e.parts) p->shape.reset();
+  // The parts keep their shapes: nothing refers to them now, and the next build resizes a
+  // sphere's in place instead of making another.
   if (e.rigidbody) e.rigidbody->link_ = nullptr;
   e.link = {};
   e.built = false;
@@ -196,7 +233,8 @@ void PhysicsWorld::Impl::Build(Entry& e) {
   for (auto& p : e.parts) {
     p->trigger = p->collider->isTrigger();
     p->scaledCenter = p->collider->center() * e.scale;
-    p->shape = physics_detail::BuildShape(p->collider->LocalShape(), e.scale);
+    p->local = p->collider->LocalShape();
+    physics_detail::MakeShape(p->shape, p->local, e.scale);
   }
 
   if (rb && rb->isLight()) {
@@ -253,8 +291,14 @@ void PhysicsWorld::Impl::Build(Entry& e) {
       rb->pendingVelocityChange_ = Vec3(0);
       if (rb->continuousCollision()) SetUpContinuousCollision(body);
     }
-    scene.AddBody(body);
-    scene.WakeAround(body);
+    // A kinematic body without solid colliders meets nothing itself (its triggers are colliders
+    // of their own): it stays out of Bullet's world, whose passes would look at it every step
+    // for nothing, and its velocity is taken as Bullet takes it (PrepareSubStep).
+    e.bodyInWorld = !(e.kinematic && e.bodyParts.empty());
+    if (e.bodyInWorld) {
+      scene.AddBody(body);
+      scene.WakeAround(body);
+    }
     if (e.dynamic) ListDynamic(e);
     if (e.kinematic) ListMoving(e);  // it rests after a frame of standing still
     if (e.dynamic && !rb->useGravity()) body.setGravity(btVector3(0, 0, 0));
@@ -316,16 +360,20 @@ bool PhysicsWorld::Impl::Rescale(Entry& e, const Vec3& scale) {
   if (e.body && !e.bodyParts.empty()) return false;
   e.scale = scale;
   for (auto& p : e.parts) {
+    btVector3 oldLo(0, 0, 0), oldHi(0, 0, 0);
+    if (p->standalone) p->standalone->getCollisionShape()->getAabb(p->standalone->getWorldTransform(), oldLo, oldHi);
     p->scaledCenter = p->collider->center() * scale;
-    const ColliderShape local = p->collider->LocalShape();
-    if (!p->shape || !physics_detail::RescaleShape(*p->shape, local, scale)) {
-      auto shape = physics_detail::BuildShape(local, scale);
+    if (!p->shape || !physics_detail::RescaleShape(*p->shape, p->local, scale)) {
+      auto shape = physics_detail::BuildShape(p->local, scale);
       if (p->standalone) p->standalone->setCollisionShape(shape.get());
       p->shape = std::move(shape);
     }
     if (p->standalone) {
-      scene.Place(*p->standalone, PartTransform(e.pose, *p));
-      resized.push_back(p->standalone.get());
+      const bool shrank = scene.Resized(*p->standalone, PartTransform(e.pose, *p), oldLo, oldHi);
+      // Contact points found with the old size go: a solid's would push with the old size, and
+      // a shrunk shape's would linger where it no longer reaches. A trigger that only grew
+      // keeps its pairs' points (the next step finds the new ones beside them).
+      if (shrank || !p->trigger) resized.push_back(p->standalone.get());
       // A solid wakes what it may push now; a resting trigger wakes resting kinematic bodies,
       // so that their pairs with it are looked at (an active one's pairs are anyway).
       if (!p->trigger || !p->standalone->isActive())
@@ -357,8 +405,10 @@ void PhysicsWorld::Impl::ApplyStructure() {
     }
     if (e->dirty || !e->built) Build(*e);
   }
-  // Their pairs are looked at afresh: they last only if still touching.
-  for (const btCollisionObject* co : resized) tracker.Forget(co);
+  // Their pairs are looked at afresh: they last only if still touching. (A pair is kept
+  // without being looked at only while both its sides rest, so this matters for resting ones.)
+  for (const btCollisionObject* co : resized)
+    if (!co->isActive()) tracker.Forget(co);
   scene.ForgetContacts(resized);
 }
 

@@ -31,6 +31,13 @@ void LeanDynamicsWorld::updateAabbs() {
 }
 
 void LeanDynamicsWorld::UpdateBounds(btCollisionObject& co, const btVector3& motion) {
+  btVector3 lo, hi;
+  co.getCollisionShape()->getAabb(co.getWorldTransform(), lo, hi);
+  FitBounds(co, lo, hi, motion, btVector3(0, 0, 0));
+}
+
+void LeanDynamicsWorld::FitBounds(btCollisionObject& co, btVector3 lo, btVector3 hi, const btVector3& motion,
+                                  const btVector3& growth) {
   if (!boundsAhead_) {
     updateSingleAabb(&co);
     if (lights_) lights_->BoundsChanged(co);
@@ -40,9 +47,7 @@ void LeanDynamicsWorld::UpdateBounds(btCollisionObject& co, const btVector3& mot
   if (!proxy) return;
   // The exact bounds as Bullet takes them: the shape at its pose, widened by the contact
   // distance, and for a moving dynamic body also at the pose it is heading for.
-  btVector3 lo, hi;
   const btCollisionShape* shape = co.getCollisionShape();
-  shape->getAabb(co.getWorldTransform(), lo, hi);
   const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
   lo -= reach;
   hi += reach;
@@ -58,11 +63,7 @@ void LeanDynamicsWorld::UpdateBounds(btCollisionObject& co, const btVector3& mot
   const bool inside = haveLo.x() <= lo.x() && haveLo.y() <= lo.y() && haveLo.z() <= lo.z() && hi.x() <= haveHi.x() &&
                       hi.y() <= haveHi.y() && hi.z() <= haveHi.z();
   if (inside) {
-    // The bounds stay. Handing them over again is a cheap call that keeps the collider among
-    // the broadphase's moving ones: one left alone for two steps is moved to its resting tree,
-    // and back again at its next real move, which costs more than the call (measured).
-    const btVector3 keepLo = haveLo, keepHi = haveHi;
-    getBroadphase()->setAabb(proxy, keepLo, keepHi, m_dispatcher1);
+    KeepMoving(*proxy);
     return;
   }
   for (int axis = 0; axis < 3; ++axis) {
@@ -71,9 +72,41 @@ void LeanDynamicsWorld::UpdateBounds(btCollisionObject& co, const btVector3& mot
       lo[axis] += ahead;
     else
       hi[axis] += ahead;
+    // A shape that grows (a scale tween) gets room for a few more steps of its growth.
+    lo[axis] -= growth[axis] * kStepsAhead;
+    hi[axis] += growth[axis] * kStepsAhead;
   }
   getBroadphase()->setAabb(proxy, lo, hi, m_dispatcher1);
   if (lights_) lights_->BoundsChanged(co);
+}
+
+void LeanDynamicsWorld::KeepMoving(btBroadphaseProxy& handle) {
+  // The bounds stay, but the collider must stay among the broadphase's moving ones: one left
+  // alone for two steps is moved to its resting tree, and back again at its next real move,
+  // which costs more than keeping it (measured). Handing the same bounds over again keeps it;
+  // for one in the moving tree that call changes nothing but the proxy's place in the list of
+  // the current stage and a count, which is done here without the tree checks of the call.
+  auto& broadphase = static_cast<btDbvtBroadphase&>(*getBroadphase());
+  auto& proxy = static_cast<btDbvtProxy&>(handle);
+  if (proxy.stage == btDbvtBroadphase::STAGECOUNT) {
+    const btVector3 lo = proxy.m_aabbMin, hi = proxy.m_aabbMax;
+    broadphase.setAabb(&proxy, lo, hi, m_dispatcher1);
+    return;
+  }
+  ++broadphase.m_updates_call;
+  // Out of its stage's list and in at the head of the current one, as the broadphase does.
+  btDbvtProxy*& from = broadphase.m_stageRoots[proxy.stage];
+  if (proxy.links[0])
+    proxy.links[0]->links[1] = proxy.links[1];
+  else
+    from = proxy.links[1];
+  if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
+  btDbvtProxy*& to = broadphase.m_stageRoots[broadphase.m_stageCurrent];
+  proxy.links[0] = nullptr;
+  proxy.links[1] = to;
+  if (to) to->links[0] = &proxy;
+  to = &proxy;
+  proxy.stage = broadphase.m_stageCurrent;
 }
 
 void LeanDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {

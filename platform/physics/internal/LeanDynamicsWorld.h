@@ -40,6 +40,9 @@ class LeanDynamicsWorld : public btDiscreteDynamicsWorld {
   void updateAabbs() override;
   // Refreshes one collider's bounds after it moved by `motion` in a step.
   void UpdateBounds(btCollisionObject& co, const btVector3& motion);
+  // The same given its shape's bounds at its pose, `lo`…`hi`, after its shape grew by `growth`
+  // on each side (per axis).
+  void FitBounds(btCollisionObject& co, btVector3 lo, btVector3 hi, const btVector3& motion, const btVector3& growth);
 
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
@@ -47,6 +50,8 @@ class LeanDynamicsWorld : public btDiscreteDynamicsWorld {
 
  private:
   void ApplyDamping(btRigidBody& body, btScalar timeStep);
+  // Keeps a collider whose bounds did not change among the broadphase's moving ones.
+  void KeepMoving(btBroadphaseProxy& proxy);
 
   btAlignedObjectArray<btRigidBody*> sweeping_;  // reused: the bodies that need a sweep this step
   struct Damping {

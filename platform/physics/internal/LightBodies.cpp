@@ -174,7 +174,24 @@ bool Overlap(const btVector3& lo, const btVector3& hi, const btVector3& lo2, con
 }  // namespace
 
 LightBody& LightBodies::Add(Entry& entry, Part& sphere, btScalar radius, const btVector3& centre) {
-  auto body = std::make_unique<LightBody>();
+  std::unique_ptr<LightBody> body;
+  if (spare_.empty()) {
+    body = std::make_unique<LightBody>();
+  } else {
+    body = std::move(spare_.back());
+    spare_.pop_back();
+    // As a new one, but with the leaf and the (empty) candidate list it had; an empty region
+    // makes the first step gather its candidates.
+    body->velocity.setZero();
+    body->pendingForce.setZero();
+    body->inverseMass = 1;
+    body->linearDamping = 0;
+    body->kinematic = false;
+    body->gravity = true;
+    body->asleep = false;
+    body->restTime = 0;
+    body->region = btDbvtVolume::FromMM(btVector3(1, 1, 1), btVector3(-1, -1, -1));
+  }
   body->entry = &entry;
   body->sphere = &sphere;
   body->radius = radius;
@@ -185,9 +202,16 @@ LightBody& LightBodies::Add(Entry& entry, Part& sphere, btScalar radius, const b
 }
 
 void LightBodies::Remove(LightBody& body) {
-  Drop(body);
   const size_t at = body.index;
-  if (at >= bodies_.size() || bodies_[at].get() != &body) return;
+  if (at >= bodies_.size() || bodies_[at].get() != &body) {
+    Drop(body);
+    return;
+  }
+  for (btCollisionObject* co : body.candidates) Release(*co);
+  body.candidates.clear();
+  body.entry = nullptr;  // spare: the queries pass its leaf by
+  body.sphere = nullptr;
+  spare_.push_back(std::move(bodies_[at]));
   if (at + 1 != bodies_.size()) {
     bodies_[at] = std::move(bodies_.back());
     bodies_[at]->index = at;
@@ -270,7 +294,10 @@ void LightBodies::BoundsChanged(btCollisionObject& co) {
   if (!proxy) return;
   struct Find : btDbvt::ICollide {
     std::vector<LightBody*>* out;
-    void Process(const btDbvtNode* n) override { out->push_back(static_cast<LightBody*>(n->data)); }
+    void Process(const btDbvtNode* n) override {
+      auto* b = static_cast<LightBody*>(n->data);
+      if (b->entry) out->push_back(b);
+    }
   } find;
   found_.clear();
   find.out = &found_;
@@ -300,7 +327,10 @@ void LightBodies::WakeIn(const btVector3& lo, const btVector3& hi) {
   if (!regions_.m_root) return;
   struct Waker : btDbvt::ICollide {
     LightBodies* self;
-    void Process(const btDbvtNode* n) override { self->Wake(*static_cast<LightBody*>(n->data)); }
+    void Process(const btDbvtNode* n) override {
+      auto* b = static_cast<LightBody*>(n->data);
+      if (b->entry) self->Wake(*b);
+    }
   } waker;
   waker.self = this;
   regions_.collideTV(regions_.m_root, btDbvtVolume::FromMM(lo, hi), waker);

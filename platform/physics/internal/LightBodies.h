@@ -94,6 +94,9 @@ class LightBodies {
 
   const LayerMatrix& layers_;
   std::vector<std::unique_ptr<LightBody>> bodies_;  // each moves on its own, so their order does not matter
+  // Bodies that were removed, kept for the next ones (grains come and go every frame). Each
+  // keeps its leaf in the tree of regions, unseen by the queries, so no tree node is made anew.
+  std::vector<std::unique_ptr<LightBody>> spare_;
   btDbvt regions_;
   std::vector<Touch> touches_;                // reused: the contacts of the body being stepped
   std::vector<LightBody*> found_;             // reused by tree queries

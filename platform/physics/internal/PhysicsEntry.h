@@ -35,6 +35,7 @@ struct Part {
   Entry* entry = nullptr;
   // As built:
   bool trigger = false;
+  ColliderShape local;  // the collider's shape before scaling (a change of it rebuilds the part)
   Vec3 scaledCenter{0, 0, 0};
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> standalone;  // null while the part is in its body's shape
@@ -68,6 +69,11 @@ struct Entry final : Transform::Watcher {
   Rigidbody* rigidbody = nullptr;  // the object's own joined body
   bool dirty = true;
   bool built = false;
+  // Its object has no joined collider or body now (switched off, as a pooled powder grain is
+  // between its uses): it is out of the simulation and its lists, and kept with the parts of
+  // the colliders that left, so that switching them on again makes nothing anew.
+  bool dormant = false;
+  std::vector<std::unique_ptr<Part>> spareParts;
 
   // What the last build saw and decided.
   int layer = 0;
@@ -87,6 +93,7 @@ struct Entry final : Transform::Watcher {
   int dynamicSlot = -1;                        // index in the world's list of dynamic Bullet bodies
   bool forced = false;                         // has a force for this frame's steps
   std::unique_ptr<btRigidBody> body;
+  bool bodyInWorld = false;    // `body` is in Bullet's world (see Build)
   LightBody* light = nullptr;  // instead of `body`, for a light body (owned by the scene's LightBodies)
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btCollisionShape> emptyShape;

@@ -11,6 +11,7 @@
 #include "platform/physics/internal/BulletScene.h"
 #include "platform/physics/internal/ContactTracker.h"
 #include "platform/physics/internal/LayerMatrix.h"
+#include "platform/physics/internal/PartIndex.h"
 #include "platform/physics/internal/PhysicsEntry.h"
 
 namespace sundae {
@@ -24,7 +25,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<physics_detail::Entry>> entries;  // join order; null once gone
   size_t holes = 0;
   std::unordered_map<const GameObject*, physics_detail::Entry*> byObject;
-  std::unordered_map<uint32_t, physics_detail::Part*> byId;
+  physics_detail::PartIndex<physics_detail::Part> byId;
   std::vector<ParticleEmitter*> emitters;
   std::vector<ParticleEmitter*> emitterPass;  // reused: the emitters a frame's pass simulates
   uint32_t nextId = 1;
@@ -37,6 +38,7 @@ struct PhysicsWorld::Impl {
   std::vector<physics_detail::ContactEvent> lightEvents;  // the light bodies' events of a sub-step
   std::vector<Component*> deliveryList;                   // reused: the components of the side being told
   std::vector<const btCollisionObject*> resized;          // reused: colliders resized in this build pass
+  std::vector<Transform*> descendants;                    // reused by MarkDescendantsDirty
   std::vector<Vec3> castStarts;                           // reused by particle casts
   std::vector<physics_detail::Part*> castHits;
   // What the per-step passes walk instead of every entry:
@@ -47,12 +49,17 @@ struct PhysicsWorld::Impl {
   uint64_t frame = 0;                            // physics frames with time
 
   // ---- entries (EntryBuilder.cpp)
+  // The object's entry; a dormant one comes back as a new one would (last in join order).
   physics_detail::Entry& EntryFor(GameObject& obj);
+  // The part for a collider joining `e`: the one it left there, if any.
+  std::unique_ptr<physics_detail::Part> PartFor(physics_detail::Entry& e, Collider& c);
   physics_detail::Entry* Find(const GameObject& obj) const;
   void MarkDirty(physics_detail::Entry& e);
   // Marks the entries of `obj`'s descendants (their body group may change).
   void MarkDescendantsDirty(GameObject& obj);
+  // An entry without colliders or body goes dormant, or away once its object is destroyed.
   void DropIfEmpty(physics_detail::Entry& e);
+  void Drop(physics_detail::Entry& e);
   void Build(physics_detail::Entry& e);
   void BuildLight(physics_detail::Entry& e);
   // Where the sphere of a light entry is for the entry's pose.
@@ -82,7 +89,8 @@ struct PhysicsWorld::Impl {
   void RestStill();
   // A body was given a force for this frame's steps.
   void Forced(physics_detail::Entry& e);
-  void PrepareSubStep(float fraction);
+  // Before a sub-step of `h` seconds that ends at `fraction` of the frame.
+  void PrepareSubStep(float fraction, float h);
   void WriteBack();
   // Adds the light bodies' events to the sub-step's, in delivery order.
   void MergeLightEvents();

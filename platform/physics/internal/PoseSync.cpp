@@ -29,6 +29,27 @@ void PlaceParts(physics_detail::BulletScene& scene, Entry& e, bool wakeNeighbour
     }
 }
 
+// Bullet's saveKinematicState for a body kept out of its world: the velocity of its motion over
+// the step of `h` seconds. A body that only moved, its turn unchanged (the carried pieces' mostly
+// is), has no angular velocity, and the rotation maths are skipped.
+void SaveKinematicMotion(btRigidBody& body, btScalar h) {
+  if (h == 0) return;
+  btTransform now = body.getWorldTransform();
+  if (btMotionState* m = body.getMotionState()) m->getWorldTransform(now);
+  if (!(now.getBasis() == body.getInterpolationWorldTransform().getBasis())) {
+    body.saveKinematicState(h);
+    return;
+  }
+  const btVector3 velocity = (now.getOrigin() - body.getInterpolationWorldTransform().getOrigin()) / h;
+  const btVector3 still(0, 0, 0);
+  body.setWorldTransform(now);
+  body.setLinearVelocity(velocity);
+  body.setAngularVelocity(still);
+  body.setInterpolationLinearVelocity(velocity);
+  body.setInterpolationAngularVelocity(still);
+  body.setInterpolationWorldTransform(now);
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::ReadPoses() {
@@ -103,15 +124,20 @@ void PhysicsWorld::Impl::Forced(Entry& e) {
   forced.push_back(&e);
 }
 
-void PhysicsWorld::Impl::PrepareSubStep(float fraction) {
+void PhysicsWorld::Impl::PrepareSubStep(float fraction, float h) {
   // Kinematic bodies moved in this frame follow their transforms through the sub-steps.
   for (Entry* e : moving) {
-    if (e->movedFrame != frame || !e->built || e->Absent()) continue;
-    const Pose at = Interpolate(e->kinematicFrom, e->kinematicTo, fraction);
-    if (e->light)
-      e->light->position = ToBt(LightCentre(*e, at));
-    else if (e->motion)
-      e->motion->target = at.ToBt();
+    if (!e->built || e->Absent()) continue;
+    if (e->movedFrame == frame) {
+      const Pose at = Interpolate(e->kinematicFrom, e->kinematicTo, fraction);
+      if (e->light)
+        e->light->position = ToBt(LightCentre(*e, at));
+      else if (e->motion)
+        e->motion->target = at.ToBt();
+    }
+    // Bullet takes the velocity of each awake kinematic body in its world from its motion
+    // over the step; a body kept out of the world gets the same (a still one: zero).
+    if (e->body && !e->bodyInWorld && e->kinematic) SaveKinematicMotion(*e->body, h);
   }
   for (Entry* e : dynamics) e->preStepVelocity = e->body->isActive() ? FromBt(e->body->getLinearVelocity()) : Vec3(0);
   for (Entry* e : forced) {
@@ -156,12 +182,14 @@ void PhysicsWorld::Impl::MergeLightEvents() {
   events.insert(events.end(), lightEvents.begin(), lightEvents.end());
   lightEvents.clear();
   // Delivery order: trigger exits, trigger enters, collision enters, each by collider pair.
-  std::stable_sort(events.begin(), events.end(),
-                   [](const physics_detail::ContactEvent& a, const physics_detail::ContactEvent& b) {
-                     if (a.kind != b.kind) return a.kind < b.kind;
-                     if (a.idA != b.idA) return a.idA < b.idA;
-                     return a.idB < b.idB;
-                   });
+  // (Every event of a sub-step has a pair and kind of its own, so the order is one; the sort
+  // needs no buffer, unlike a stable one.)
+  std::sort(events.begin(), events.end(),
+            [](const physics_detail::ContactEvent& a, const physics_detail::ContactEvent& b) {
+              if (a.kind != b.kind) return a.kind < b.kind;
+              if (a.idA != b.idA) return a.idA < b.idA;
+              return a.idB < b.idB;
+            });
 }
 
 void PhysicsWorld::Impl::ClearForces() {

@@ -72,6 +72,14 @@ bool RescaleShape(btCollisionShape& shape, const ColliderShape& local, const Vec
   return true;
 }
 
+void MakeShape(std::unique_ptr<btCollisionShape>& shape, const ColliderShape& local, const Vec3& lossyScale) {
+  if (shape && shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE && local.kind == ColliderShape::Kind::Sphere) {
+    static_cast<btSphereShape&>(*shape).setUnscaledRadius(SphereRadius(local, lossyScale));
+    return;
+  }
+  shape = BuildShape(local, lossyScale);
+}
+
 std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape, const Vec3& lossyScale) {
   const Vec3 scale = glm::abs(lossyScale);
   const int axis = std::clamp(shape.axis, 0, 2);

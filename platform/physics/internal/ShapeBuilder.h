@@ -18,4 +18,8 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape, const V
 // result a new build would have; false when it must be built anew.
 bool RescaleShape(btCollisionShape& shape, const ColliderShape& local, const Vec3& lossyScale);
 
+// Builds the shape of `local` into `shape`, reusing the one there when it is a sphere (its
+// radius is all it has).
+void MakeShape(std::unique_ptr<btCollisionShape>& shape, const ColliderShape& local, const Vec3& lossyScale);
+
 }  // namespace sundae::physics_detail
