@@ -4,7 +4,10 @@
 #   tidy    each source that the clang configuration compiles (every program, test, benchmark
 #           and fuzz target), with the project headers it includes, passes .clang-tidy
 #           (scripts/tidy.py; one source: scripts/tidy.py FILE).
-#   scripts/check-style.sh [format] [tidy]    (both by default)
+#   tidy-without-tests  the same for every source but the tests' own (tests/): the test
+#           command's choice, since tidying the test sources takes as long as all the rest
+#           on two cores (about 15 of 27 minutes), most of it in the test framework's macros.
+#   scripts/check-style.sh [format] [tidy | tidy-without-tests]    (format and tidy by default)
 # Tidy reads build-clang/compile_commands.json; CMake brings it up to date first (configuring
 # only: nothing is built).
 set -euo pipefail
@@ -36,7 +39,7 @@ check_tidy() {
   need clang-tidy
   need clang++
   "$here/scripts/build.sh" clang configure >/dev/null
-  python3 "$here/scripts/tidy.py" --build "$here/build-clang" --jobs "$jobs"
+  python3 "$here/scripts/tidy.py" --build "$here/build-clang" --jobs "$jobs" "$@"
 }
 
 status=0
@@ -44,7 +47,8 @@ for step in "${steps[@]}"; do
   case "$step" in
     format) check_format || status=1 ;;
     tidy) check_tidy || status=1 ;;
-    *) echo "error: unknown check '$step' (format or tidy)" >&2; exit 2 ;;
+    tidy-without-tests) check_tidy --except tests || status=1 ;;
+    *) echo "error: unknown check '$step' (format, tidy or tidy-without-tests)" >&2; exit 2 ;;
   esac
 done
 exit $status

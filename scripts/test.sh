@@ -5,7 +5,9 @@
 # (scripts/web.sh test). The window's drawing tests run in the release pass only: the system's
 # GL drivers are loaded and unloaded at run time and leave one-time allocations the leak
 # checker cannot attribute. Last come the sources' format and clang-tidy checks
-# (scripts/check-style.sh); a fault there fails the command after the tests.
+# (scripts/check-style.sh); a fault there fails the command after the tests. Tidy leaves the
+# test sources out here: with them the command takes about 58 minutes on two cores, without
+# them about 43 (run `scripts/check-style.sh tidy` for every source).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/install-deps.sh"
@@ -21,4 +23,4 @@ jobs="${SUNDAE_JOBS:-$(nproc)}"
 # browser test then take a few minutes.
 "$here/scripts/web.sh" test
 
-"$here/scripts/check-style.sh"
+"$here/scripts/check-style.sh" format tidy-without-tests

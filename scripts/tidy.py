@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs clang-tidy with the project's .clang-tidy over every tracked source of a compile database.
 
-    scripts/tidy.py [--build DIR] [--jobs N] [FILE ...]
+    scripts/tidy.py [--build DIR] [--jobs N] [--except FOLDER ...] [FILE ...]
 
 The sources run in parallel; each finding is printed once (a header's finding shows up in every
 source that includes it), with the line it points at. Exits 1 when there is a finding or clang-tidy
@@ -116,6 +116,8 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build-clang"),
                         help="a clang build's folder, with compile_commands.json")
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
+    parser.add_argument("--except", dest="skipped", action="append", default=[], metavar="FOLDER",
+                        help="leave out the sources under this folder of the tree (may be repeated)")
     parser.add_argument("files", nargs="*", help="only these sources (default: every tracked one)")
     opts = parser.parse_args()
 
@@ -139,7 +141,9 @@ def main():
         sys.exit("tidy: %s was configured for another tree (%s)" % (opts.build, source_dir))
 
     tracked = tracked_sources()
-    wanted = set(os.path.realpath(p) for p in (opts.files or tracked))
+    skipped = [os.path.realpath(os.path.join(ROOT, d)) + os.sep for d in opts.skipped]
+    wanted = set(p for p in (os.path.realpath(p) for p in (opts.files or tracked))
+                 if not any(p.startswith(d) for d in skipped))
     entries, seen = [], set()
     for e in database:
         path = os.path.realpath(os.path.join(e["directory"], e["file"]))
