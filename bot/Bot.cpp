@@ -238,32 +238,28 @@ float Bot::Score(float lane, float x, float z, float forwardSpeed, float lateral
   return score;
 }
 
-float Bot::ChooseLane(float x, float z, float forwardSpeed) {
-  float bestLane = x;
-  float bestScore = -1e9f;
-  for (float lane = -Player::kTrackHalfWidth; lane <= Player::kTrackHalfWidth + 1e-4f; lane += kLaneStep) {
-    const float score = Score(lane, x, z, forwardSpeed, kLateralSpeed);
-    if (score > bestScore + 1e-4f) {
-      bestScore = score;
-      bestLane = lane;
-    }
-  }
-  // A hand is never quite exact.
-  return bestLane + random_.Range(-kHandWobble, kHandWobble);
-}
-
-float Bot::ChooseNoviceLane(float x, float z, float forwardSpeed, double now) {
-  // A misjudged lane is kept for a while, as a player sticks to a wrong guess.
-  if (now < misjudgedUntil_) return lane_;
+float Bot::BestLane(float x, float z, float forwardSpeed, float lateralSpeed) const {
   float best = x;
   float bestScore = -1e9f;
   for (float lane = -Player::kTrackHalfWidth; lane <= Player::kTrackHalfWidth + 1e-4f; lane += kLaneStep) {
-    const float score = Score(lane, x, z, forwardSpeed, kNoviceLateralSpeed);
+    const float score = Score(lane, x, z, forwardSpeed, lateralSpeed);
     if (score > bestScore + 1e-4f) {
       bestScore = score;
       best = lane;
     }
   }
+  return best;
+}
+
+float Bot::ChooseLane(float x, float z, float forwardSpeed) {
+  // A hand is never quite exact.
+  return BestLane(x, z, forwardSpeed, kLateralSpeed) + random_.Range(-kHandWobble, kHandWobble);
+}
+
+float Bot::ChooseNoviceLane(float x, float z, float forwardSpeed, double now) {
+  // A misjudged lane is kept for a while, as a player sticks to a wrong guess.
+  if (now < misjudgedUntil_) return lane_;
+  float best = BestLane(x, z, forwardSpeed, kNoviceLateralSpeed);
   // A change of mind is now and then one lane off, to either side.
   if (std::fabs(best - lane_) > kNoviceLaneWidth / 2 && noviceRandom_.Chance(kNoviceMisjudged)) {
     const float side = noviceRandom_.Chance(0.5f) ? -kNoviceLaneWidth : kNoviceLaneWidth;

@@ -62,6 +62,8 @@ class Bot {
   float ChooseLane(float x, float z, float forwardSpeed);
   float ChooseNoviceLane(float x, float z, float forwardSpeed, double now);
   // How much the bot wants the runner to head for `lane` from x, with what it sees ahead.
+  // The lane whose score is best; the first of equal ones, from the left.
+  float BestLane(float x, float z, float forwardSpeed, float lateralSpeed) const;
   float Score(float lane, float x, float z, float forwardSpeed, float lateralSpeed) const;
   bool AdvertShowing(World& world) const;
   bool RewardedVideoReady(World& world) const;
