@@ -181,10 +181,11 @@ bool World::CreatedEarlier(const Component* a, const Component* b) {
   return a->createOrder_ < b->createOrder_;
 }
 
-std::vector<Component*> World::ComponentsOf(bool (*converts)(Component*), bool includeInactive) const {
+std::vector<Component*> World::ComponentsOf(const std::type_info& target, bool (*converts)(Component*),
+                                            bool includeInactive) const {
   std::vector<Component*> found;
   for (const auto& [cls, list] : byClass_) {
-    if (list.empty() || !converts(list.front())) continue;
+    if (list.empty() || !casts_.Converts(*cls, target, list.front(), converts)) continue;
     for (Component* c : list)
       if (!c->destroyed_ && !c->owner_->destroyed() && (includeInactive || c->owner_->activeInHierarchy()))
         found.push_back(c);
@@ -193,10 +194,10 @@ std::vector<Component*> World::ComponentsOf(bool (*converts)(Component*), bool i
   return found;
 }
 
-Component* World::FirstComponentOf(bool (*converts)(Component*)) const {
+Component* World::FirstComponentOf(const std::type_info& target, bool (*converts)(Component*)) const {
   Component* first = nullptr;
   for (const auto& [cls, list] : byClass_) {
-    if (list.empty() || !converts(list.front())) continue;
+    if (list.empty() || !casts_.Converts(*cls, target, list.front(), converts)) continue;
     for (Component* c : list)
       if (!c->destroyed_ && !c->owner_->destroyed() && (!first || CreatedEarlier(c, first)) &&
           c->owner_->activeInHierarchy())

@@ -40,6 +40,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ClassCasts.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -99,15 +100,16 @@ class World {
   // Earliest created active, not-destroyed component of type T in any loaded scene.
   template <class T>
   Ref<T> FindObjectOfType() const {
-    Component* first = FirstComponentOf(&Converts<T>);
+    Component* first = FirstComponentOf(typeid(T), &ClassCasts::Dynamic<T>);
     if (!first) return {};
-    return Ref<T>(dynamic_cast<T*>(first), LifeOf(*first));
+    return Ref<T>(casts_.As<T>(first), LifeOf(*first));
   }
   // Every such component, in the order of their objects' creation, then attach order.
   template <class T>
   std::vector<Ref<T>> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<Ref<T>> out;
-    for (Component* c : ComponentsOf(&Converts<T>, includeInactive)) out.emplace_back(dynamic_cast<T*>(c), LifeOf(*c));
+    for (Component* c : ComponentsOf(typeid(T), &ClassCasts::Dynamic<T>, includeInactive))
+      out.emplace_back(casts_.As<T>(c), LifeOf(*c));
     return out;
   }
   GameObject* FindObjectByName(const std::string& name) const;
@@ -226,15 +228,13 @@ class World {
   void PruneRoutines();
   void NoteFreeable() { freePending_ = true; }
 
-  template <class T>
-  static bool Converts(Component* c) {
-    return dynamic_cast<T*>(c) != nullptr;
-  }
-  // The live components of every class for which `converts` holds, on active objects unless
-  // `includeInactive`, ordered by object creation, then attach order.
-  std::vector<Component*> ComponentsOf(bool (*converts)(Component*), bool includeInactive) const;
+  // The live components of every class that converts to `target` (`converts` tells, see
+  // ClassCasts), on active objects unless `includeInactive`, ordered by object creation, then
+  // attach order.
+  std::vector<Component*> ComponentsOf(const std::type_info& target, bool (*converts)(Component*),
+                                       bool includeInactive) const;
   // The earliest of those on active objects, or null.
-  Component* FirstComponentOf(bool (*converts)(Component*)) const;
+  Component* FirstComponentOf(const std::type_info& target, bool (*converts)(Component*)) const;
   static ObjectLife* LifeOf(const Component& c);
   // Object creation order, then attach order: the order of a walk over the objects.
   static bool CreatedEarlier(const Component* a, const Component* b);
@@ -253,6 +253,8 @@ class World {
   void DoSceneLoad(int index);
   void MarkDestroyed(GameObject& obj);
 
+  // First, so it outlives the objects: their components' lookups by type read it to the end.
+  mutable ClassCasts casts_;
   std::vector<std::unique_ptr<GameObject>> objects_;    // live, creation order
   std::vector<std::unique_ptr<GameObject>> graveyard_;  // swept, memory kept for handles
   std::vector<GameObject*> destroyQueue_;
