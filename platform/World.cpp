@@ -208,6 +208,15 @@ Component* World::FirstComponentOf(const std::type_info& target, bool (*converts
 
 ObjectLife* World::LifeOf(const Component& c) { return c.owner_->life_; }
 
+WorldService* World::ServiceOf(const std::type_info& cls) const {
+  if (auto it = services_.find(&cls); it != services_.end()) return it->second.get();
+  // A class can have more than one type_info object (one per shared library that uses it);
+  // they compare equal by name.
+  for (const auto& [key, service] : services_)
+    if (*key == cls) return service.get();
+  return nullptr;
+}
+
 GameObject* World::FindObjectByName(const std::string& name) const {
   for (auto& o : objects_)
     if (!o->destroyed() && o->activeInHierarchy() && o->name() == name) return o.get();

@@ -150,18 +150,16 @@ class World {
   // ---- services: one instance per type, created on first use, stepped in creation order.
   template <class S>
   S& Service() {
-    auto it = services_.find(std::type_index(typeid(S)));
-    if (it != services_.end()) return static_cast<S&>(*it->second);
+    if (WorldService* found = ServiceOf(typeid(S))) return static_cast<S&>(*found);
     auto s = std::make_unique<S>(*this);
     S& ref = *s;
     serviceOrder_.push_back(s.get());
-    services_.emplace(std::type_index(typeid(S)), std::move(s));
+    services_.emplace(&typeid(S), std::move(s));
     return ref;
   }
   template <class S>
   S* FindService() const {
-    auto it = services_.find(std::type_index(typeid(S)));
-    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    return static_cast<S*>(ServiceOf(typeid(S)));
   }
 
   // ---- settings of the run
@@ -236,6 +234,8 @@ class World {
   // The earliest of those on active objects, or null.
   Component* FirstComponentOf(const std::type_info& target, bool (*converts)(Component*)) const;
   static ObjectLife* LifeOf(const Component& c);
+  // The service of exactly this class, or null.
+  WorldService* ServiceOf(const std::type_info& cls) const;
   // Object creation order, then attach order: the order of a walk over the objects.
   static bool CreatedEarlier(const Component* a, const Component* b);
 
@@ -278,7 +278,9 @@ class World {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<SceneEntry> scenes_;
-  std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
+  // Keyed by the class's type_info: looked up by its address many times a frame, by its name
+  // only when the address is not there (ServiceOf).
+  std::unordered_map<const std::type_info*, std::unique_ptr<WorldService>> services_;
   std::vector<WorldService*> serviceOrder_;
 
   int buildDepth_ = 0;
