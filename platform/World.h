@@ -233,6 +233,9 @@ class World {
                                        bool includeInactive) const;
   // The earliest of those on active objects, or null.
   Component* FirstComponentOf(const std::type_info& target, bool (*converts)(Component*)) const;
+  // The lists of byClass_ whose class converts to `target` (some may have emptied since).
+  const std::vector<const std::vector<Component*>*>& ClassesOf(const std::type_info& target,
+                                                               bool (*converts)(Component*)) const;
   static ObjectLife* LifeOf(const Component& c);
   // The service of exactly this class, or null.
   WorldService* ServiceOf(const std::type_info& cls) const;
@@ -265,6 +268,14 @@ class World {
   // The same, by exact class: all components of one class convert to a given type alike, so a
   // search by type asks once per class.
   std::unordered_map<const std::type_info*, std::vector<Component*>> byClass_;
+  // Which of those lists a search by type walks, per type; worked out again once a class has
+  // gained its first component since (classesVersion_ counts those).
+  struct ClassesOfType {
+    uint64_t version = 0;
+    std::vector<const std::vector<Component*>*> lists;
+  };
+  mutable std::unordered_map<const std::type_info*, ClassesOfType> classesOf_;
+  uint64_t classesVersion_ = 1;
   std::vector<Component*> unstarted_;
   bool startsDue_ = false;  // a component not yet started has been enabled since the last pass
   // Started components that may have per-frame work, attach order; one joins them when it

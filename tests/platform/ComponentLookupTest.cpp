@@ -1,6 +1,7 @@
-// Lookups by type answer from the world's remembered class pairs: the answers must stay those
-// of the runtime's own cast, for many classes, for a component whose Component part does not
-// sit at its start, and for a type that is not a component at all.
+// Lookups by type answer from what the world remembers of its classes: the answers must stay
+// those of the runtime's own cast, for many classes, for classes that join after a search, for a
+// component whose Component part does not sit at its start, and for a type that is not a
+// component at all.
 #include <utility>
 
 #include "WorldFixture.h"
@@ -38,6 +39,25 @@ TEST_F(WorldTest, LookupsByTypeAgreeWithTheRuntimeCastForManyClasses) {
     EXPECT_EQ(obj.GetComponent<Numbered<47>>().Get(), obj.components()[47].get());
     EXPECT_FALSE(obj.GetComponent<ScoredPiece>());
   }
+}
+
+TEST_F(WorldTest, SearchesByTypeFindClassesThatAppearOrComeBackAfterAnEarlierSearch) {
+  GameObject& first = world.CreateObject("first");
+  first.AddComponent<Numbered<0>>();
+  EXPECT_EQ(world.FindObjectsOfType<Base>().size(), 1u);
+  // A class new to the world since the last search.
+  GameObject& second = world.CreateObject("second");
+  auto& added = second.AddComponent<Numbered<2>>();
+  EXPECT_EQ(world.FindObjectsOfType<Base>().size(), 2u);
+  // A class whose every component went, and then one came again.
+  world.Destroy(&added);
+  Frames(1);
+  world.CreateObject("other").AddComponent<Numbered<1>>();  // a search looks at the classes again
+  EXPECT_EQ(world.FindObjectsOfType<Base>().size(), 1u);
+  auto& again = world.CreateObject("third").AddComponent<Numbered<2>>();
+  EXPECT_EQ(world.FindObjectsOfType<Base>().size(), 2u);
+  first.SetActive(false);
+  EXPECT_EQ(world.FindObjectOfType<Base>().Get(), &again);
 }
 
 TEST_F(WorldTest, ALookupFindsTheRightPartOfAComponentWithTwoBases) {
