@@ -210,13 +210,18 @@ void Bot::Run(World& world, GameController& level) {
   finger_.Steer(world, std::fabs(dx) < 0.005f ? 0.0f : dx, dt, runner->angularSpeed());
 }
 
-float Bot::Score(float lane, float x, float z, float forwardSpeed, float lateralSpeed) const {
-  float runnerHalf = 0.3f, runnerHalfDepth = 0.3f;
+Bot::RunnerSize Bot::MeasureRunner() const {
+  RunnerSize size;
   if (Player* runner = level_ ? level_->player().Get() : nullptr)
     if (auto box = runner->gameObject()->GetComponent<BoxCollider>()) {
-      runnerHalf = box->size().x / 2;
-      runnerHalfDepth = box->size().z / 2;
+      size.half = box->size().x / 2;
+      size.halfDepth = box->size().z / 2;
     }
+  return size;
+}
+
+float Bot::Score(const RunnerSize& runner, float lane, float x, float z, float forwardSpeed, float lateralSpeed) const {
+  const float runnerHalf = runner.half, runnerHalfDepth = runner.halfDepth;
   const float speed = std::max(forwardSpeed, 0.1f);
   float score = -0.1f * std::fabs(lane - x);
   for (const BotEyes::Thing& t : eyes_->things()) {
@@ -241,8 +246,9 @@ float Bot::Score(float lane, float x, float z, float forwardSpeed, float lateral
 float Bot::BestLane(float x, float z, float forwardSpeed, float lateralSpeed) const {
   float best = x;
   float bestScore = -1e9f;
+  const RunnerSize runner = MeasureRunner();  // the same for every lane of this choice
   for (float lane = -Player::kTrackHalfWidth; lane <= Player::kTrackHalfWidth + 1e-4f; lane += kLaneStep) {
-    const float score = Score(lane, x, z, forwardSpeed, lateralSpeed);
+    const float score = Score(runner, lane, x, z, forwardSpeed, lateralSpeed);
     if (score > bestScore + 1e-4f) {
       bestScore = score;
       best = lane;

@@ -61,10 +61,16 @@ class Bot {
   void Run(World& world, GameController& level);
   float ChooseLane(float x, float z, float forwardSpeed);
   float ChooseNoviceLane(float x, float z, float forwardSpeed, double now);
-  // How much the bot wants the runner to head for `lane` from x, with what it sees ahead.
   // The lane whose score is best; the first of equal ones, from the left.
   float BestLane(float x, float z, float forwardSpeed, float lateralSpeed) const;
-  float Score(float lane, float x, float z, float forwardSpeed, float lateralSpeed) const;
+  // Half the runner's contact box across and along the track.
+  struct RunnerSize {
+    float half = 0.3f;
+    float halfDepth = 0.3f;
+  };
+  RunnerSize MeasureRunner() const;
+  // How much the bot wants the runner to head for `lane` from x, with what it sees ahead.
+  float Score(const RunnerSize& runner, float lane, float x, float z, float forwardSpeed, float lateralSpeed) const;
   bool AdvertShowing(World& world) const;
   bool RewardedVideoReady(World& world) const;
   bool NoAds(GameController& level) const;

@@ -16,7 +16,7 @@ void ObjectLife::Release() {
 bool detail::ComponentAlive(const Component* c) { return c && !c->destroyed(); }
 
 GameObject::GameObject(World& world, std::string name)
-    : world_(&world), name_(std::move(name)), life_(new ObjectLife), transform_(this) {
+    : world_(&world), casts_(&world.casts_), name_(std::move(name)), life_(new ObjectLife), transform_(this) {
   life_->object = this;
   ++world.objectsInMemory_;
 }

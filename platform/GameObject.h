@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/ClassCasts.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Transform.h"
@@ -64,7 +65,7 @@ class GameObject {
   Ref<T> GetComponent() const {
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (T* t = dynamic_cast<T*>(c.get())) return Ref<T>(t, life_);
+        if (T* t = casts_->As<T>(c.get())) return Ref<T>(t, life_);
     return {};
   }
   template <class T>
@@ -72,7 +73,7 @@ class GameObject {
     std::vector<Ref<T>> out;
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (T* t = dynamic_cast<T*>(c.get())) out.emplace_back(t, life_);
+        if (T* t = casts_->As<T>(c.get())) out.emplace_back(t, life_);
     return out;
   }
   // This object first, then its children depth-first in child order; active objects only
@@ -95,6 +96,7 @@ class GameObject {
   Component& Attach(std::unique_ptr<Component> c);
 
   World* world_;
+  ClassCasts* casts_;  // the world's
   std::string name_;
   std::string tag_;
   int layer_ = 0;

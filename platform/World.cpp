@@ -75,7 +75,9 @@ void World::Awaken(GameObject& obj) {
 void World::OnComponentAttached(Component& c) {
   c.createOrder_ = nextCreateOrder_++;
   components_.push_back(&c);
-  byClass_[&typeid(c)].push_back(&c);
+  std::vector<Component*>& ofClass = byClass_[&typeid(c)];
+  if (ofClass.empty()) ++classesVersion_;  // a class to look at again in searches by type
+  ofClass.push_back(&c);
   unstarted_.push_back(&c);
   GameObject& obj = *c.owner_;
   if (obj.awoken_ && obj.activeInHierarchy() && !obj.destroyed()) {
@@ -181,31 +183,49 @@ bool World::CreatedEarlier(const Component* a, const Component* b) {
   return a->createOrder_ < b->createOrder_;
 }
 
-std::vector<Component*> World::ComponentsOf(bool (*converts)(Component*), bool includeInactive) const {
+std::vector<Component*> World::ComponentsOf(const std::type_info& target, bool (*converts)(Component*),
+                                            bool includeInactive) const {
   std::vector<Component*> found;
-  for (const auto& [cls, list] : byClass_) {
-    if (list.empty() || !converts(list.front())) continue;
-    for (Component* c : list)
+  for (const std::vector<Component*>* list : ClassesOf(target, converts))
+    for (Component* c : *list)
       if (!c->destroyed_ && !c->owner_->destroyed() && (includeInactive || c->owner_->activeInHierarchy()))
         found.push_back(c);
-  }
   std::sort(found.begin(), found.end(), CreatedEarlier);
   return found;
 }
 
-Component* World::FirstComponentOf(bool (*converts)(Component*)) const {
+Component* World::FirstComponentOf(const std::type_info& target, bool (*converts)(Component*)) const {
   Component* first = nullptr;
-  for (const auto& [cls, list] : byClass_) {
-    if (list.empty() || !converts(list.front())) continue;
-    for (Component* c : list)
+  for (const std::vector<Component*>* list : ClassesOf(target, converts))
+    for (Component* c : *list)
       if (!c->destroyed_ && !c->owner_->destroyed() && (!first || CreatedEarlier(c, first)) &&
           c->owner_->activeInHierarchy())
         first = c;
-  }
   return first;
 }
 
+const std::vector<const std::vector<Component*>*>& World::ClassesOf(const std::type_info& target,
+                                                                    bool (*converts)(Component*)) const {
+  ClassesOfType& known = classesOf_[&target];
+  if (known.version != classesVersion_) {
+    known.version = classesVersion_;
+    known.lists.clear();
+    for (const auto& [cls, list] : byClass_)
+      if (!list.empty() && casts_.Converts(*cls, target, list.front(), converts)) known.lists.push_back(&list);
+  }
+  return known.lists;
+}
+
 ObjectLife* World::LifeOf(const Component& c) { return c.owner_->life_; }
+
+WorldService* World::ServiceOf(const std::type_info& cls) const {
+  if (auto it = services_.find(&cls); it != services_.end()) return it->second.get();
+  // A class can have more than one type_info object (one per shared library that uses it);
+  // they compare equal by name.
+  for (const auto& [key, service] : services_)
+    if (*key == cls) return service.get();
+  return nullptr;
+}
 
 GameObject* World::FindObjectByName(const std::string& name) const {
   for (auto& o : objects_)

@@ -40,6 +40,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ClassCasts.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -99,15 +100,16 @@ class World {
   // Earliest created active, not-destroyed component of type T in any loaded scene.
   template <class T>
   Ref<T> FindObjectOfType() const {
-    Component* first = FirstComponentOf(&Converts<T>);
+    Component* first = FirstComponentOf(typeid(T), &ClassCasts::Dynamic<T>);
     if (!first) return {};
-    return Ref<T>(dynamic_cast<T*>(first), LifeOf(*first));
+    return Ref<T>(casts_.As<T>(first), LifeOf(*first));
   }
   // Every such component, in the order of their objects' creation, then attach order.
   template <class T>
   std::vector<Ref<T>> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<Ref<T>> out;
-    for (Component* c : ComponentsOf(&Converts<T>, includeInactive)) out.emplace_back(dynamic_cast<T*>(c), LifeOf(*c));
+    for (Component* c : ComponentsOf(typeid(T), &ClassCasts::Dynamic<T>, includeInactive))
+      out.emplace_back(casts_.As<T>(c), LifeOf(*c));
     return out;
   }
   GameObject* FindObjectByName(const std::string& name) const;
@@ -148,18 +150,16 @@ class World {
   // ---- services: one instance per type, created on first use, stepped in creation order.
   template <class S>
   S& Service() {
-    auto it = services_.find(std::type_index(typeid(S)));
-    if (it != services_.end()) return static_cast<S&>(*it->second);
+    if (WorldService* found = ServiceOf(typeid(S))) return static_cast<S&>(*found);
     auto s = std::make_unique<S>(*this);
     S& ref = *s;
     serviceOrder_.push_back(s.get());
-    services_.emplace(std::type_index(typeid(S)), std::move(s));
+    services_.emplace(&typeid(S), std::move(s));
     return ref;
   }
   template <class S>
   S* FindService() const {
-    auto it = services_.find(std::type_index(typeid(S)));
-    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    return static_cast<S*>(ServiceOf(typeid(S)));
   }
 
   // ---- settings of the run
@@ -226,16 +226,19 @@ class World {
   void PruneRoutines();
   void NoteFreeable() { freePending_ = true; }
 
-  template <class T>
-  static bool Converts(Component* c) {
-    return dynamic_cast<T*>(c) != nullptr;
-  }
-  // The live components of every class for which `converts` holds, on active objects unless
-  // `includeInactive`, ordered by object creation, then attach order.
-  std::vector<Component*> ComponentsOf(bool (*converts)(Component*), bool includeInactive) const;
+  // The live components of every class that converts to `target` (`converts` tells, see
+  // ClassCasts), on active objects unless `includeInactive`, ordered by object creation, then
+  // attach order.
+  std::vector<Component*> ComponentsOf(const std::type_info& target, bool (*converts)(Component*),
+                                       bool includeInactive) const;
   // The earliest of those on active objects, or null.
-  Component* FirstComponentOf(bool (*converts)(Component*)) const;
+  Component* FirstComponentOf(const std::type_info& target, bool (*converts)(Component*)) const;
+  // The lists of byClass_ whose class converts to `target` (some may have emptied since).
+  const std::vector<const std::vector<Component*>*>& ClassesOf(const std::type_info& target,
+                                                               bool (*converts)(Component*)) const;
   static ObjectLife* LifeOf(const Component& c);
+  // The service of exactly this class, or null.
+  WorldService* ServiceOf(const std::type_info& cls) const;
   // Object creation order, then attach order: the order of a walk over the objects.
   static bool CreatedEarlier(const Component* a, const Component* b);
 
@@ -253,6 +256,8 @@ class World {
   void DoSceneLoad(int index);
   void MarkDestroyed(GameObject& obj);
 
+  // First, so it outlives the objects: their components' lookups by type read it to the end.
+  mutable ClassCasts casts_;
   std::vector<std::unique_ptr<GameObject>> objects_;    // live, creation order
   std::vector<std::unique_ptr<GameObject>> graveyard_;  // swept, memory kept for handles
   std::vector<GameObject*> destroyQueue_;
@@ -263,6 +268,14 @@ class World {
   // The same, by exact class: all components of one class convert to a given type alike, so a
   // search by type asks once per class.
   std::unordered_map<const std::type_info*, std::vector<Component*>> byClass_;
+  // Which of those lists a search by type walks, per type; worked out again once a class has
+  // gained its first component since (classesVersion_ counts those).
+  struct ClassesOfType {
+    uint64_t version = 0;
+    std::vector<const std::vector<Component*>*> lists;
+  };
+  mutable std::unordered_map<const std::type_info*, ClassesOfType> classesOf_;
+  uint64_t classesVersion_ = 1;
   std::vector<Component*> unstarted_;
   bool startsDue_ = false;  // a component not yet started has been enabled since the last pass
   // Started components that may have per-frame work, attach order; one joins them when it
@@ -276,7 +289,9 @@ class World {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<SceneEntry> scenes_;
-  std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
+  // Keyed by the class's type_info: looked up by its address many times a frame, by its name
+  // only when the address is not there (ServiceOf).
+  std::unordered_map<const std::type_info*, std::unique_ptr<WorldService>> services_;
   std::vector<WorldService*> serviceOrder_;
 
   int buildDepth_ = 0;
