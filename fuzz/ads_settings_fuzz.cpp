@@ -2,16 +2,14 @@
 // the settings as they were and says why; an accepted one fills every build setting in its
 // format and every local provider setting within its range.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "platform/services/AdsSettingsFile.h"
 
-namespace {
+using sundae::fuzz::Check;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+namespace {
 
 bool Same(const sundae::AdsSettings& a, const sundae::AdsSettings& b) {
   const auto& x = a.build;

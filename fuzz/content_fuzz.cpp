@@ -4,13 +4,15 @@
 // then the files the game's code requires looked for. Besides not crashing, every fault must name
 // its file and say what is wrong.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "ScratchFolder.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/content/ContentLoader.h"
+
+using sundae::fuzz::Check;
 
 namespace {
 
@@ -33,16 +35,7 @@ constexpr const char* kBase[] = {
     "settings/ads.json",
 };
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  sundae::Log::SetEcho(false);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace sundae;

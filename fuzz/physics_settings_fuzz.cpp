@@ -2,31 +2,19 @@
 // crashing, every fault must name the file and say what is wrong, and only layer pairs the file
 // lists may stop colliding.
 #include <cstdint>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <utility>
 
-#include "platform/Log.h"
+#include "FuzzCheck.h"
 #include "platform/SafeJson.h"
 #include "platform/World.h"
 #include "platform/content/ContentReport.h"
 #include "platform/physics/PhysicsSettingsFile.h"
 #include "platform/physics/PhysicsWorld.h"
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  sundae::Log::SetEcho(false);
-  return 0;
-}
+using sundae::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace sundae;

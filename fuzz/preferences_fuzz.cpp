@@ -2,28 +2,17 @@
 // nothing is lost. A file that is read is left as it was, and what the store wrote from it
 // reads back the same in the next launch; a file that is refused is kept aside, byte for byte.
 #include <cstdint>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "ScratchFolder.h"
 #include "platform/Log.h"
 #include "platform/SafeJson.h"
 #include "platform/World.h"
 #include "platform/prefs/Preferences.h"
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  sundae::Log::SetEcho(false);
-  return 0;
-}
+using sundae::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace sundae;

@@ -1,20 +1,14 @@
 // Feeds arbitrary bytes to the progress file reader: the stream decoder, then the text reader.
 // Besides not crashing, whatever is accepted must survive a write and a second read intact.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "data/ProgressFile.h"
 #include "data/ProgressJson.h"
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+using sundae::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace sundae;
