@@ -6,6 +6,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/camera/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -108,7 +109,7 @@ std::vector<std::string> ScreenReader::Faults() {
   std::vector<Backdrop> backdrops;
   std::vector<size_t> backdropOrder;
   const PixelBox banner = [&] {
-    const Vec4 b = render::LayoutAds(viewport_, false).banner;
+    const Vec4 b = render::LayoutAds(viewport_, false, world_.Service<Screen>().safeInsets()).banner;
     return PixelBox{b.x, b.y, b.z, b.w};
   }();
   size_t order = 0;
