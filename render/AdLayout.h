@@ -11,8 +11,8 @@
 namespace sundae::render {
 
 struct AdLayout {
-  Vec4 banner{0};         // the whole strip, from the screen's edge
-  Vec4 bannerAdvert{0};   // the part of it that shows the advert, in the safe area
+  Vec4 banner{0};        // the whole strip, from the screen's edge
+  Vec4 bannerAdvert{0};  // the part of it that shows the advert, in the safe area
   Vec4 closeButton{0};
   Vec4 title{0};
   Vec4 countdown{0};

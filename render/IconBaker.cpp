@@ -9,8 +9,8 @@
 #include "platform/World.h"
 #include "platform/content/Template.h"
 #include "render/DrawList.h"
-#include "render/GlStateKeeper.h"
 #include "render/Gl.h"
+#include "render/GlStateKeeper.h"
 #include "render/SceneGather.h"
 #include "render/ScenePass.h"
 

@@ -57,6 +57,7 @@ void ShopController::Reflect(FieldSink& f) {
   f.Field("m_randomLegendaryUnlockBtn", m_randomLegendaryUnlockBtn);
   f.Field("m_backBtn", m_backBtn);
   f.Field("m_coinText", m_coinText);
+  f.Field("m_previewNameText", m_previewNameText);
   f.Field("m_icecreamShowHolder", m_icecreamShowHolder);
   f.Field("m_sauceShowHolder", m_sauceShowHolder);
   f.Field("m_powderShowHolder", m_powderShowHolder);

@@ -18,6 +18,7 @@
 #include "platform/content/Template.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/ui/Text.h"
 #include "runner/Player.h"
 #include "shop/ShopController.h"
 
@@ -53,6 +54,7 @@ void ShopController::ShowDataInHolder(const IData* data, Player& player) {
   } else {
     return;  // no item, or one of no known kind: nothing to show
   }
+  if (m_previewNameText) m_previewNameText->SetText(data->Name());
   if (place)
     PlacePreviewPiece(*data, *place, station);
   else

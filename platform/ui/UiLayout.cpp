@@ -61,8 +61,8 @@ Vec4 EdgeBleed(const UiFrame& parent, const UiFrame& child, Vec2 pivotInParent, 
   if (parent.bleed == Vec4(0)) return Vec4(0);
   const Vec3 scale = t.localScale();
   const Quat r = t.localRotation();
-  const bool plain = std::fabs(scale.x - 1) < 1e-4f && std::fabs(scale.y - 1) < 1e-4f &&
-                     std::fabs(std::fabs(r.w) - 1) < 1e-5f;
+  const bool plain =
+      std::fabs(scale.x - 1) < 1e-4f && std::fabs(scale.y - 1) < 1e-4f && std::fabs(std::fabs(r.w) - 1) < 1e-5f;
   if (!plain) return Vec4(0);
   constexpr float kSameEdge = 0.5f;  // canvas units
   const Vec2 lo = pivotInParent + child.min(), hi = pivotInParent + child.max();
