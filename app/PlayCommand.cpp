@@ -1,6 +1,7 @@
 #include "app/PlayCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -22,6 +23,19 @@ void AddPlayOptions(CLI::App& app, WindowOptions& options) {
       ->capture_default_str();
   app.add_flag("--autoplay", options.autoplay,
                "the bot plays instead of the mouse (in the window or for --screenshot)");
+  app.add_option_function<std::string>(
+      "--window-size",
+      [&options](const std::string& size) {
+        int w = 0, h = 0;
+        char x = 0, rest = 0;
+        if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+            h < 64 || w > 8192 || h > 8192)
+          throw CLI::ValidationError("--window-size", "'" + size + "' is not WIDTHxHEIGHT from 64x64 to 8192x8192");
+        options.width = w;
+        options.height = h;
+      },
+      "the window's size in screen points, WIDTHxHEIGHT (default 540x960)");
+  app.add_option("--scene", options.scene, "the scene to open instead of the level (the page's icon: AppIcon)");
 }
 
 int RunPlay(const AppOptions& app, const WindowOptions& options) {
