@@ -333,7 +333,8 @@ TEST(BalanceSummaryTest, TheMedianFirstLossIsTheLevelByWhichHalfThePlayersHadLos
       run.players.push_back(std::move(p));
     }
     SCOPED_TRACE(trace);
-    const BotTotals* t = BalanceSummary::Of(run).Totals(0, "novice");
+    const BalanceSummary summary = BalanceSummary::Of(run);
+    const BotTotals* t = summary.Totals(0, "novice");
     ASSERT_NE(t, nullptr);
     if (std::isnan(c.median)) {
       EXPECT_TRUE(std::isnan(t->firstLossMedian)) << t->firstLossMedian;
