@@ -14,10 +14,8 @@
 #include "level/Sauce.h"
 #include "platform/Log.h"
 #include "platform/World.h"
-#include "platform/anim/Animator.h"
 #include "platform/content/Template.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/MeshCollider.h"
 #include "runner/Player.h"
 #include "shop/ShopController.h"
 
@@ -84,13 +82,7 @@ void ShopController::RebuildPreviewStack(Player& player) {
     scoop.transform().SetLocalPosition(Vec3(0, Player::kStackBase + Player::kStackStep * static_cast<float>(k), 0));
     scoop.transform().SetLocalRotation(math::Identity());
     scoop.transform().SetLocalScale(Vec3(1, 1, 1));
-    if (auto anim = scoop.GetComponent<Animator>()) anim->SetEnabled(false);
-    if (auto icecream = scoop.GetComponent<Icecream>()) {
-      icecream->IsInFunnel = true;
-      icecream->DisableAnim(false);
-    }
-    if (auto mesh = scoop.GetComponent<MeshCollider>()) mesh->SetEnabled(true);
-    if (auto box = scoop.GetComponent<BoxCollider>()) box->SetEnabled(false);
+    Player::MakeCarried(scoop);
   }
 }
 
