@@ -4,12 +4,12 @@
 // writes what was gathered, failed players are reported, and wrong arguments are refused.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -227,33 +227,61 @@ TEST_F(BalanceCommandTest, TheReportRendersInHeadlessChromiumWithEveryChartDrawn
   }
 }
 
+// With one worker at a time the command gives each player a data folder "player-N" in its
+// scratch folder and removes it when that player ends, before the next one starts. So while the
+// command is held still (SIGSTOP), a folder player-2 to player-39 means some players are done and
+// the rest are still to play: the Ctrl-C is sent in exactly that state, however fast the machine.
 TEST_F(BalanceCommandTest, CtrlCStopsTheWorkersRemovesTheScratchFolderAndWritesWhatWasGathered) {
-  SpawnRequest request = Request({"balance", "--players", "40", "--levels", "1", "--bot", "skilled", "--jobs", "1",
-                                  "--shop-every", "0", "--out", (tmp / "out").string()});
+  constexpr int kPlayers = 40;
+  constexpr int kLevels = 3;
+  SpawnRequest request =
+      Request({"balance", "--players", std::to_string(kPlayers), "--levels", std::to_string(kLevels), "--bot",
+               "skilled", "--jobs", "1", "--shop-every", "0", "--out", (tmp / "out").string()});
   Spawned spawned;
   std::string error;
   ASSERT_TRUE(Subprocess::Spawn(request, spawned, error)) << error;
-  // The progress line tells when a first player is done: "  3/40 players".
-  auto somePlayerDone = [&request] {
-    const std::string err = ReadFile(request.stderrPath);
-    for (size_t at = err.find("/40 players"); at != std::string::npos; at = err.find("/40 players", at + 1)) {
-      size_t digits = at;
-      while (digits > 0 && std::isdigit(static_cast<unsigned char>(err[digits - 1]))) --digits;
-      if (digits < at && std::stoi(err.substr(digits, at - digits)) > 0) return true;
+  // The highest player number whose data folder is there, 0 for none.
+  auto playerNow = [this] {
+    int player = 0;
+    std::error_code ec;
+    for (const auto& run : fs::directory_iterator(scratch(), ec)) {
+      for (const auto& entry : fs::directory_iterator(run.path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("player-", 0) != 0 || !entry.is_directory(ec)) continue;
+        const std::string number = name.substr(7);
+        if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos)
+          player = std::max(player, std::stoi(number));
+      }
     }
-    return false;
+    return player;
   };
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (!somePlayerDone() && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ::kill(spawned.pid, SIGINT);
+  // Holds the command still until the kernel says it is stopped (or it has ended).
+  auto holdStill = [&spawned] {
+    ::kill(spawned.pid, SIGSTOP);
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(spawned.pid), &info, WSTOPPED | WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    return info.si_code == CLD_STOPPED;
+  };
+  int seen = 0;
+  // A safety net only: the state comes as soon as the first player's levels are played.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+  while (seen < 2 && std::chrono::steady_clock::now() < until) {
+    if (!holdStill()) break;  // it ended before the test looked
+    seen = playerNow();
+    if (seen >= 2) ::kill(spawned.pid, SIGINT);  // waits in the command's queue until it goes on
+    ::kill(spawned.pid, SIGCONT);
+    if (seen < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   const int status = Subprocess::Wait(spawned.pid);
   const std::string err = ReadFile(request.stderrPath);
+  ASSERT_GE(seen, 2) << "no player was done while the command was seen running\n" << err;
+  ASSERT_LT(seen, kPlayers) << "the command was at its last player when first seen\n" << err;
   EXPECT_EQ(status, 130) << err;
   EXPECT_NE(err.find("with what was gathered before the stop"), std::string::npos) << err;
   const auto rows = ReadCsv(tmp / "out" / "levels.csv");
-  EXPECT_GE(rows.size(), 1u);
-  EXPECT_LT(rows.size(), 40u);
+  EXPECT_GE(rows.size(), static_cast<size_t>(kLevels)) << "the first player's levels";
+  EXPECT_LT(rows.size(), static_cast<size_t>(kLevels * kPlayers));
   EXPECT_NE(ReadFile(tmp / "out" / "report.html").find("stopped before every player was done"), std::string::npos);
   EXPECT_TRUE(ScratchIsEmpty());
   EXPECT_EQ(WorkersLeft(), 0);
