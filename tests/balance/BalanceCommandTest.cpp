@@ -201,8 +201,12 @@ TEST_F(BalanceCommandTest, TheReportRendersInHeadlessChromiumWithEveryChartDrawn
   EXPECT_EQ(found["fetched"], 0) << "the page loads nothing";
   std::vector<std::string> ids;
   for (const auto& chart : found["charts"]) ids.push_back(chart["id"]);
-  EXPECT_EQ(ids, (std::vector<std::string>{"win-rate", "coins-held", "coins-per-minute", "unlocks", "attempts",
-                                           "minutes", "adverts"}));
+  EXPECT_EQ(ids, (std::vector<std::string>{"win-rate", "wins-without-revive", "first-loss", "revived-wins",
+                                           "coins-held", "coins-per-minute", "unlocks", "attempts", "minutes",
+                                           "steering", "adverts", "fullscreen-adverts", "interstitial-gaps"}));
+  // In four levels a player may see fewer than two interstitials: that chart may say so instead.
+  const std::string page = ReadFile(tmp / "out" / "report.html");
+  const bool noGaps = page.find("No player saw two interstitials") != std::string::npos;
   for (const auto& chart : found["charts"]) {
     const std::string id = chart["id"];
     SCOPED_TRACE(id);
@@ -223,7 +227,7 @@ TEST_F(BalanceCommandTest, TheReportRendersInHeadlessChromiumWithEveryChartDrawn
     }
     stbi_image_free(pixels);
     EXPECT_GT(ink, w * h / 200) << "axes and labels";
-    EXPECT_GT(blue, 40) << "the bot's data";
+    if (id != "interstitial-gaps" || !noGaps) EXPECT_GT(blue, 40) << "the bot's data";
   }
 }
 
@@ -287,6 +291,36 @@ TEST_F(BalanceCommandTest, CtrlCStopsTheWorkersRemovesTheScratchFolderAndWritesW
   EXPECT_EQ(WorkersLeft(), 0);
 }
 
+// With no advert ever filled no player can watch the revive's video: every level is won or
+// lost at the first judgement, and the key figures say so on standard error at the end.
+TEST_F(BalanceCommandTest, TheAdvertsFillRateGoesToEveryPlayerAndTheKeyFiguresEndTheRun) {
+  const Outcome r = Balance({"balance", "--players", "2", "--levels", "3", "--bot", "skilled", "--ads-fill", "0",
+                             "--shop-every", "0", "--out", (tmp / "out").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto rows = ReadCsv(tmp / "out" / "levels.csv");
+  ASSERT_EQ(rows.size(), 6u);
+  for (const auto& row : rows) {
+    EXPECT_EQ(row.at("revived"), "false");
+    EXPECT_EQ(row.count("adverts_interstitial") ? row.at("adverts_interstitial") : "0", "0");
+    EXPECT_GT(std::stod(row.at("steer_s")), 1.0) << "every level is run to its finish line";
+  }
+  for (const auto& row : ReadCsv(tmp / "out" / "summary.csv")) {
+    EXPECT_EQ(row.at("adverts_total"), "0");
+    EXPECT_EQ(row.at("wins_revived"), "0");
+    EXPECT_EQ(row.at("wins_without_revive"), row.at("wins"));
+  }
+  EXPECT_NE(ReadFile(tmp / "out" / "report.html").find("advert fill rate 0"), std::string::npos);
+  // The table comes before the line that names the files, with the target beside each figure.
+  const size_t table = r.err.find("key figures against their targets");
+  ASSERT_NE(table, std::string::npos) << r.err;
+  EXPECT_LT(table, r.err.find("sundae balance: wrote"));
+  const size_t row = r.err.find("Full-screen adverts per level", table);
+  ASSERT_NE(row, std::string::npos) << r.err;
+  const std::string line = r.err.substr(row, r.err.find('\n', row) - row);
+  EXPECT_NE(line.find("\xE2\x89\xA4 0.6"), std::string::npos) << line;
+  EXPECT_NE(line.find("0 \xE2\x9C\x93"), std::string::npos) << line;
+}
+
 // A bot the autoplay does not know makes every player fail: the run says so, on standard
 // error and on the page, and still writes all three files, whose charts say there is no data.
 TEST_F(BalanceCommandTest, PlayersThatFailAreReportedAndTheFilesAreStillWritten) {
@@ -312,6 +346,7 @@ TEST_F(BalanceCommandTest, WrongArgumentsAreRefused) {
       {{"balance", "--players", "0", "--levels", "2", "--out", out}, "--players"},
       {{"balance", "--players", "1", "--levels", "2"}, "--out"},
       {{"balance", "--players", "1", "--levels", "2", "--jobs", "0", "--out", out}, "--jobs"},
+      {{"balance", "--players", "1", "--levels", "2", "--ads-fill", "1.5", "--out", out}, "--ads-fill"},
       {{"balance", "--players", "1", "--levels", "2", "--bot", "Skilled;rm", "--out", out}, "not a bot name"},
       {{"balance", "--players", "1", "--levels", "2", "--bot", "skilled,skilled", "--out", out}, "named twice"},
       {{"balance", "--players", "1", "--levels", "2", "--compare", (tmp / "none").string(), "--out", out},
