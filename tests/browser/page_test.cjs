@@ -260,8 +260,12 @@ async function main() {
     await check('a touch drag moves the runner sideways, and the page neither scrolls nor zooms', async () => {
       await tap(tab, 'StartBtn');
       await tap(tab, 'OrderStartBtn');
-      await tab.page.waitForFunction(() => Module.sundaeProbe().playing, { timeout: kStateTimeout });
-      await frames(tab, 10);  // some frames into the run
+      // The drag starts once the order camera has handed over to the run's: a finger steers by
+      // the camera's own moves too, and the glide's would count, more so the slower the frames.
+      await tab.page.waitForFunction(() => {
+        const p = Module.sundaeProbe();
+        return p.playing && p.camera === 'FollowCamera';
+      }, { timeout: kStateTimeout });
       const x0 = (await probe(tab)).runner_x;
       await drag(tab, 150, 420, 60);
       await screen(tab, 'web-run.png');
