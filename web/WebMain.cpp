@@ -184,7 +184,7 @@ class WebPage {
     const std::string& scene = game_.world().activeSceneName();
     bool running = false;
     if (sundae::Ref<sundae::GameController> level = game_.world().FindObjectOfType<sundae::GameController>())
-      running = !level->isGameOver;  // set from the order-start press to the finish line
+      running = !level->gameOver();  // from the order-start press to the finish line
     if (scene == toldScene_ && running == toldRunning_) return;
     toldScene_ = scene;
     toldRunning_ = running;

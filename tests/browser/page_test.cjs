@@ -41,7 +41,6 @@ const puppeteer = require(path.resolve(modules, 'puppeteer-core'));
 const kLineKeys = ['level', 'won', 'earned', 'coins', 'frames'];
 const kPhone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const kTallPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const kLoadTimeout = 120000;
 // A slow phone on a slow network: 4x the CPU time, 1.6 Mbit/s down, 150 ms round trips.
 const kSlowCpu = 4;
 const kSlowNetwork = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
@@ -49,6 +48,10 @@ const kSlowNetwork = { offline: false, latency: 150, downloadThroughput: 1.6e6 /
 // uncompressed with the full fonts it was 5.88 MB).
 const kFirstLoadBudget = 1.6e6;
 const kAllowedWarning = /ScriptProcessorNode is deprecated/;
+// Bounds only against a page that never gets there: every wait below is for a state of the
+// page, never for a time, so a slow or busy machine takes longer and still passes.
+const kLoadTimeout = 120000;
+const kStateTimeout = 60000;
 const kAutoplayTimeout = 15 * 60000;
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -148,6 +151,20 @@ async function screen(tab, name) {
 
 const probe = (tab) => tab.page.evaluate(() => Module.sundaeProbe());
 
+// Resolves after `count` of the page's animation frames: the game steps once in each, so
+// events sent before have reached the game by then (a press and moves sent within one frame
+// take two frames to apply).
+const frames = (tab, count) => tab.page.evaluate((n) => new Promise((resolve) => {
+  const f = () => (--n > 0 ? requestAnimationFrame(f) : resolve());
+  requestAnimationFrame(f);
+}), count);
+
+// Waits for the start screen with the progress read: the level is known and Start can be pressed.
+const startScreen = (tab) => tab.page.waitForFunction(() => {
+  const p = Module.sundaeProbe();
+  return p.level !== null && p.buttons.StartBtn;
+}, { timeout: kStateTimeout });
+
 // A point of the game's screen (pixels from the viewport's bottom-left) in page points.
 const pagePoint = (tab, at) => tab.page.evaluate(([gx, gy]) => {
   const c = Module.canvas, r = c.getBoundingClientRect(), v = Module.sundaeProbe().viewport;
@@ -158,7 +175,7 @@ const touch = (tab, type, points) => tab.cdp.send('Input.dispatchTouchEvent', { 
 
 // Taps a button of the game with a real touch once it can be pressed.
 async function tap(tab, button) {
-  await tab.page.waitForFunction((b) => Module.sundaeProbe().buttons[b], { timeout: 60000 }, button);
+  await tab.page.waitForFunction((b) => Module.sundaeProbe().buttons[b], { timeout: kStateTimeout }, button);
   const at = await pagePoint(tab, (await probe(tab)).buttons[button]);
   await touch(tab, 'touchStart', [{ x: at.x, y: at.y, id: 1 }]);
   await sleep(100);
@@ -172,7 +189,8 @@ async function drag(tab, x, y, dx) {
     await touch(tab, 'touchMove', [{ x: x + dx * i / 12, y, id: 2 }]);
     await sleep(40);
   }
-  await sleep(150);
+  // Moves that come with the lift in one frame do not steer: the game has taken them all first.
+  await frames(tab, 3);
   await touch(tab, 'touchEnd', []);
 }
 
@@ -268,7 +286,7 @@ async function main() {
       await load(tab, base);
       const firstFrame = await tab.page.evaluate(() => Module.sundaeFirstFrame);
       console.log(`  first drawn frame ${firstFrame.toFixed(0)} ms after navigation`);
-      await sleep(1000);  // the start screen's own animation settles
+      await startScreen(tab);
       const p = await probe(tab);
       expect(p.scene === 'GeneratorChristmas' && !p.playing && p.level === 1, 'not the first level\'s start: ' + JSON.stringify(p));
       expect(p.buttons.StartBtn, 'no Start button to press: ' + JSON.stringify(p.buttons));
@@ -285,8 +303,11 @@ async function main() {
       const size = () => tab.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
       let [w, h] = await size();
       expect(w === 720 && h === 1280, `a 360x640 screen at ratio 2 has a ${w}x${h} canvas`);
+      // The canvas takes the new size at once, the game's viewport at its next frame.
+      const turned = (cw, vw) => tab.page.waitForFunction(
+        ([c, v]) => Module.canvas.width === c && Module.sundaeProbe().viewport[2] === v, { timeout: kStateTimeout }, [cw, vw]);
       await tab.page.setViewport({ ...kPhone, width: 640, height: 360 });
-      await tab.page.waitForFunction(() => Module.canvas.width === 1280, { timeout: 10000 }).catch(() => {});
+      await turned(1280, 540).catch(() => {});
       [w, h] = await size();
       const v = (await probe(tab)).viewport;
       expect(w === 1280 && h === 720, `turned to 640x360 the canvas is ${w}x${h}`);
@@ -295,16 +316,20 @@ async function main() {
       expect((await probe(tab)).paused, 'the game plays on under the card');
       await screen(tab, 'web-landscape.png');
       await tab.page.setViewport(kPhone);
-      await tab.page.waitForFunction(() => Module.canvas.width === 720, { timeout: 10000 });
-      await tab.page.waitForFunction(() => !Module.sundaeProbe().paused, { timeout: 10000 });
+      await turned(720, 720);
+      await tab.page.waitForFunction(() => !Module.sundaeProbe().paused, { timeout: kStateTimeout });
       expect(await cardShown(tab) === '', 'upright again, the card stays: ' + await cardShown(tab));
     });
 
     await check('a touch drag moves the runner sideways, and the page neither scrolls nor zooms', async () => {
       await tap(tab, 'StartBtn');
       await tap(tab, 'OrderStartBtn');
-      await tab.page.waitForFunction(() => Module.sundaeProbe().playing, { timeout: 30000 });
-      await sleep(300);
+      // The drag starts once the order camera has handed over to the run's: a finger steers by
+      // the camera's own moves too, and the glide's would count, more so the slower the frames.
+      await tab.page.waitForFunction(() => {
+        const p = Module.sundaeProbe();
+        return p.playing && p.camera === 'FollowCamera';
+      }, { timeout: kStateTimeout });
       const x0 = (await probe(tab)).runner_x;
       await drag(tab, 150, 420, 60);
       await screen(tab, 'web-run.png');
@@ -329,9 +354,9 @@ async function main() {
       const stored = await tab.page.evaluate(() => Module.sundaeStorage.stored);
       await setHidden(tab, true);
       expect((await probe(tab)).paused, 'the game plays on behind a hidden page');
-      await tab.page.waitForFunction((n) => Module.sundaeStorage.stored > n, { timeout: 10000 }, stored);
+      await tab.page.waitForFunction((n) => Module.sundaeStorage.stored > n, { timeout: kStateTimeout }, stored);
       await setHidden(tab, false);
-      await sleep(200);
+      await tab.page.waitForFunction(() => !Module.sundaeProbe().paused, { timeout: kStateTimeout }).catch(() => {});
       expect(!(await probe(tab)).paused, 'the game stays paused on a shown page');
     });
 
@@ -347,13 +372,13 @@ async function main() {
       });
       const before = await tab.page.evaluate(() => ({ ...Module.sundaeStorage, waiting: 0 }));
       await setHidden(tab, true);
-      await tab.page.waitForFunction((n) => Module.sundaeStorage.failed > n && !Module.sundaeStorage.busy, { timeout: 20000 }, before.failed);
+      await tab.page.waitForFunction((n) => Module.sundaeStorage.failed > n && !Module.sundaeStorage.busy, { timeout: kStateTimeout }, before.failed);
       const said = await noticeText(tab);
       expect(/cannot be saved/.test(said), 'the page says nothing of the failed save: ' + said);
       await tab.page.evaluate(() => { IDBObjectStore.prototype.put = window.sundaeRealPut; });
       await setHidden(tab, false);
       await setHidden(tab, true);
-      await tab.page.waitForFunction((n) => Module.sundaeStorage.stored > n, { timeout: 20000 }, before.stored);
+      await tab.page.waitForFunction((n) => Module.sundaeStorage.stored > n, { timeout: kStateTimeout }, before.stored);
       await setHidden(tab, false);
       expect(await noticeText(tab) === '', 'the notice stays after a save that stored: ' + await noticeText(tab));
     });
@@ -361,7 +386,7 @@ async function main() {
     await check('a page that another tab has saved past stores nothing over it and says so', async () => {
       await bumpStoredGeneration(tab);
       await setHidden(tab, true);
-      await tab.page.waitForFunction(() => Module.sundaeStorage.stale, { timeout: 20000 });
+      await tab.page.waitForFunction(() => Module.sundaeStorage.stale, { timeout: kStateTimeout });
       await setHidden(tab, false);
       expect(/another tab/.test(await noticeText(tab)), 'the page does not say: ' + await noticeText(tab));
     });
@@ -373,31 +398,30 @@ async function main() {
       const tall = await openTab(phone, kTallPhone);
       await tall.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
       await load(tall, base);
-      await tall.page.waitForFunction(() => Module.sundaeProbe().safe_area[1] > 0, { timeout: 10000 });
-      await tall.page.waitForFunction(() => Module.sundaeProbe().buttons.OrderStartBtn, { timeout: 60000 });
-      await sleep(800);
+      await tall.page.waitForFunction(() => Module.sundaeProbe().safe_area[1] > 0, { timeout: kStateTimeout });
+      await tall.page.waitForFunction(() => Module.sundaeProbe().buttons.OrderStartBtn, { timeout: kStateTimeout });
+      await frames(tall, 40);  // the bubble's shake has settled, for the picture
       await screen(tall, 'web-tall.png');
       const p = await expectPhoneSized(tall, 'the start screen at 390x844 with insets');
       const ratio = await pixelRatio(tall);
       expect(Math.abs(p.safe_area[1] - 34 * ratio) < 2 && Math.abs(p.viewport[3] - p.safe_area[3] - 81 * ratio) < 2,
         'the insets do not reach the game: ' + p.safe_area);
       await tap(tall, 'SettingBtn');
-      await tall.page.waitForFunction(() => Module.sundaeProbe().buttons.SettingCloseBtn, { timeout: 10000 });
+      await tall.page.waitForFunction(() => Module.sundaeProbe().buttons.SettingCloseBtn, { timeout: kStateTimeout });
       await expectPhoneSized(tall, 'the settings at 390x844');
       await tap(tall, 'SettingCloseBtn');
-      await tall.page.waitForFunction(() => !Module.sundaeProbe().buttons.SettingCloseBtn, { timeout: 10000 });
+      await tall.page.waitForFunction(() => !Module.sundaeProbe().buttons.SettingCloseBtn, { timeout: kStateTimeout });
       await tap(tall, 'ShopBtn');
-      await tall.page.waitForFunction(() => Module.sundaeProbe().scene === 'ShopNew', { timeout: 20000 });
-      await sleep(500);
+      await tall.page.waitForFunction(() => Module.sundaeProbe().scene === 'ShopNew' && Module.sundaeProbe().buttons.BackBtn, { timeout: kStateTimeout });
       await expectPhoneSized(tall, 'the shop at 390x844');
       // The browser's back button in the shop goes back to the level, not away from the game.
       await tall.page.goBack();
-      await tall.page.waitForFunction(() => Module.sundaeProbe().scene === 'GeneratorChristmas', { timeout: 20000 });
+      await tall.page.waitForFunction(() => Module.sundaeProbe().scene === 'GeneratorChristmas', { timeout: kStateTimeout });
       expect(tall.page.url().startsWith(base), 'the back button left the game: ' + tall.page.url());
       await tap(tall, 'ShopBtn');
-      await tall.page.waitForFunction(() => Module.sundaeProbe().scene === 'ShopNew', { timeout: 20000 });
+      await tall.page.waitForFunction(() => Module.sundaeProbe().scene === 'ShopNew', { timeout: kStateTimeout });
       await tap(tall, 'BackBtn');
-      await tall.page.waitForFunction(() => Module.sundaeProbe().scene === 'GeneratorChristmas', { timeout: 20000 });
+      await tall.page.waitForFunction(() => Module.sundaeProbe().scene === 'GeneratorChristmas', { timeout: kStateTimeout });
       expect(tall.errors.length === 0, 'console errors: ' + tall.errors.join(' | '));
       await tall.page.close();  // it holds the one playing tab
     });
@@ -406,8 +430,10 @@ async function main() {
       const wide = await openTab(phone, { width: 1000, height: 600, deviceScaleFactor: 1, isMobile: false, hasTouch: true });
       await load(wide, base);
       await tap(wide, 'OrderStartBtn');
-      await wide.page.waitForFunction(() => Module.sundaeProbe().playing, { timeout: 30000 });
-      await sleep(2000);  // the camera has come down behind the runner
+      await wide.page.waitForFunction(() => {
+        const p = Module.sundaeProbe();
+        return p.playing && p.camera === 'FollowCamera';
+      }, { timeout: kStateTimeout });
       const v = (await probe(wide)).viewport;
       expect(v[0] > 100, 'no bars beside the game: ' + v);
       const x0 = (await probe(wide)).runner_x;
@@ -425,7 +451,7 @@ async function main() {
       await first.page.waitForFunction(() => /^sundae:(done|error)/.test(document.title), { timeout: kAutoplayTimeout });
       const second = await openTab(tabs);
       await second.page.goto(base);
-      await second.page.waitForFunction(() => document.getElementById('card').dataset.reason === 'elsewhere', { timeout: 20000 });
+      await second.page.waitForFunction(() => document.getElementById('card').dataset.reason === 'elsewhere', { timeout: kStateTimeout });
       expect(/open in another tab/.test(await second.page.evaluate(() => document.getElementById('card-text').textContent)),
         'the second tab does not say the game is open elsewhere');
       await second.page.click('#card-button');
@@ -435,7 +461,7 @@ async function main() {
       expect(p.level === 2, 'the second tab did not load what the first saved: level ' + p.level);
       const storedBefore = await first.page.evaluate(() => Module.sundaeStorage.stored);
       await setHidden(first, true);  // would save, if it still played
-      await sleep(500);
+      await sleep(500);  // (nothing to wait for: it must not happen)
       expect(await first.page.evaluate(() => Module.sundaeStorage.stored) === storedBefore, 'the old tab stored again');
       await first.page.close();
       await second.page.close();
@@ -448,7 +474,7 @@ async function main() {
       await load(t, base);
       await t.page.evaluate(() => { window.sundaeLoseGl = Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context'); });
       await t.page.evaluate(() => window.sundaeLoseGl.loseContext());
-      await t.page.waitForFunction(() => document.getElementById('card').dataset.reason === 'lost', { timeout: 10000 });
+      await t.page.waitForFunction(() => document.getElementById('card').dataset.reason === 'lost', { timeout: kStateTimeout });
       expect((await probe(t)).paused, 'the game plays on without a picture');
       const reloaded = t.page.waitForNavigation({ timeout: kLoadTimeout });
       await t.page.evaluate(() => window.sundaeLoseGl.restoreContext());
@@ -468,7 +494,7 @@ async function main() {
       await load(t, base);
       expect(/not kept/.test(await noticeText(t)), 'the page does not say progress is not kept: ' + await noticeText(t));
       await tap(t, 'OrderStartBtn');
-      await t.page.waitForFunction(() => Module.sundaeProbe().playing, { timeout: 30000 });
+      await t.page.waitForFunction(() => Module.sundaeProbe().playing, { timeout: kStateTimeout });
     });
     await bare.close();
 
@@ -512,8 +538,8 @@ async function main() {
       await t.page.evaluate(() => navigator.serviceWorker.ready);
       expect(installable.installabilityErrors.length === 0, 'not installable: ' + JSON.stringify(installable.installabilityErrors));
       // Offline: the worker serves the whole game.
-      await t.page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 30000 }).catch(() => t.page.reload());
-      await t.page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 30000 });
+      await t.page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: kStateTimeout }).catch(() => t.page.reload());
+      await t.page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: kStateTimeout });
       await t.page.setOfflineMode(true);
       await load(t, base + '?seed=5');
       expect((await probe(t)).scene === 'GeneratorChristmas', 'offline, the game did not load');
@@ -552,12 +578,13 @@ async function main() {
     await check('after a reload the progress of the first visit is there', async () => {
       expect(lastCoins !== null, 'the first visit did not finish');
       await load(bot, base);
+      await startScreen(bot);
       const p = await probe(bot);
       expect(p.level === 4 && p.coins === lastCoins, `level ${p.level} with ${p.coins} coins after 3 levels and ${lastCoins} coins`);
       // The next visit's bot plays on after the page was hidden for a while.
       await load(bot, base + '?autoplay=1&levels=1&seed=5');
       await setHidden(bot, true);
-      await sleep(500);
+      await frames(bot, 30);  // the page goes on drawing: a while hidden
       expect((await probe(bot)).paused, 'the autoplay plays on behind a hidden page');
       await setHidden(bot, false);
       await bot.page.waitForFunction(() => /^sundae:(done|error)/.test(document.title), { timeout: kAutoplayTimeout });
