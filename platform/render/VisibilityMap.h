@@ -8,6 +8,10 @@
 //
 // The bot reads the track from it the way a player reads the screen, and the camera's tests
 // measure with it. Things beyond `farthest` (fully in the fog) are not seen.
+//
+// Only the cells a part's outline on the screen can reach are tested against it, and a
+// cell's ray is worked out the first time an outline reaches it: most of the grid shows
+// nothing, and a look costs what the screen shows rather than the size of the grid.
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -34,14 +38,27 @@ class VisibilityMap {
     float UncoveredShare() const { return inView ? 1.0f - Share(covered, inView) : 0.0f; }
     float ShownShare() const { return Share(clear + throughCover, projected); }
     Seen& operator+=(const Seen& o);
+    bool operator==(const Seen&) const = default;
 
    private:
     static float Share(int part, int whole) { return whole > 0 ? static_cast<float>(part) / whole : 0.0f; }
   };
 
+  struct Options {
+    // Whether the covers are drawn. Without them a look costs less and tells the same of
+    // what shows of each shown tree (clear + throughCover, projected, inView), since the
+    // silhouettes show through the covers; it just cannot tell which of those cells a cover
+    // stands in front of (all count as clear, none as covered), nor the covers' own shares.
+    bool covers = true;
+    // Tests every cell of the grid against every part instead of the cells of its outline:
+    // slow, the reference the outlines are checked against.
+    bool everyCell = false;
+  };
+
   // `columns` × `rows` cells cover the screen; the grid reaches half a screen beyond each edge
   // so that what lies partly outside is measured too.
-  VisibilityMap(int columns, int rows);
+  VisibilityMap(int columns, int rows) : VisibilityMap(columns, rows, Options{}) {}
+  VisibilityMap(int columns, int rows, Options options);
 
   // Starts a new look through a camera with these matrices (world to camera, camera to clip).
   void Begin(const Mat4& view, const Mat4& projection, float farthest = std::numeric_limits<float>::infinity());
@@ -77,23 +94,39 @@ class VisibilityMap {
     SeeThrough::Role role;
     const GameObject* root;  // the object carrying the marker
   };
+  // One cell of the grid in this look; its figures are valid only when `look` is this look's.
+  struct Cell {
+    Vec3 rayOrigin{0.0f}, rayDirection{0.0f};                // from the near plane (t = 0) to the far plane (t = 1)
+    float coverDepth = 0, shownDepth = 0, nearestDepth = 0;  // of the nearest cover, shown, either
+    int shownRecord = -1, nearestRecord = -1;
+    int stamp = -1, groupStamp = -1;  // the last record and group counted in it
+    unsigned look = 0;
+  };
+  // The cells of the grid, inclusive, whose rays a part can hit.
+  struct Span {
+    int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+  };
 
   void AddObjectTree(const GameObject& obj, SeeThrough::Role inherited, const GameObject* root);
   void Rasterise(const Pending& drawn);
-  // Counts a hit of record `index` in `cell` at depth t, once per cell.
-  void Count(int index, int cell, float t, std::vector<int>& stamps);
-  bool OnScreen(int cell) const;
+  // The cells the box of half-size `half` (given by its part-to-clip matrix) can reach;
+  // false when it can reach none.
+  bool CellSpan(const Mat4& partToClip, const Vec3& half, Span& span) const;
+  // The cell, made ready for this look: its ray worked out, nothing drawn in it yet.
+  Cell& Touch(int index);
+  // Counts a hit of record `index` in the cell at depth t, once per cell.
+  void Count(int index, Cell& cell, bool onScreen, float t, int Cell::*stamp);
+  bool OnScreen(int column, int row) const;
 
   int columns_, rows_;
+  Options options_;
   int gridColumns_, gridRows_, marginColumns_, marginRows_;
   Mat4 viewProjection_{1.0f};
   Mat4 inverse_{1.0f};
   float farthest_ = std::numeric_limits<float>::infinity();
+  unsigned look_ = 0;
   std::vector<Record> records_;
-  // Per cell: the nearest cover and the nearest shown object (depth along the cell's ray).
-  std::vector<float> coverDepth_, shownDepth_, nearestDepth_;
-  std::vector<int> shownRecord_, nearestRecord_, stamp_, groupStamp_;
-  std::vector<Vec3> rayOrigin_, rayDirection_;
+  std::vector<Cell> cells_;
   // The shown parts wait until every cover is in, so each can tell what covers it.
   std::vector<Pending> pending_;
   std::unordered_map<const GameObject*, int> groups_;  // marked tree to its record

@@ -1,0 +1,123 @@
+#include "platform/render/PartHit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sundae {
+
+namespace {
+
+// The nearest t >= 0 at which o + t·d enters the box |p| <= h (per axis); kNoHit if never.
+float HitBox(const Vec3& o, const Vec3& d, const Vec3& h) {
+  float t0 = 0, t1 = kNoHit;
+  for (int a = 0; a < 3; ++a) {
+    if (std::fabs(d[a]) < 1e-9f) {
+      if (std::fabs(o[a]) > h[a]) return kNoHit;
+      continue;
+    }
+    float ta = (-h[a] - o[a]) / d[a], tb = (h[a] - o[a]) / d[a];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return kNoHit;
+  }
+  return t0;
+}
+
+// The smaller root t >= 0 of a·t² + b·t + c = 0 that `accept` takes, else kNoHit.
+template <class F>
+float Root(float a, float b, float c, F accept) {
+  if (std::fabs(a) < 1e-12f) {
+    if (std::fabs(b) < 1e-12f) return kNoHit;
+    const float t = -c / b;
+    return t >= 0 && accept(t) ? t : kNoHit;
+  }
+  const float disc = b * b - 4 * a * c;
+  if (disc < 0) return kNoHit;
+  const float s = std::sqrt(disc);
+  float t0 = (-b - s) / (2 * a), t1 = (-b + s) / (2 * a);
+  if (t0 > t1) std::swap(t0, t1);
+  if (t0 >= 0 && accept(t0)) return t0;
+  if (t1 >= 0 && accept(t1)) return t1;
+  return kNoHit;
+}
+
+// The unit ball, the ray already scaled into its space.
+float HitBall(const Vec3& o, const Vec3& d) {
+  return Root(glm::dot(d, d), 2 * glm::dot(o, d), glm::dot(o, o) - 1, [](float) { return true; });
+}
+
+// A cylinder of radius 1 around y from y0 to y1 (unit-scaled across), with its flat ends.
+float HitTube(const Vec3& o, const Vec3& d, float y0, float y1) {
+  float best = Root(d.x * d.x + d.z * d.z, 2 * (o.x * d.x + o.z * d.z), o.x * o.x + o.z * o.z - 1, [&](float t) {
+    const float y = o.y + t * d.y;
+    return y >= y0 && y <= y1;
+  });
+  if (std::fabs(d.y) > 1e-9f)
+    for (float y : {y0, y1}) {
+      const float t = (y - o.y) / d.y;
+      const float x = o.x + t * d.x, z = o.z + t * d.z;
+      if (t >= 0 && x * x + z * z <= 1) best = std::min(best, t);
+    }
+  return best;
+}
+
+// A cone of base radius 1 at y = -1 and its tip at y = 1 (unit-scaled), with its base.
+float HitCone(const Vec3& o, const Vec3& d) {
+  // x² + z² = ((1 - y) / 2)²
+  const float ky = 0.5f;
+  const float oy = (1 - o.y) * ky, dy = -d.y * ky;
+  float best = Root(d.x * d.x + d.z * d.z - dy * dy, 2 * (o.x * d.x + o.z * d.z - oy * dy),
+                    o.x * o.x + o.z * o.z - oy * oy, [&](float t) {
+                      const float y = o.y + t * d.y;
+                      return y >= -1 && y <= 1;
+                    });
+  if (std::fabs(d.y) > 1e-9f) {
+    const float t = (-1 - o.y) / d.y;
+    const float x = o.x + t * d.x, z = o.z + t * d.z;
+    if (t >= 0 && x * x + z * z <= 1) best = std::min(best, t);
+  }
+  return best;
+}
+
+}  // namespace
+
+Vec3 HitHalf(const MeshPart& part) { return glm::max(part.extent() * 0.5f, Vec3(1e-4f)); }
+
+float HitPart(const MeshPart& part, const Vec3& half, const Vec3& o, const Vec3& d) {
+  const Vec3 so = o / half, sd = d / half;
+  switch (part.shape) {
+    case MeshShape::Box:
+      return HitBox(o, d, half);
+    case MeshShape::Sphere:
+      return HitBall(so, sd);
+    case MeshShape::Cylinder:
+      return HitTube(so, sd, -1, 1);
+    case MeshShape::Cone:
+      return HitCone(so, sd);
+    case MeshShape::Capsule: {
+      // Round ends of the across radius; across, the ray is scaled to a unit circle.
+      const float r = std::max(half.x, half.z);
+      const Vec3 s(half.x, r, half.z);
+      const Vec3 co = o / s, cd = d / s;
+      const float reach = std::max(half.y / r - 1, 0.0f);
+      float best = HitTube(co, cd, -reach, reach);
+      for (float y : {-reach, reach}) best = std::min(best, HitBall(co - Vec3(0, y, 0), cd));
+      return best;
+    }
+    case MeshShape::Plane:
+    case MeshShape::Quad: {
+      const int axis = part.shape == MeshShape::Plane ? 1 : 2;
+      if (std::fabs(d[axis]) < 1e-9f) return kNoHit;
+      const float t = -o[axis] / d[axis];
+      const Vec3 p = o + t * d;
+      return t >= 0 && std::fabs(p.x) <= half.x + 1e-6f && std::fabs(p.y) <= half.y + 1e-6f &&
+                     std::fabs(p.z) <= half.z + 1e-6f
+                 ? t
+                 : kNoHit;
+    }
+  }
+  return kNoHit;
+}
+
+}  // namespace sundae
