@@ -85,16 +85,16 @@ float HitCone(const Vec3& o, const Vec3& d) {
 Vec3 HitHalf(const MeshPart& part) { return glm::max(part.extent() * 0.5f, Vec3(1e-4f)); }
 
 float HitPart(const MeshPart& part, const Vec3& half, const Vec3& o, const Vec3& d) {
-  const Vec3 so = o / half, sd = d / half;
   switch (part.shape) {
     case MeshShape::Box:
       return HitBox(o, d, half);
+    // The round shapes scaled to their unit size.
     case MeshShape::Sphere:
-      return HitBall(so, sd);
+      return HitBall(o / half, d / half);
     case MeshShape::Cylinder:
-      return HitTube(so, sd, -1, 1);
+      return HitTube(o / half, d / half, -1, 1);
     case MeshShape::Cone:
-      return HitCone(so, sd);
+      return HitCone(o / half, d / half);
     case MeshShape::Capsule: {
       // Round ends of the across radius; across, the ray is scaled to a unit circle.
       const float r = std::max(half.x, half.z);

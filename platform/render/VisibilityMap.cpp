@@ -82,6 +82,7 @@ void VisibilityMap::Begin(const Mat4& view, const Mat4& projection, float farthe
   groups_.clear();
   sums_.clear();
   pending_.clear();
+  onScreen_.clear();
   // Every cell of the last look turns stale at once.
   if (++look_ == 0) {
     for (Cell& cell : cells_) cell.look = 0;
@@ -91,7 +92,11 @@ void VisibilityMap::Begin(const Mat4& view, const Mat4& projection, float farthe
 
 VisibilityMap::Cell& VisibilityMap::Touch(int index) {
   Cell& cell = cells_[index];
-  if (cell.look == look_) return cell;
+  if (cell.look != look_) Clear(cell, index);
+  return cell;
+}
+
+void VisibilityMap::Clear(Cell& cell, int index) {
   cell.look = look_;
   cell.coverDepth = cell.shownDepth = cell.nearestDepth = kNoHit;
   cell.shownRecord = cell.nearestRecord = cell.stamp = cell.groupStamp = -1;
@@ -104,7 +109,7 @@ VisibilityMap::Cell& VisibilityMap::Touch(int index) {
   farPoint /= farPoint.w;
   cell.rayOrigin = Vec3(nearPoint);
   cell.rayDirection = Vec3(farPoint) - Vec3(nearPoint);
-  return cell;
+  if (OnScreen(cx, cy)) onScreen_.push_back(index);
 }
 
 void VisibilityMap::AddWorld(const World& world) {
@@ -225,20 +230,18 @@ void VisibilityMap::Finish() {
   for (const Pending& drawn : pending_)
     if (drawn.role != SeeThrough::Role::Cover) Rasterise(drawn);
   pending_.clear();
-  for (int cy = marginRows_; cy < marginRows_ + rows_; ++cy)
-    for (int cx = marginColumns_; cx < marginColumns_ + columns_; ++cx) {
-      const Cell& cell = cells_[static_cast<size_t>(cy) * gridColumns_ + cx];
-      if (cell.look != look_) continue;  // nothing reached it
-      if (const int nearest = cell.nearestRecord; nearest >= 0) {
-        ++records_[nearest].nearest;
-        ++records_[records_[nearest].group].nearest;
-      }
-      const int shown = cell.shownRecord;
-      if (shown < 0) continue;
-      const bool clear = cell.shownDepth <= cell.coverDepth;
-      for (const int r : {shown, records_[shown].group})
-        ++(clear ? records_[r].seen.clear : records_[r].seen.throughCover);
+  for (const int i : onScreen_) {
+    const Cell& cell = cells_[i];
+    if (const int nearest = cell.nearestRecord; nearest >= 0) {
+      ++records_[nearest].nearest;
+      ++records_[records_[nearest].group].nearest;
     }
+    const int shown = cell.shownRecord;
+    if (shown < 0) continue;
+    const bool clear = cell.shownDepth <= cell.coverDepth;
+    for (const int r : {shown, records_[shown].group})
+      ++(clear ? records_[r].seen.clear : records_[r].seen.throughCover);
+  }
   // Each drawn object's figures count for it and for every object above it within its tree.
   for (size_t r = 0; r < records_.size(); ++r) {
     const Record& record = records_[r];

@@ -112,8 +112,10 @@ class VisibilityMap {
   // The cells the box of half-size `half` (given by its part-to-clip matrix) can reach;
   // false when it can reach none.
   bool CellSpan(const Mat4& partToClip, const Vec3& half, Span& span) const;
-  // The cell, made ready for this look: its ray worked out, nothing drawn in it yet.
+  // The cell, made ready for this look when it is first reached: its ray worked out,
+  // nothing drawn in it yet.
   Cell& Touch(int index);
+  void Clear(Cell& cell, int index);
   // Counts a hit of record `index` in the cell at depth t, once per cell.
   void Count(int index, Cell& cell, bool onScreen, float t, int Cell::*stamp);
   bool OnScreen(int column, int row) const;
@@ -127,6 +129,7 @@ class VisibilityMap {
   unsigned look_ = 0;
   std::vector<Record> records_;
   std::vector<Cell> cells_;
+  std::vector<int> onScreen_;  // the on-screen cells this look has reached
   // The shown parts wait until every cover is in, so each can tell what covers it.
   std::vector<Pending> pending_;
   std::unordered_map<const GameObject*, int> groups_;  // marked tree to its record
