@@ -83,6 +83,9 @@ void VisibilityMap::Begin(const Mat4& view, const Mat4& projection, float farthe
   sums_.clear();
   pending_.clear();
   onScreen_.clear();
+  // What the last look did not draw is forgotten.
+  for (auto it = placements_.begin(); it != placements_.end();)
+    it = it->second.look == look_ ? std::next(it) : placements_.erase(it);
   // Every cell of the last look turns stale at once.
   if (++look_ == 0) {
     for (Cell& cell : cells_) cell.look = 0;
@@ -128,7 +131,8 @@ void VisibilityMap::AddObjectTree(const GameObject& obj, SeeThrough::Role inheri
   const SeeThrough::Role drawnAs = role != SeeThrough::Role::None ? role : inherited;
   if (drawnAs != SeeThrough::Role::None) {
     auto renderer = obj.GetComponent<MeshRenderer>();
-    if (renderer.Get() && renderer->enabled() && renderer->mesh()) pending_.push_back({&obj, drawnAs, root});
+    if (renderer.Get() && renderer->enabled() && renderer->mesh())
+      pending_.push_back({&obj, renderer->mesh(), drawnAs, root});
   }
   for (const Transform* child : obj.transform().children())
     if (child->gameObject()->activeSelf()) AddObjectTree(*child->gameObject(), drawnAs, root);
@@ -183,23 +187,45 @@ bool VisibilityMap::CellSpan(const Mat4& partToClip, const Vec3& half, Span& spa
   return span.x0 <= span.x1 && span.y0 <= span.y1;
 }
 
+const VisibilityMap::Placement& VisibilityMap::PlacementOf(const GameObject& obj, const Mesh& mesh) {
+  Placement& placed = placements_[&obj];
+  placed.look = look_;
+  const Mat4 objectToWorld = obj.transform().localToWorld();
+  bool still =
+      placed.mesh == &mesh && placed.objectToWorld == objectToWorld && placed.parts.size() == mesh.parts.size();
+  for (size_t p = 0; still && p < mesh.parts.size(); ++p)
+    still = placed.parts[p].offset == mesh.parts[p].offset && placed.parts[p].rotation == mesh.parts[p].rotation;
+  if (still) return placed;
+  placed.mesh = &mesh;
+  placed.objectToWorld = objectToWorld;
+  placed.parts.resize(mesh.parts.size());
+  for (size_t p = 0; p < mesh.parts.size(); ++p) {
+    const MeshPart& part = mesh.parts[p];
+    PlacedPart& out = placed.parts[p];
+    out.offset = part.offset;
+    out.rotation = part.rotation;
+    out.toWorld = objectToWorld * glm::translate(Mat4(1.0f), part.offset) * glm::mat4_cast(part.rotation);
+    out.toPart = glm::inverse(out.toWorld);
+  }
+  return placed;
+}
+
 void VisibilityMap::Rasterise(const Pending& drawn) {
   const GameObject& obj = *drawn.object;
-  const MeshRenderer& renderer = *obj.GetComponent<MeshRenderer>();
   // The marked tree's record comes first, when its first drawn object does.
   auto [found, fresh] = groups_.try_emplace(drawn.root, static_cast<int>(records_.size()));
   const int group = found->second;
   if (fresh) records_.push_back({drawn.root, drawn.role, group, {}, 0});
   const int index = static_cast<int>(records_.size());
   records_.push_back({&obj, drawn.role, group, {}, 0});
-  const Mat4 objectToWorld = obj.transform().localToWorld();
   const bool cover = drawn.role == SeeThrough::Role::Cover;
-  for (const MeshPart& part : renderer.mesh()->parts) {
-    const Mat4 partToWorld = objectToWorld * glm::translate(Mat4(1.0f), part.offset) * glm::mat4_cast(part.rotation);
+  const Placement& placed = PlacementOf(obj, *drawn.mesh);
+  for (size_t p = 0; p < drawn.mesh->parts.size(); ++p) {
+    const MeshPart& part = drawn.mesh->parts[p];
     Span span;
-    if (!CellSpan(viewProjection_ * partToWorld, part.extent() * 0.5f, span)) continue;
+    if (!CellSpan(viewProjection_ * placed.parts[p].toWorld, part.extent() * 0.5f, span)) continue;
     const Vec3 half = HitHalf(part);
-    const Mat4 toPart = glm::inverse(partToWorld);
+    const Mat4& toPart = placed.parts[p].toPart;
     for (int cy = span.y0; cy <= span.y1; ++cy)
       for (int cx = span.x0; cx <= span.x1; ++cx) {
         Cell& cell = Touch(cy * gridColumns_ + cx);

@@ -22,6 +22,7 @@
 namespace sundae {
 
 class GameObject;
+class Mesh;
 class World;
 
 class VisibilityMap {
@@ -91,8 +92,23 @@ class VisibilityMap {
   };
   struct Pending {
     const GameObject* object;
+    const Mesh* mesh;
     SeeThrough::Role role;
     const GameObject* root;  // the object carrying the marker
+  };
+  // A drawn object's parts as placed in the world, kept from look to look while the object
+  // stands still (most of the track does while the camera passes): each part's matrix and its
+  // inverse, and what they were made from.
+  struct PlacedPart {
+    Vec3 offset{0.0f};
+    Quat rotation{1, 0, 0, 0};
+    Mat4 toWorld{1.0f}, toPart{1.0f};
+  };
+  struct Placement {
+    const Mesh* mesh = nullptr;
+    Mat4 objectToWorld{1.0f};
+    std::vector<PlacedPart> parts;
+    unsigned look = 0;  // the last look that drew it
   };
   // One cell of the grid in this look; its figures are valid only when `look` is this look's.
   struct Cell {
@@ -109,6 +125,8 @@ class VisibilityMap {
 
   void AddObjectTree(const GameObject& obj, SeeThrough::Role inherited, const GameObject* root);
   void Rasterise(const Pending& drawn);
+  // The object's parts placed where it stands now.
+  const Placement& PlacementOf(const GameObject& obj, const Mesh& mesh);
   // The cells the box of half-size `half` (given by its part-to-clip matrix) can reach;
   // false when it can reach none.
   bool CellSpan(const Mat4& partToClip, const Vec3& half, Span& span) const;
@@ -132,6 +150,7 @@ class VisibilityMap {
   std::vector<int> onScreen_;  // the on-screen cells this look has reached
   // The shown parts wait until every cover is in, so each can tell what covers it.
   std::vector<Pending> pending_;
+  std::unordered_map<const GameObject*, Placement> placements_;
   std::unordered_map<const GameObject*, int> groups_;  // marked tree to its record
   std::unordered_map<const GameObject*, Seen> sums_;   // an object inside a tree: its drawn objects' figures
 };
