@@ -86,11 +86,30 @@ void VisibilityMap::Begin(const Mat4& view, const Mat4& projection, float farthe
   // What the last look did not draw is forgotten.
   for (auto it = placements_.begin(); it != placements_.end();)
     it = it->second.look == look_ ? std::next(it) : placements_.erase(it);
+  // A ray's ends are the screen point taken back through the camera: they step evenly across
+  // the grid when that point's w does not change across the screen.
+  const float wAcross = std::fabs(inverse_[0][3]) + std::fabs(inverse_[1][3]);
+  evenRays_ = !options_.exact && wAcross <= 1e-6f * (std::fabs(inverse_[2][3]) + std::fabs(inverse_[3][3]));
+  if (evenRays_) {
+    const Ray first = RayAt(0, 0), right = RayAt(gridColumns_ - 1, 0), top = RayAt(0, gridRows_ - 1);
+    const float columns = static_cast<float>(gridColumns_ - 1), rows = static_cast<float>(gridRows_ - 1);
+    columnStep_ = {(right.origin - first.origin) / columns, (right.direction - first.direction) / columns};
+    rowStep_ = {(top.origin - first.origin) / rows, (top.direction - first.direction) / rows};
+  }
   // Every cell of the last look turns stale at once.
   if (++look_ == 0) {
     for (Cell& cell : cells_) cell.look = 0;
     look_ = 1;
   }
+}
+
+VisibilityMap::Ray VisibilityMap::RayAt(int column, int row) const {
+  const float x = (static_cast<float>(column - marginColumns_) + 0.5f) / columns_ * 2 - 1;
+  const float y = (static_cast<float>(row - marginRows_) + 0.5f) / rows_ * 2 - 1;
+  Vec4 nearPoint = inverse_ * Vec4(x, y, -1, 1), farPoint = inverse_ * Vec4(x, y, 1, 1);
+  nearPoint /= nearPoint.w;
+  farPoint /= farPoint.w;
+  return {Vec3(nearPoint), Vec3(farPoint) - Vec3(nearPoint)};
 }
 
 VisibilityMap::Cell& VisibilityMap::Touch(int index) {
@@ -103,16 +122,7 @@ void VisibilityMap::Clear(Cell& cell, int index) {
   cell.look = look_;
   cell.coverDepth = cell.shownDepth = cell.nearestDepth = kNoHit;
   cell.shownRecord = cell.nearestRecord = cell.stamp = cell.groupStamp = -1;
-  // From the near plane to the far plane through the cell's middle.
-  const int cx = index % gridColumns_, cy = index / gridColumns_;
-  const float x = (static_cast<float>(cx - marginColumns_) + 0.5f) / columns_ * 2 - 1;
-  const float y = (static_cast<float>(cy - marginRows_) + 0.5f) / rows_ * 2 - 1;
-  Vec4 nearPoint = inverse_ * Vec4(x, y, -1, 1), farPoint = inverse_ * Vec4(x, y, 1, 1);
-  nearPoint /= nearPoint.w;
-  farPoint /= farPoint.w;
-  cell.rayOrigin = Vec3(nearPoint);
-  cell.rayDirection = Vec3(farPoint) - Vec3(nearPoint);
-  if (OnScreen(cx, cy)) onScreen_.push_back(index);
+  if (OnScreen(index % gridColumns_, index / gridColumns_)) onScreen_.push_back(index);
 }
 
 void VisibilityMap::AddWorld(const World& world) {
@@ -171,7 +181,7 @@ bool VisibilityMap::CellSpan(const Mat4& partToClip, const Vec3& half, Span& spa
   // A box reaching behind the camera: what lies beyond the near plane bounds it, with a cell to
   // spare on each side against rounding at the new edges; the whole grid if even that fails.
   const bool bounded = !straddles || NearSideBounds(clip, x0, y0, x1, y1);
-  if (options_.everyCell || !bounded) {
+  if (options_.exact || !bounded) {
     span = {0, gridColumns_ - 1, 0, gridRows_ - 1};
     return true;
   }
@@ -224,27 +234,51 @@ void VisibilityMap::Rasterise(const Pending& drawn) {
     const MeshPart& part = drawn.mesh->parts[p];
     Span span;
     if (!CellSpan(viewProjection_ * placed.parts[p].toWorld, part.extent() * 0.5f, span)) continue;
-    const Vec3 half = HitHalf(part);
-    const Mat4& toPart = placed.parts[p].toPart;
+    TestCells(span, part, placed.parts[p].toPart, index, group, cover);
+  }
+}
+
+void VisibilityMap::TestCells(const Span& span, const MeshPart& part, const Mat4& toPart, int index, int group,
+                              bool cover) {
+  const Vec3 half = HitHalf(part);
+  if (!evenRays_) {
     for (int cy = span.y0; cy <= span.y1; ++cy)
       for (int cx = span.x0; cx <= span.x1; ++cx) {
-        Cell& cell = Touch(cy * gridColumns_ + cx);
-        const Vec3 o(toPart * Vec4(cell.rayOrigin, 1)), d(toPart * Vec4(cell.rayDirection, 0));
-        const float t = HitPart(part, half, o, d);
-        if (t > 1) continue;  // beyond the far plane, or no hit
-        const bool onScreen = OnScreen(cx, cy);
-        Count(index, cell, onScreen, t, &Cell::stamp);
-        Count(group, cell, onScreen, t, &Cell::groupStamp);
-        if (cover) cell.coverDepth = std::min(cell.coverDepth, t);
-        if (!cover && t < cell.shownDepth) {
-          cell.shownDepth = t;
-          cell.shownRecord = index;
-        }
-        if (t < cell.nearestDepth) {
-          cell.nearestDepth = t;
-          cell.nearestRecord = index;
-        }
+        const Ray ray = RayAt(cx, cy);
+        const float t = HitPart(part, half, Vec3(toPart * Vec4(ray.origin, 1)), Vec3(toPart * Vec4(ray.direction, 0)));
+        if (t <= 1) Hit(cx, cy, t, index, group, cover);  // else beyond the far plane, or no hit
       }
+    return;
+  }
+  // In the part's space: the span's first ray, worked out exactly, and the steps from it.
+  const Ray first = RayAt(span.x0, span.y0);
+  const Vec3 origin(toPart * Vec4(first.origin, 1)), direction(toPart * Vec4(first.direction, 0));
+  const Vec3 originRight(toPart * Vec4(columnStep_.origin, 0)), directionRight(toPart * Vec4(columnStep_.direction, 0));
+  const Vec3 originUp(toPart * Vec4(rowStep_.origin, 0)), directionUp(toPart * Vec4(rowStep_.direction, 0));
+  for (int cy = span.y0; cy <= span.y1; ++cy) {
+    const auto up = static_cast<float>(cy - span.y0);
+    const Vec3 rowOrigin = origin + up * originUp, rowDirection = direction + up * directionUp;
+    for (int cx = span.x0; cx <= span.x1; ++cx) {
+      const auto right = static_cast<float>(cx - span.x0);
+      const float t = HitPart(part, half, rowOrigin + right * originRight, rowDirection + right * directionRight);
+      if (t <= 1) Hit(cx, cy, t, index, group, cover);
+    }
+  }
+}
+
+void VisibilityMap::Hit(int column, int row, float t, int index, int group, bool cover) {
+  Cell& cell = Touch(row * gridColumns_ + column);
+  const bool onScreen = OnScreen(column, row);
+  Count(index, cell, onScreen, t, &Cell::stamp);
+  Count(group, cell, onScreen, t, &Cell::groupStamp);
+  if (cover) cell.coverDepth = std::min(cell.coverDepth, t);
+  if (!cover && t < cell.shownDepth) {
+    cell.shownDepth = t;
+    cell.shownRecord = index;
+  }
+  if (t < cell.nearestDepth) {
+    cell.nearestDepth = t;
+    cell.nearestRecord = index;
   }
 }
 

@@ -9,9 +9,11 @@
 // The bot reads the track from it the way a player reads the screen, and the camera's tests
 // measure with it. Things beyond `farthest` (fully in the fog) are not seen.
 //
-// Only the cells a part's outline on the screen can reach are tested against it, and a
-// cell's ray is worked out the first time an outline reaches it: most of the grid shows
-// nothing, and a look costs what the screen shows rather than the size of the grid.
+// Only the cells a part's outline on the screen can reach are tested against it, and the rays
+// of a part's cells are stepped from one worked out exactly (the rays of a camera's grid lie
+// evenly spaced): most of the grid shows nothing, and a look costs what the screen shows
+// rather than the size of the grid. The exact look (Options::exact), which works every ray
+// out on its own and tests it against every part, is the reference that is checked against.
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +25,7 @@ namespace sundae {
 
 class GameObject;
 class Mesh;
+struct MeshPart;
 class World;
 
 class VisibilityMap {
@@ -51,9 +54,10 @@ class VisibilityMap {
     // silhouettes show through the covers; it just cannot tell which of those cells a cover
     // stands in front of (all count as clear, none as covered), nor the covers' own shares.
     bool covers = true;
-    // Tests every cell of the grid against every part instead of the cells of its outline:
-    // slow, the reference the outlines are checked against.
-    bool everyCell = false;
+    // Works every cell's ray out on its own and tests it against every part: slow, the
+    // reference the quick look is checked against (it differs from it at most where a ray
+    // grazes a part's edge, by the rounding of the rays).
+    bool exact = false;
   };
 
   // `columns` × `rows` cells cover the screen; the grid reaches half a screen beyond each edge
@@ -112,7 +116,6 @@ class VisibilityMap {
   };
   // One cell of the grid in this look; its figures are valid only when `look` is this look's.
   struct Cell {
-    Vec3 rayOrigin{0.0f}, rayDirection{0.0f};                // from the near plane (t = 0) to the far plane (t = 1)
     float coverDepth = 0, shownDepth = 0, nearestDepth = 0;  // of the nearest cover, shown, either
     int shownRecord = -1, nearestRecord = -1;
     int stamp = -1, groupStamp = -1;  // the last record and group counted in it
@@ -130,10 +133,18 @@ class VisibilityMap {
   // The cells the box of half-size `half` (given by its part-to-clip matrix) can reach;
   // false when it can reach none.
   bool CellSpan(const Mat4& partToClip, const Vec3& half, Span& span) const;
-  // The cell, made ready for this look when it is first reached: its ray worked out,
-  // nothing drawn in it yet.
+  // A cell's ray, from the near plane (t = 0) to the far plane (t = 1) through its middle.
+  struct Ray {
+    Vec3 origin{0.0f}, direction{0.0f};
+  };
+  Ray RayAt(int column, int row) const;
+  // The cell, made ready for this look when it is first reached: nothing drawn in it yet.
   Cell& Touch(int index);
   void Clear(Cell& cell, int index);
+  // Tests the cells of the span against the part (placed by `toPart`, world to part space).
+  void TestCells(const Span& span, const MeshPart& part, const Mat4& toPart, int index, int group, bool cover);
+  // Counts a hit of the part at depth t in the cell (column, row).
+  void Hit(int column, int row, float t, int index, int group, bool cover);
   // Counts a hit of record `index` in the cell at depth t, once per cell.
   void Count(int index, Cell& cell, bool onScreen, float t, int Cell::*stamp);
   bool OnScreen(int column, int row) const;
@@ -144,6 +155,10 @@ class VisibilityMap {
   Mat4 viewProjection_{1.0f};
   Mat4 inverse_{1.0f};
   float farthest_ = std::numeric_limits<float>::infinity();
+  // Whether the rays step evenly from cell to cell (any perspective or orthographic camera),
+  // and by how much per column and per row.
+  bool evenRays_ = false;
+  Ray columnStep_, rowStep_;
   unsigned look_ = 0;
   std::vector<Record> records_;
   std::vector<Cell> cells_;
