@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace sundae {
 
@@ -84,40 +85,105 @@ float HitCone(const Vec3& o, const Vec3& d) {
 
 Vec3 HitHalf(const MeshPart& part) { return glm::max(part.extent() * 0.5f, Vec3(1e-4f)); }
 
-float HitPart(const MeshPart& part, const Vec3& half, const Vec3& o, const Vec3& d) {
-  switch (part.shape) {
-    case MeshShape::Box:
-      return HitBox(o, d, half);
-    // The round shapes scaled to their unit size.
-    case MeshShape::Sphere:
-      return HitBall(o / half, d / half);
-    case MeshShape::Cylinder:
-      return HitTube(o / half, d / half, -1, 1);
-    case MeshShape::Cone:
-      return HitCone(o / half, d / half);
-    case MeshShape::Capsule: {
-      // Round ends of the across radius; across, the ray is scaled to a unit circle.
-      const float r = std::max(half.x, half.z);
-      const Vec3 s(half.x, r, half.z);
-      const Vec3 co = o / s, cd = d / s;
-      const float reach = std::max(half.y / r - 1, 0.0f);
-      float best = HitTube(co, cd, -reach, reach);
-      for (float y : {-reach, reach}) best = std::min(best, HitBall(co - Vec3(0, y, 0), cd));
-      return best;
-    }
-    case MeshShape::Plane:
-    case MeshShape::Quad: {
-      const int axis = part.shape == MeshShape::Plane ? 1 : 2;
-      if (std::fabs(d[axis]) < 1e-9f) return kNoHit;
-      const float t = -o[axis] / d[axis];
-      const Vec3 p = o + t * d;
-      return t >= 0 && std::fabs(p.x) <= half.x + 1e-6f && std::fabs(p.y) <= half.y + 1e-6f &&
-                     std::fabs(p.z) <= half.z + 1e-6f
-                 ? t
-                 : kNoHit;
-    }
+Vec3 HitBounds(const MeshPart& part) {
+  Vec3 half = part.extent() * 0.5f;
+  if (part.shape == MeshShape::Capsule) half.y = std::max(half.y, std::max(half.x, half.z));
+  return half;
+}
+
+namespace {
+
+// The space a shape is tested in: the round shapes scaled to their unit size (a capsule to
+// the radius of its round ends), the flat ones and the box as they are.
+template <MeshShape kShape>
+Vec3 TestScale(const Vec3& half) {
+  if constexpr (kShape == MeshShape::Sphere || kShape == MeshShape::Cylinder || kShape == MeshShape::Cone) {
+    return half;
+  } else if constexpr (kShape == MeshShape::Capsule) {
+    return {half.x, std::max(half.x, half.z), half.z};
+  } else {
+    return Vec3(1.0f);
   }
-  return kNoHit;
+}
+
+// One shape's test, the ray given in its TestScale space.
+template <MeshShape kShape>
+float HitScaled(const Vec3& half, const Vec3& o, const Vec3& d) {
+  if constexpr (kShape == MeshShape::Box) {
+    return HitBox(o, d, half);
+  } else if constexpr (kShape == MeshShape::Sphere) {
+    return HitBall(o, d);
+  } else if constexpr (kShape == MeshShape::Cylinder) {
+    return HitTube(o, d, -1, 1);
+  } else if constexpr (kShape == MeshShape::Cone) {
+    return HitCone(o, d);
+  } else if constexpr (kShape == MeshShape::Capsule) {
+    // A tube between its two round ends.
+    const float reach = std::max(half.y / std::max(half.x, half.z) - 1, 0.0f);
+    float best = HitTube(o, d, -reach, reach);
+    for (float y : {-reach, reach}) best = std::min(best, HitBall(o - Vec3(0, y, 0), d));
+    return best;
+  } else {
+    const int axis = kShape == MeshShape::Plane ? 1 : 2;
+    if (std::fabs(d[axis]) < 1e-9f) return kNoHit;
+    const float t = -o[axis] / d[axis];
+    const Vec3 p = o + t * d;
+    return t >= 0 && std::fabs(p.x) <= half.x + 1e-6f && std::fabs(p.y) <= half.y + 1e-6f &&
+                   std::fabs(p.z) <= half.z + 1e-6f
+               ? t
+               : kNoHit;
+  }
+}
+
+template <MeshShape kShape>
+float HitShape(const Vec3& half, const Vec3& o, const Vec3& d) {
+  const Vec3 scale = TestScale<kShape>(half);
+  return HitScaled<kShape>(half, o / scale, d / scale);
+}
+
+// The row's rays are scaled once, not one by one.
+template <MeshShape kShape>
+void HitShapeRow(const Vec3& half, const RowOfRays& rays, float* t) {
+  const Vec3 scale = TestScale<kShape>(half);
+  const Vec3 origin = rays.origin / scale, originStep = rays.originStep / scale;
+  const Vec3 direction = rays.direction / scale, directionStep = rays.directionStep / scale;
+  for (int k = 0; k < rays.count; ++k) {
+    const auto step = static_cast<float>(k);
+    t[k] = HitScaled<kShape>(half, origin + step * originStep, direction + step * directionStep);
+  }
+}
+
+// Calls `f` with the part's shape as a compile-time constant.
+template <class F>
+void WithShape(MeshShape shape, F f) {
+  switch (shape) {
+    case MeshShape::Box:
+      return f(std::integral_constant<MeshShape, MeshShape::Box>{});
+    case MeshShape::Sphere:
+      return f(std::integral_constant<MeshShape, MeshShape::Sphere>{});
+    case MeshShape::Cylinder:
+      return f(std::integral_constant<MeshShape, MeshShape::Cylinder>{});
+    case MeshShape::Cone:
+      return f(std::integral_constant<MeshShape, MeshShape::Cone>{});
+    case MeshShape::Capsule:
+      return f(std::integral_constant<MeshShape, MeshShape::Capsule>{});
+    case MeshShape::Plane:
+      return f(std::integral_constant<MeshShape, MeshShape::Plane>{});
+    case MeshShape::Quad:
+      return f(std::integral_constant<MeshShape, MeshShape::Quad>{});
+  }
+}
+
+}  // namespace
+
+float HitPart(const MeshPart& part, const Vec3& half, const Vec3& o, const Vec3& d) {
+  float t = kNoHit;
+  WithShape(part.shape, [&](auto shape) { t = HitShape<decltype(shape)::value>(half, o, d); });
+  return t;
+}
+
+void HitPartRow(const MeshPart& part, const Vec3& half, const RowOfRays& rays, float* t) {
+  WithShape(part.shape, [&](auto shape) { HitShapeRow<decltype(shape)::value>(half, rays, t); });
 }
 
 }  // namespace sundae

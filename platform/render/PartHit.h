@@ -13,9 +13,21 @@ inline constexpr float kNoHit = std::numeric_limits<float>::infinity();
 
 // Half the part's extent, at least a hair on each axis, so that flat shapes can be hit.
 Vec3 HitHalf(const MeshPart& part);
+// Half the size of the box, centred on the part and along its axes, that holds everything
+// HitPart can hit: half its extent, but the round ends of a capsule shorter than it is wide
+// reach beyond that (as it is drawn too).
+Vec3 HitBounds(const MeshPart& part);
 
 // The nearest t >= 0 at which o + t·d meets the part, the ray given in the part's own space
 // (centred, unrotated) and `half` its HitHalf; kNoHit if it never does.
 float HitPart(const MeshPart& part, const Vec3& half, const Vec3& o, const Vec3& d);
+
+// A row of rays, the k-th (from 0) from origin + k·originStep along direction + k·directionStep.
+struct RowOfRays {
+  Vec3 origin{0.0f}, originStep{0.0f}, direction{0.0f}, directionStep{0.0f};
+  int count = 0;
+};
+// HitPart for each ray of the row, into t[0] to t[count - 1].
+void HitPartRow(const MeshPart& part, const Vec3& half, const RowOfRays& rays, float* t);
 
 }  // namespace sundae

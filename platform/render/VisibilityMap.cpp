@@ -67,6 +67,7 @@ VisibilityMap::VisibilityMap(int columns, int rows, Options options)
   gridColumns_ = columns_ + 2 * marginColumns_;
   gridRows_ = rows_ + 2 * marginRows_;
   cells_.resize(static_cast<size_t>(gridColumns_) * gridRows_);
+  rowHits_.resize(gridColumns_);
 }
 
 bool VisibilityMap::OnScreen(int column, int row) const {
@@ -79,7 +80,8 @@ void VisibilityMap::Begin(const Mat4& view, const Mat4& projection, float farthe
   inverse_ = glm::inverse(viewProjection_);
   farthest_ = farthest;
   records_.clear();
-  groups_.clear();
+  trees_.clear();
+  shownTrees_.clear();
   sums_.clear();
   pending_.clear();
   onScreen_.clear();
@@ -112,40 +114,44 @@ VisibilityMap::Ray VisibilityMap::RayAt(int column, int row) const {
   return {Vec3(nearPoint), Vec3(farPoint) - Vec3(nearPoint)};
 }
 
-VisibilityMap::Cell& VisibilityMap::Touch(int index) {
-  Cell& cell = cells_[index];
-  if (cell.look != look_) Clear(cell, index);
-  return cell;
-}
-
-void VisibilityMap::Clear(Cell& cell, int index) {
-  cell.look = look_;
-  cell.coverDepth = cell.shownDepth = cell.nearestDepth = kNoHit;
-  cell.shownRecord = cell.nearestRecord = cell.stamp = cell.groupStamp = -1;
-  if (OnScreen(index % gridColumns_, index / gridColumns_)) onScreen_.push_back(index);
-}
-
 void VisibilityMap::AddWorld(const World& world) {
-  world.ForEachObject([&](GameObject& obj) {
-    if (obj.transform().parent() || !obj.activeSelf()) return;
-    AddObjectTree(obj, SeeThrough::Role::None, nullptr);
-  });
+  // The marked trees, each from its outermost marker: nothing else in the world is drawn.
+  for (const Ref<SeeThrough>& marker : world.FindObjectsOfType<SeeThrough>()) {
+    const GameObject& obj = *marker->gameObject();
+    const SeeThrough::Role role = SeeThrough::OwnRole(obj, SeeThrough::Role::None);
+    if (role == SeeThrough::Role::None) continue;  // switched off: its tree is drawn as its parent's
+    const Transform* parent = obj.transform().parent();
+    if (parent && SeeThrough::RoleOf(*parent->gameObject()) != SeeThrough::Role::None) continue;
+    AddObjectTree(obj, role, TreeOf(obj));
+  }
 }
 
-void VisibilityMap::AddTree(const GameObject& root, SeeThrough::Role role) { AddObjectTree(root, role, &root); }
+void VisibilityMap::AddTree(const GameObject& root, SeeThrough::Role role) {
+  if (!root.destroyed()) AddObjectTree(root, role, TreeOf(root));
+}
 
-void VisibilityMap::AddObjectTree(const GameObject& obj, SeeThrough::Role inherited, const GameObject* root) {
+int VisibilityMap::TreeOf(const GameObject& root) {
+  for (int i = static_cast<int>(trees_.size()) - 1; i >= 0; --i)
+    if (trees_[i].root == &root) return i;
+  trees_.push_back({&root});
+  return static_cast<int>(trees_.size()) - 1;
+}
+
+void VisibilityMap::AddObjectTree(const GameObject& obj, SeeThrough::Role inherited, int tree) {
   if (obj.destroyed()) return;
-  const SeeThrough::Role role = SeeThrough::OwnRole(obj, SeeThrough::Role::None);
-  if (role != SeeThrough::Role::None) root = &obj;
-  const SeeThrough::Role drawnAs = role != SeeThrough::Role::None ? role : inherited;
+  // Its own marker makes it the root of a tree of its own.
+  SeeThrough::Role drawnAs = inherited;
+  if (const SeeThrough::Role own = SeeThrough::OwnRole(obj, SeeThrough::Role::None); own != SeeThrough::Role::None) {
+    drawnAs = own;
+    tree = TreeOf(obj);
+  }
   if (drawnAs != SeeThrough::Role::None) {
     auto renderer = obj.GetComponent<MeshRenderer>();
     if (renderer.Get() && renderer->enabled() && renderer->mesh())
-      pending_.push_back({&obj, renderer->mesh(), drawnAs, root});
+      pending_.push_back({&obj, renderer->mesh(), drawnAs, tree});
   }
   for (const Transform* child : obj.transform().children())
-    if (child->gameObject()->activeSelf()) AddObjectTree(*child->gameObject(), drawnAs, root);
+    if (child->gameObject()->activeSelf()) AddObjectTree(*child->gameObject(), drawnAs, tree);
 }
 
 void VisibilityMap::Count(int index, Cell& cell, bool onScreen, float t, int Cell::*stamp) {
@@ -159,13 +165,15 @@ void VisibilityMap::Count(int index, Cell& cell, bool onScreen, float t, int Cel
 }
 
 bool VisibilityMap::CellSpan(const Mat4& partToClip, const Vec3& half, Span& span) const {
+  // The box's corners in clip space: its middle plus or minus each of its half edges.
+  const Vec4 across[3] = {partToClip[0] * half.x, partToClip[1] * half.y, partToClip[2] * half.z};
   Vec4 clip[8];
   float x0 = kNoHit, y0 = kNoHit, x1 = -kNoHit, y1 = -kNoHit;
   bool straddles = false, allFar = true;
   int behind = 0;
   for (int c = 0; c < 8; ++c) {
-    const Vec3 corner((c & 1 ? 1 : -1) * half.x, (c & 2 ? 1 : -1) * half.y, (c & 4 ? 1 : -1) * half.z);
-    clip[c] = partToClip * Vec4(corner, 1);
+    clip[c] = partToClip[3] + (c & 1 ? across[0] : -across[0]) + (c & 2 ? across[1] : -across[1]) +
+              (c & 4 ? across[2] : -across[2]);
     if (clip[c].w <= kNearestW) {
       straddles = true;
       ++behind;
@@ -197,7 +205,7 @@ bool VisibilityMap::CellSpan(const Mat4& partToClip, const Vec3& half, Span& spa
   return span.x0 <= span.x1 && span.y0 <= span.y1;
 }
 
-const VisibilityMap::Placement& VisibilityMap::PlacementOf(const GameObject& obj, const Mesh& mesh) {
+VisibilityMap::Placement& VisibilityMap::PlacementOf(const GameObject& obj, const Mesh& mesh) {
   Placement& placed = placements_[&obj];
   placed.look = look_;
   const Mat4 objectToWorld = obj.transform().localToWorld();
@@ -215,7 +223,7 @@ const VisibilityMap::Placement& VisibilityMap::PlacementOf(const GameObject& obj
     out.offset = part.offset;
     out.rotation = part.rotation;
     out.toWorld = objectToWorld * glm::translate(Mat4(1.0f), part.offset) * glm::mat4_cast(part.rotation);
-    out.toPart = glm::inverse(out.toWorld);
+    out.inverted = false;
   }
   return placed;
 }
@@ -223,18 +231,26 @@ const VisibilityMap::Placement& VisibilityMap::PlacementOf(const GameObject& obj
 void VisibilityMap::Rasterise(const Pending& drawn) {
   const GameObject& obj = *drawn.object;
   // The marked tree's record comes first, when its first drawn object does.
-  auto [found, fresh] = groups_.try_emplace(drawn.root, static_cast<int>(records_.size()));
-  const int group = found->second;
-  if (fresh) records_.push_back({drawn.root, drawn.role, group, {}, 0});
+  Tree& tree = trees_[drawn.tree];
+  if (tree.record < 0) {
+    tree.record = static_cast<int>(records_.size());
+    records_.push_back({tree.root, drawn.role, tree.record, {}, 0});
+  }
+  const int group = tree.record;
   const int index = static_cast<int>(records_.size());
   records_.push_back({&obj, drawn.role, group, {}, 0});
   const bool cover = drawn.role == SeeThrough::Role::Cover;
-  const Placement& placed = PlacementOf(obj, *drawn.mesh);
+  Placement& placed = PlacementOf(obj, *drawn.mesh);
   for (size_t p = 0; p < drawn.mesh->parts.size(); ++p) {
     const MeshPart& part = drawn.mesh->parts[p];
+    PlacedPart& place = placed.parts[p];
     Span span;
-    if (!CellSpan(viewProjection_ * placed.parts[p].toWorld, part.extent() * 0.5f, span)) continue;
-    TestCells(span, part, placed.parts[p].toPart, index, group, cover);
+    if (!CellSpan(viewProjection_ * place.toWorld, HitBounds(part), span)) continue;
+    if (!place.inverted) {
+      place.toPart = glm::inverse(place.toWorld);
+      place.inverted = true;
+    }
+    TestCells(span, part, place.toPart, index, group, cover);
   }
 }
 
@@ -252,23 +268,30 @@ void VisibilityMap::TestCells(const Span& span, const MeshPart& part, const Mat4
   }
   // In the part's space: the span's first ray, worked out exactly, and the steps from it.
   const Ray first = RayAt(span.x0, span.y0);
+  RowOfRays row;
   const Vec3 origin(toPart * Vec4(first.origin, 1)), direction(toPart * Vec4(first.direction, 0));
-  const Vec3 originRight(toPart * Vec4(columnStep_.origin, 0)), directionRight(toPart * Vec4(columnStep_.direction, 0));
   const Vec3 originUp(toPart * Vec4(rowStep_.origin, 0)), directionUp(toPart * Vec4(rowStep_.direction, 0));
+  row.originStep = Vec3(toPart * Vec4(columnStep_.origin, 0));
+  row.directionStep = Vec3(toPart * Vec4(columnStep_.direction, 0));
+  row.count = span.x1 - span.x0 + 1;
   for (int cy = span.y0; cy <= span.y1; ++cy) {
     const auto up = static_cast<float>(cy - span.y0);
-    const Vec3 rowOrigin = origin + up * originUp, rowDirection = direction + up * directionUp;
-    for (int cx = span.x0; cx <= span.x1; ++cx) {
-      const auto right = static_cast<float>(cx - span.x0);
-      const float t = HitPart(part, half, rowOrigin + right * originRight, rowDirection + right * directionRight);
-      if (t <= 1) Hit(cx, cy, t, index, group, cover);
-    }
+    row.origin = origin + up * originUp;
+    row.direction = direction + up * directionUp;
+    HitPartRow(part, half, row, rowHits_.data());
+    for (int k = 0; k < row.count; ++k)
+      if (rowHits_[k] <= 1) Hit(span.x0 + k, cy, rowHits_[k], index, group, cover);
   }
 }
 
 void VisibilityMap::Hit(int column, int row, float t, int index, int group, bool cover) {
-  Cell& cell = Touch(row * gridColumns_ + column);
+  const int i = row * gridColumns_ + column;
+  Cell& cell = cells_[i];
   const bool onScreen = OnScreen(column, row);
+  if (cell.look != look_) {  // first reached in this look
+    cell = Cell{kNoHit, kNoHit, kNoHit, -1, -1, -1, -1, look_};
+    if (onScreen) onScreen_.push_back(i);
+  }
   Count(index, cell, onScreen, t, &Cell::stamp);
   Count(group, cell, onScreen, t, &Cell::groupStamp);
   if (cover) cell.coverDepth = std::min(cell.coverDepth, t);
@@ -302,14 +325,40 @@ void VisibilityMap::Finish() {
     for (const int r : {shown, records_[shown].group})
       ++(clear ? records_[r].seen.clear : records_[r].seen.throughCover);
   }
+  SumFigures();
+}
+
+void VisibilityMap::SumFigures() {
+  for (const Tree& tree : trees_)
+    if (tree.record >= 0 && records_[tree.record].role == SeeThrough::Role::Shown)
+      shownTrees_.emplace_back(tree.root, records_[tree.record].seen);
   // Each drawn object's figures count for it and for every object above it within its tree.
   for (size_t r = 0; r < records_.size(); ++r) {
     const Record& record = records_[r];
     if (record.role != SeeThrough::Role::Shown || record.group == static_cast<int>(r)) continue;
     const GameObject* root = records_[record.group].object;
     for (const Transform* t = &record.object->transform(); t && t->gameObject() != root; t = t->parent())
-      sums_[t->gameObject()] += record.seen;
+      sums_.emplace_back(t->gameObject(), record.seen);
   }
+  auto byObject = [](const auto& a, const auto& b) { return std::less<const GameObject*>()(a.first, b.first); };
+  std::sort(shownTrees_.begin(), shownTrees_.end(), byObject);
+  std::sort(sums_.begin(), sums_.end(), byObject);
+  // One entry per object, its figures summed.
+  size_t kept = 0;
+  for (size_t i = 0; i < sums_.size(); ++i) {
+    if (kept > 0 && sums_[kept - 1].first == sums_[i].first)
+      sums_[kept - 1].second += sums_[i].second;
+    else
+      sums_[kept++] = sums_[i];
+  }
+  sums_.resize(kept);
+}
+
+const VisibilityMap::Seen* VisibilityMap::Find(const Figures& figures, const GameObject& obj) {
+  auto it = std::lower_bound(figures.begin(), figures.end(), &obj, [](const auto& entry, const GameObject* key) {
+    return std::less<const GameObject*>()(entry.first, key);
+  });
+  return it != figures.end() && it->first == &obj ? &it->second : nullptr;
 }
 
 namespace {
@@ -321,11 +370,9 @@ bool Within(const GameObject& obj, const GameObject& root) {
 }  // namespace
 
 VisibilityMap::Seen VisibilityMap::Of(const GameObject& obj) const {
-  if (auto group = groups_.find(&obj);
-      group != groups_.end() && records_[group->second].role == SeeThrough::Role::Shown)
-    return records_[group->second].seen;
-  auto sum = sums_.find(&obj);
-  return sum != sums_.end() ? sum->second : Seen{};
+  if (const Seen* tree = Find(shownTrees_, obj)) return *tree;
+  const Seen* sum = Find(sums_, obj);
+  return sum ? *sum : Seen{};
 }
 
 float VisibilityMap::ScreenShare(const GameObject& obj) const {
@@ -338,10 +385,6 @@ float VisibilityMap::ScreenShare(const GameObject& obj) const {
   }
   return static_cast<float>(cells) / static_cast<float>(columns_ * rows_);
 }
-
-}  // namespace sundae
-
-namespace sundae {
 
 bool VisibilityMap::ThroughCoverAt(int column, int row, const GameObject& obj) const {
   if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return false;

@@ -16,6 +16,7 @@
 // out on its own and tests it against every part, is the reference that is checked against.
 #include <limits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Math.h"
@@ -94,11 +95,16 @@ class VisibilityMap {
     Seen seen;
     int nearest = 0;  // on-screen cells where it is nearest, cover or shown
   };
+  // A marked tree added to this look.
+  struct Tree {
+    const GameObject* root;  // the object carrying the marker (or given to AddTree)
+    int record = -1;         // its group record, once its first drawn object is drawn
+  };
   struct Pending {
     const GameObject* object;
     const Mesh* mesh;
     SeeThrough::Role role;
-    const GameObject* root;  // the object carrying the marker
+    int tree;
   };
   // A drawn object's parts as placed in the world, kept from look to look while the object
   // stands still (most of the track does while the camera passes): each part's matrix and its
@@ -107,6 +113,7 @@ class VisibilityMap {
     Vec3 offset{0.0f};
     Quat rotation{1, 0, 0, 0};
     Mat4 toWorld{1.0f}, toPart{1.0f};
+    bool inverted = false;  // whether toPart is worked out yet
   };
   struct Placement {
     const Mesh* mesh = nullptr;
@@ -125,22 +132,22 @@ class VisibilityMap {
   struct Span {
     int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
   };
-
-  void AddObjectTree(const GameObject& obj, SeeThrough::Role inherited, const GameObject* root);
-  void Rasterise(const Pending& drawn);
-  // The object's parts placed where it stands now.
-  const Placement& PlacementOf(const GameObject& obj, const Mesh& mesh);
-  // The cells the box of half-size `half` (given by its part-to-clip matrix) can reach;
-  // false when it can reach none.
-  bool CellSpan(const Mat4& partToClip, const Vec3& half, Span& span) const;
   // A cell's ray, from the near plane (t = 0) to the far plane (t = 1) through its middle.
   struct Ray {
     Vec3 origin{0.0f}, direction{0.0f};
   };
+  // Figures by object, in the order of the objects' addresses.
+  using Figures = std::vector<std::pair<const GameObject*, Seen>>;
+
+  void AddObjectTree(const GameObject& obj, SeeThrough::Role inherited, int tree);
+  int TreeOf(const GameObject& root);
+  void Rasterise(const Pending& drawn);
+  // The object's parts placed where it stands now.
+  Placement& PlacementOf(const GameObject& obj, const Mesh& mesh);
+  // The cells the box of half-size `half` (given by its part-to-clip matrix) can reach;
+  // false when it can reach none.
+  bool CellSpan(const Mat4& partToClip, const Vec3& half, Span& span) const;
   Ray RayAt(int column, int row) const;
-  // The cell, made ready for this look when it is first reached: nothing drawn in it yet.
-  Cell& Touch(int index);
-  void Clear(Cell& cell, int index);
   // Tests the cells of the span against the part (placed by `toPart`, world to part space).
   void TestCells(const Span& span, const MeshPart& part, const Mat4& toPart, int index, int group, bool cover);
   // Counts a hit of the part at depth t in the cell (column, row).
@@ -148,6 +155,8 @@ class VisibilityMap {
   // Counts a hit of record `index` in the cell at depth t, once per cell.
   void Count(int index, Cell& cell, bool onScreen, float t, int Cell::*stamp);
   bool OnScreen(int column, int row) const;
+  void SumFigures();
+  static const Seen* Find(const Figures& figures, const GameObject& obj);
 
   int columns_, rows_;
   Options options_;
@@ -161,13 +170,15 @@ class VisibilityMap {
   Ray columnStep_, rowStep_;
   unsigned look_ = 0;
   std::vector<Record> records_;
+  std::vector<Tree> trees_;
   std::vector<Cell> cells_;
-  std::vector<int> onScreen_;  // the on-screen cells this look has reached
+  std::vector<int> onScreen_;   // the on-screen cells this look has reached
+  std::vector<float> rowHits_;  // a row of one part's hits, one per column of the grid
   // The shown parts wait until every cover is in, so each can tell what covers it.
   std::vector<Pending> pending_;
   std::unordered_map<const GameObject*, Placement> placements_;
-  std::unordered_map<const GameObject*, int> groups_;  // marked tree to its record
-  std::unordered_map<const GameObject*, Seen> sums_;   // an object inside a tree: its drawn objects' figures
+  Figures shownTrees_;  // a shown tree's root: the tree's figures
+  Figures sums_;        // an object inside a tree: its drawn objects' figures
 };
 
 }  // namespace sundae
