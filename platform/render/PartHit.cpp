@@ -16,7 +16,8 @@ float HitBox(const Vec3& o, const Vec3& d, const Vec3& h) {
       if (std::fabs(o[a]) > h[a]) return kNoHit;
       continue;
     }
-    float ta = (-h[a] - o[a]) / d[a], tb = (h[a] - o[a]) / d[a];
+    const float inverse = 1 / d[a];
+    float ta = (-h[a] - o[a]) * inverse, tb = (h[a] - o[a]) * inverse;
     if (ta > tb) std::swap(ta, tb);
     t0 = std::max(t0, ta);
     t1 = std::min(t1, tb);
@@ -35,8 +36,8 @@ float Root(float a, float b, float c, F accept) {
   }
   const float disc = b * b - 4 * a * c;
   if (disc < 0) return kNoHit;
-  const float s = std::sqrt(disc);
-  float t0 = (-b - s) / (2 * a), t1 = (-b + s) / (2 * a);
+  const float s = std::sqrt(disc), half = 0.5f / a;
+  float t0 = (-b - s) * half, t1 = (-b + s) * half;
   if (t0 > t1) std::swap(t0, t1);
   if (t0 >= 0 && accept(t0)) return t0;
   if (t1 >= 0 && accept(t1)) return t1;
@@ -48,23 +49,34 @@ float HitBall(const Vec3& o, const Vec3& d) {
   return Root(glm::dot(d, d), 2 * glm::dot(o, d), glm::dot(o, o) - 1, [](float) { return true; });
 }
 
+// Whether the ray ever comes within the unit circle around y (across): what it misses, a
+// shape inside that circle misses too.
+bool NearsAxis(const Vec3& o, const Vec3& d) {
+  const float a = d.x * d.x + d.z * d.z, b = o.x * d.x + o.z * d.z, c = o.x * o.x + o.z * o.z - 1;
+  return a < 1e-12f ? c <= 0 : b * b - a * c >= 0;
+}
+
 // A cylinder of radius 1 around y from y0 to y1 (unit-scaled across), with its flat ends.
 float HitTube(const Vec3& o, const Vec3& d, float y0, float y1) {
+  if (!NearsAxis(o, d)) return kNoHit;
   float best = Root(d.x * d.x + d.z * d.z, 2 * (o.x * d.x + o.z * d.z), o.x * o.x + o.z * o.z - 1, [&](float t) {
     const float y = o.y + t * d.y;
     return y >= y0 && y <= y1;
   });
-  if (std::fabs(d.y) > 1e-9f)
+  if (std::fabs(d.y) > 1e-9f) {
+    const float inverse = 1 / d.y;
     for (float y : {y0, y1}) {
-      const float t = (y - o.y) / d.y;
+      const float t = (y - o.y) * inverse;
       const float x = o.x + t * d.x, z = o.z + t * d.z;
       if (t >= 0 && x * x + z * z <= 1) best = std::min(best, t);
     }
+  }
   return best;
 }
 
 // A cone of base radius 1 at y = -1 and its tip at y = 1 (unit-scaled), with its base.
 float HitCone(const Vec3& o, const Vec3& d) {
+  if (!NearsAxis(o, d)) return kNoHit;
   // x² + z² = ((1 - y) / 2)²
   const float ky = 0.5f;
   const float oy = (1 - o.y) * ky, dy = -d.y * ky;
@@ -143,14 +155,20 @@ float HitShape(const Vec3& half, const Vec3& o, const Vec3& d) {
 
 // The row's rays are scaled once, not one by one.
 template <MeshShape kShape>
-void HitShapeRow(const Vec3& half, const RowOfRays& rays, float* t) {
+int HitShapeRow(const Vec3& half, const RowOfRays& rays, float* t) {
   const Vec3 scale = TestScale<kShape>(half);
   const Vec3 origin = rays.origin / scale, originStep = rays.originStep / scale;
   const Vec3 direction = rays.direction / scale, directionStep = rays.directionStep / scale;
+  bool hit = false;
   for (int k = 0; k < rays.count; ++k) {
     const auto step = static_cast<float>(k);
     t[k] = HitScaled<kShape>(half, origin + step * originStep, direction + step * directionStep);
+    if (t[k] != kNoHit)
+      hit = true;
+    else if (hit)
+      return k + 1;
   }
+  return rays.count;
 }
 
 // Calls `f` with the part's shape as a compile-time constant.
@@ -182,8 +200,10 @@ float HitPart(const MeshPart& part, const Vec3& half, const Vec3& o, const Vec3&
   return t;
 }
 
-void HitPartRow(const MeshPart& part, const Vec3& half, const RowOfRays& rays, float* t) {
-  WithShape(part.shape, [&](auto shape) { HitShapeRow<decltype(shape)::value>(half, rays, t); });
+int HitPartRow(const MeshPart& part, const Vec3& half, const RowOfRays& rays, float* t) {
+  int cast = 0;
+  WithShape(part.shape, [&](auto shape) { cast = HitShapeRow<decltype(shape)::value>(half, rays, t); });
+  return cast;
 }
 
 }  // namespace sundae

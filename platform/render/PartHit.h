@@ -27,7 +27,9 @@ struct RowOfRays {
   Vec3 origin{0.0f}, originStep{0.0f}, direction{0.0f}, directionStep{0.0f};
   int count = 0;
 };
-// HitPart for each ray of the row, into t[0] to t[count - 1].
-void HitPartRow(const MeshPart& part, const Vec3& half, const RowOfRays& rays, float* t);
+// HitPart for the rays of the row from the first on, into t[0], t[1]...; the number cast. A
+// part is convex, so the rays that meet it lie side by side: the row stops at the first miss
+// after a hit, and the rays beyond miss too.
+int HitPartRow(const MeshPart& part, const Vec3& half, const RowOfRays& rays, float* t);
 
 }  // namespace sundae

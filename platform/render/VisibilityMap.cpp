@@ -180,10 +180,11 @@ bool VisibilityMap::CellSpan(const Mat4& partToClip, const Vec3& half, Span& spa
       continue;
     }
     if (clip[c].w < farthest_) allFar = false;
-    x0 = std::min(x0, clip[c].x / clip[c].w);
-    x1 = std::max(x1, clip[c].x / clip[c].w);
-    y0 = std::min(y0, clip[c].y / clip[c].w);
-    y1 = std::max(y1, clip[c].y / clip[c].w);
+    const float inverse = 1 / clip[c].w, x = clip[c].x * inverse, y = clip[c].y * inverse;
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
   }
   if (behind == 8 || (allFar && behind == 0)) return false;
   // A box reaching behind the camera: what lies beyond the near plane bounds it, with a cell to
@@ -278,8 +279,8 @@ void VisibilityMap::TestCells(const Span& span, const MeshPart& part, const Mat4
     const auto up = static_cast<float>(cy - span.y0);
     row.origin = origin + up * originUp;
     row.direction = direction + up * directionUp;
-    HitPartRow(part, half, row, rowHits_.data());
-    for (int k = 0; k < row.count; ++k)
+    const int cast = HitPartRow(part, half, row, rowHits_.data());
+    for (int k = 0; k < cast; ++k)
       if (rowHits_[k] <= 1) Hit(span.x0 + k, cy, rowHits_[k], index, group, cover);
   }
 }
