@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,12 +152,20 @@ class StackFlowTest : public FlowTest {
     return out;
   }
 
-  // Loads the level, replaces the drawn order by `order` (the same list the holders and the
-  // progress record share) and starts the run as soon as the customer shows the order.
+  // The order the next load of the level plays: the progress record keeps it as a replay's
+  // order, the way the lose button leaves it, so the level takes it instead of drawing one
+  // (and brings back the record's customer and track).
+  void PlayOrder(std::initializer_list<const char*> order) {
+    Progress().SetOrder(std::make_shared<DataList>(Records(order)));
+    Manager().SetReloadLevel(true);
+  }
+
+  // Loads the level to play `order` and starts the run as soon as the customer shows the
+  // order.
   void StartLevel(std::initializer_list<const char*> order) {
     LoadLevel();
+    PlayOrder(order);  // before the progress record has loaded and called back
     WaitForLoad();
-    *Controller().m_currentOrder = Records(order);
     Seconds(1.1f);
     ASSERT_TRUE(PressButton(UiObj("OrderStartBtn"))) << "the order-start button is not offered";
     Frames(1);

@@ -33,12 +33,12 @@ TEST_F(HolderCheckTest, AnEntryNoHolderOffersReplacesOneOfTheSpareHoldersDrawnAt
     SCOPED_TRACE(seed);
     if (seed == 1) {
       LoadLevel();
+      PlayOrder({"Vanilla", "Choco"});
       WaitForLoad();
     } else {
-      Manager().SetReloadLevel(false);
+      PlayOrder({"Vanilla", "Choco"});
       ReloadLevelScene();
     }
-    *Controller().m_currentOrder = Records({"Vanilla", "Choco"});
     world.random().Seed(seed);
     Holder& first = ScoopHolder("Vanilla", 10);
     Ref<Holder> second = ScoopHolder("Vanilla", 20).Self<Holder>();
@@ -57,8 +57,8 @@ TEST_F(HolderCheckTest, AnEntryNoHolderOffersReplacesOneOfTheSpareHoldersDrawnAt
     ASSERT_NE(second.Alive(), third.Alive()) << "exactly one spare is replaced";
     const Holder& kept = second ? *second : *third;
     const Holder& replaced = second ? *third : *second;
-    EXPECT_EQ(Controller().holders.size(), 1u);
-    EXPECT_EQ(Controller().holders[0].Get(), &kept);
+    EXPECT_EQ(Controller().spareHolders().size(), 1u);
+    EXPECT_EQ(Controller().spareHolders()[0].Get(), &kept);
     Frames(1);
     std::vector<Holder*> forced;
     for (Holder* h : LiveHolders())
@@ -81,14 +81,14 @@ TEST_F(HolderCheckTest, AnEntryNoHolderOffersReplacesOneOfTheSpareHoldersDrawnAt
 
 TEST_F(HolderCheckTest, WithoutASpareHolderAMissingEntryStaysUncovered) {
   LoadLevel();
+  PlayOrder({"Vanilla", "Choco", "Strawberry"});
   WaitForLoad();
-  *Controller().m_currentOrder = Records({"Vanilla", "Choco", "Strawberry"});
   ScoopHolder("Vanilla", 10);
   ScoopHolder("Choco", 20);
   Frames(1);
   Seconds(0.5f);
   EXPECT_EQ(LiveHolders().size(), 2u);
-  EXPECT_TRUE(Controller().holders.empty());
+  EXPECT_TRUE(Controller().spareHolders().empty());
 }
 
 }  // namespace

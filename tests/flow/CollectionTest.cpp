@@ -124,9 +124,8 @@ TEST_F(CollectionTest, AnItemMachineStopsTheRunnerGivesTheTopPieceItsItemAndMove
   for (const Case& c : {Case{-1.0f, -0.1f}, Case{0.0f, -0.9f}, Case{0.5f, -0.4f}}) {
     SCOPED_TRACE(c.machineX);
     if (world.FindObjectOfType<GameController>()) {
-      Manager().SetReloadLevel(false);
+      PlayOrder({"Vanilla", "Candy"});
       ReloadLevelScene();
-      *Controller().m_currentOrder = Records({"Vanilla", "Candy"});
       Seconds(1.1f);
       ASSERT_TRUE(Press("OrderStartBtn"));
       Frames(1);

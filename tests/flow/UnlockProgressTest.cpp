@@ -44,9 +44,8 @@ class UnlockProgressTest : public StackFlowTest, public ::testing::WithParamInte
   // Plays a level with a one-scoop order and wins it, up to the win panel.
   void PlayToTheWinPanel() {
     if (world.FindObjectOfType<GameController>()) {
-      Manager().SetReloadLevel(false);
+      PlayOrder({"Vanilla"});
       ReloadLevelScene();
-      *Controller().m_currentOrder = Records({"Vanilla"});
       Seconds(1.1f);
       ASSERT_TRUE(Press("OrderStartBtn"));
       Frames(1);
