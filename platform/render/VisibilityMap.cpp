@@ -229,8 +229,21 @@ VisibilityMap::Placement& VisibilityMap::PlacementOf(const GameObject& obj, cons
   return placed;
 }
 
+void VisibilityMap::Outline(Pending& drawn) {
+  drawn.placed = &PlacementOf(*drawn.object, *drawn.mesh);
+  drawn.firstOutline = static_cast<int>(outlines_.size());
+  for (size_t p = 0; p < drawn.mesh->parts.size(); ++p) {
+    Span span;
+    if (!CellSpan(viewProjection_ * drawn.placed->parts[p].toWorld, HitBounds(drawn.mesh->parts[p]), span)) continue;
+    outlines_.push_back({p, span});
+    if (span.x1 >= marginColumns_ && span.x0 < marginColumns_ + columns_ && span.y1 >= marginRows_ &&
+        span.y0 < marginRows_ + rows_)
+      trees_[drawn.tree].onScreen = true;
+  }
+  drawn.outlines = static_cast<int>(outlines_.size()) - drawn.firstOutline;
+}
+
 void VisibilityMap::Rasterise(const Pending& drawn) {
-  const GameObject& obj = *drawn.object;
   // The marked tree's record comes first, when its first drawn object does.
   Tree& tree = trees_[drawn.tree];
   if (tree.record < 0) {
@@ -239,19 +252,16 @@ void VisibilityMap::Rasterise(const Pending& drawn) {
   }
   const int group = tree.record;
   const int index = static_cast<int>(records_.size());
-  records_.push_back({&obj, drawn.role, group, {}, 0});
+  records_.push_back({drawn.object, drawn.role, group, {}, 0});
   const bool cover = drawn.role == SeeThrough::Role::Cover;
-  Placement& placed = PlacementOf(obj, *drawn.mesh);
-  for (size_t p = 0; p < drawn.mesh->parts.size(); ++p) {
-    const MeshPart& part = drawn.mesh->parts[p];
-    PlacedPart& place = placed.parts[p];
-    Span span;
-    if (!CellSpan(viewProjection_ * place.toWorld, HitBounds(part), span)) continue;
+  for (int o = drawn.firstOutline; o < drawn.firstOutline + drawn.outlines; ++o) {
+    const PartOutline& outline = outlines_[o];
+    PlacedPart& place = drawn.placed->parts[outline.part];
     if (!place.inverted) {
       place.toPart = glm::inverse(place.toWorld);
       place.inverted = true;
     }
-    TestCells(span, part, place.toPart, index, group, cover);
+    TestCells(outline.span, drawn.mesh->parts[outline.part], place.toPart, index, group, cover);
   }
 }
 
@@ -307,13 +317,17 @@ void VisibilityMap::Hit(int column, int row, float t, int index, int group, bool
 }
 
 void VisibilityMap::Finish() {
+  for (Pending& drawn : pending_)
+    if (options_.covers || drawn.role != SeeThrough::Role::Cover) Outline(drawn);
+  auto drawnNow = [&](const Pending& drawn) { return options_.beyondEdges || trees_[drawn.tree].onScreen; };
   // Covers first, so that each shown part can tell where a cover stands in front of it.
   if (options_.covers)
     for (const Pending& drawn : pending_)
-      if (drawn.role == SeeThrough::Role::Cover) Rasterise(drawn);
+      if (drawn.role == SeeThrough::Role::Cover && drawnNow(drawn)) Rasterise(drawn);
   for (const Pending& drawn : pending_)
-    if (drawn.role != SeeThrough::Role::Cover) Rasterise(drawn);
+    if (drawn.role != SeeThrough::Role::Cover && drawnNow(drawn)) Rasterise(drawn);
   pending_.clear();
+  outlines_.clear();
   for (const int i : onScreen_) {
     const Cell& cell = cells_[i];
     if (const int nearest = cell.nearestRecord; nearest >= 0) {

@@ -55,6 +55,10 @@ class VisibilityMap {
     // silhouettes show through the covers; it just cannot tell which of those cells a cover
     // stands in front of (all count as clear, none as covered), nor the covers' own shares.
     bool covers = true;
+    // Whether the trees wholly beyond the screen's edges are measured (the cells they take
+    // there). Without them a look costs less and no share changes: nothing of such a tree
+    // shows either way, and its figures stay zero.
+    bool beyondEdges = true;
     // Works every cell's ray out on its own and tests it against every part: slow, the
     // reference the quick look is checked against (it differs from it at most where a ray
     // grazes a part's edge, by the rounding of the rays).
@@ -99,12 +103,16 @@ class VisibilityMap {
   struct Tree {
     const GameObject* root;  // the object carrying the marker (or given to AddTree)
     int record = -1;         // its group record, once its first drawn object is drawn
+    bool onScreen = false;   // whether a part's outline reaches the screen
   };
+  struct Placement;
   struct Pending {
     const GameObject* object;
     const Mesh* mesh;
     SeeThrough::Role role;
     int tree;
+    Placement* placed = nullptr;
+    int firstOutline = 0, outlines = 0;  // its parts' outlines in outlines_
   };
   // A drawn object's parts as placed in the world, kept from look to look while the object
   // stands still (most of the track does while the camera passes): each part's matrix and its
@@ -132,6 +140,11 @@ class VisibilityMap {
   struct Span {
     int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
   };
+  // A drawn part's cells in this look.
+  struct PartOutline {
+    size_t part;
+    Span span;
+  };
   // A cell's ray, from the near plane (t = 0) to the far plane (t = 1) through its middle.
   struct Ray {
     Vec3 origin{0.0f}, direction{0.0f};
@@ -141,6 +154,8 @@ class VisibilityMap {
 
   void AddObjectTree(const GameObject& obj, SeeThrough::Role inherited, int tree);
   int TreeOf(const GameObject& root);
+  // Places the drawn object's parts and finds the cells each can reach.
+  void Outline(Pending& drawn);
   void Rasterise(const Pending& drawn);
   // The object's parts placed where it stands now.
   Placement& PlacementOf(const GameObject& obj, const Mesh& mesh);
@@ -176,6 +191,7 @@ class VisibilityMap {
   std::vector<float> rowHits_;  // a row of one part's hits, one per column of the grid
   // The shown parts wait until every cover is in, so each can tell what covers it.
   std::vector<Pending> pending_;
+  std::vector<PartOutline> outlines_;
   std::unordered_map<const GameObject*, Placement> placements_;
   Figures shownTrees_;  // a shown tree's root: the tree's figures
   Figures sums_;        // an object inside a tree: its drawn objects' figures

@@ -6,7 +6,8 @@
 // and every tree but where a ray grazes an edge (a cell or two, by the rounding of the rays).
 // Through a perspective camera, a rolled one, an orthographic one and a projection whose rays
 // do not step evenly (each ray worked out on its own then). A look without the covers tells
-// the same of what shows of each shown tree as the look with them.
+// the same of what shows of each shown tree as the look with them, and one without the trees
+// wholly beyond the screen's edges the same shares of everything.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,6 +35,12 @@ class Draws {
     return lo + (hi - lo) * static_cast<float>(state_ >> 8) / 16777216.0f;
   }
   int Below(int n) { return static_cast<int>(Between(0, static_cast<float>(n) - 0.001f)); }
+  // x, then y, then z (in this order on every compiler).
+  Vec3 Point(const Vec3& lo, const Vec3& hi) {
+    const float x = Between(lo.x, hi.x);
+    const float y = Between(lo.y, hi.y);
+    return {x, y, Between(lo.z, hi.z)};
+  }
 
  private:
   uint32_t state_;
@@ -67,21 +74,21 @@ class VisibilityMapTest : public WorldTest, public ::testing::WithParamInterface
       const bool cover = t % 6 == 5;
       GameObject& root = Object("Tree" + std::to_string(t), nullptr);
       root.AddComponent<SeeThrough>().cover = cover;
-      root.transform().SetPosition(Vec3(draw.Between(-9, 9), draw.Between(-1, 5), draw.Between(-14, 45)));
+      root.transform().SetPosition(draw.Point(Vec3(-9, -1, -14), Vec3(9, 5, 45)));
       const int drawn = 1 + draw.Below(3);
       for (int d = 0; d < drawn; ++d) {
         GameObject& obj = Object("Drawn" + std::to_string(d), &root);
-        obj.transform().SetLocalPosition(Vec3(draw.Between(-1, 1), draw.Between(-1, 1), draw.Between(-1, 1)));
-        obj.transform().SetLocalRotation(Quat(Vec3(draw.Between(-3, 3), draw.Between(-3, 3), draw.Between(-3, 3))));
-        obj.transform().SetLocalScale(Vec3(draw.Between(0.5f, 2), draw.Between(0.5f, 2), draw.Between(0.5f, 2)));
+        obj.transform().SetLocalPosition(draw.Point(Vec3(-1), Vec3(1)));
+        obj.transform().SetLocalRotation(Quat(draw.Point(Vec3(-3), Vec3(3))));
+        obj.transform().SetLocalScale(draw.Point(Vec3(0.5f), Vec3(2)));
         auto& mesh = *meshes_.emplace_back(std::make_unique<Mesh>());
         const int parts = 1 + draw.Below(3);
         for (int p = 0; p < parts; ++p) {
           MeshPart part;
           part.shape = static_cast<MeshShape>(draw.Below(7));
-          part.size = Vec3(draw.Between(0.2f, 2.5f), draw.Between(0.2f, 2.5f), draw.Between(0.2f, 2.5f));
-          part.offset = Vec3(draw.Between(-0.5f, 0.5f), draw.Between(-0.5f, 0.5f), draw.Between(-0.5f, 0.5f));
-          part.rotation = Quat(Vec3(draw.Between(-3, 3), draw.Between(-3, 3), draw.Between(-3, 3)));
+          part.size = draw.Point(Vec3(0.2f), Vec3(2.5f));
+          part.offset = draw.Point(Vec3(-0.5f), Vec3(0.5f));
+          part.rotation = Quat(draw.Point(Vec3(-3), Vec3(3)));
           mesh.parts.push_back(part);
         }
         obj.AddComponent<MeshRenderer>().SetMesh(&mesh);
@@ -159,6 +166,13 @@ TEST_P(VisibilityMapTest, TheQuickLookTellsWhatTheExactOneTells) {
 
 TEST_P(VisibilityMapTest, WithoutTheCoversWhatShowsOfEachShownTreeStaysTheSame) {
   Build(7, 30);
+  // And a wide cover between the camera and the middle of the scene.
+  GameObject& wall = Object("Wall", nullptr);
+  wall.AddComponent<SeeThrough>().cover = true;
+  auto& board = *meshes_.emplace_back(std::make_unique<Mesh>());
+  board.parts.push_back({MeshShape::Box, Vec3(6, 3, 0.5f), Vec3(0, 0, 0), Quat(1, 0, 0, 0), 0});
+  wall.AddComponent<MeshRenderer>().SetMesh(&board);
+  wall.transform().SetPosition(Vec3(0, 1.5f, 2));
   VisibilityMap all(54, 96), shownOnly(54, 96, {.covers = false});
   Look(all);
   Look(shownOnly);
@@ -176,6 +190,29 @@ TEST_P(VisibilityMapTest, WithoutTheCoversWhatShowsOfEachShownTreeStaysTheSame) 
     hidden += a.throughCover;
   }
   EXPECT_GT(hidden, 0) << "some of the scene shows only through a cover";
+}
+
+TEST_P(VisibilityMapTest, LeavingOutTheTreesBeyondTheEdgesChangesNoShare) {
+  Build(11, 40);
+  VisibilityMap all(54, 96), onScreen(54, 96, {.beyondEdges = false});
+  Look(all);
+  Look(onScreen);
+  int beyond = 0;
+  auto compare = [&](const GameObject& obj) {
+    const VisibilityMap::Seen a = all.Of(obj), s = onScreen.Of(obj);
+    EXPECT_EQ(s.InViewShare(), a.InViewShare()) << obj.name();
+    EXPECT_EQ(s.UncoveredShare(), a.UncoveredShare()) << obj.name();
+    EXPECT_EQ(s.ShownShare(), a.ShownShare()) << obj.name();
+    EXPECT_EQ(onScreen.ScreenShare(obj), all.ScreenShare(obj)) << obj.name();
+    if (a.inView > 0) {
+      EXPECT_EQ(s, a) << obj.name() << " shows on the screen";
+    } else if (a.projected > 0 && s.projected == 0) {
+      ++beyond;
+    }
+  };
+  for (const GameObject* root : roots_) compare(*root);
+  for (const GameObject* obj : drawn_) compare(*obj);
+  EXPECT_GT(beyond, 0) << "some of the scene lies wholly beyond the screen's edges";
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, VisibilityMapTest, ::testing::ValuesIn(Views()),
