@@ -182,8 +182,9 @@ class GameController : public Component {
   // The customer's reaction to the judged stack, then the win or lose panel.
   Routine RunGirlAnim(bool gameResult, DataList currectOrderIndexed);
   int32_t CalculateEarnedCoins(const DataList& currectOrderIndexed) const;
-  // Judges the stack as it is now and starts the customer's reaction.
-  void JudgeAndReact();
+  // Judges the stack as it is now and starts the customer's reaction; a loss is first offered
+  // a revive when `offerReviveOnLoss` (at the finish, not after the revive's answer).
+  void JudgeAndReact(bool offerReviveOnLoss);
   // Reached through the timed call "OnRemoveItemsCompleted", half a second after a revive.
   void OnRemoveItemsCompleted();
   void Revive();

@@ -85,15 +85,7 @@ Routine GameController::MoveIcecreamInFrontOfCustomer() {
   co_await WaitSeconds(kServingJudgeAfter);
 
   // 4. The judgement: a win goes to the customer, anything else is offered a revive first.
-  const bool serveable = CheckGameResult();
-  howManyOtherOrderInPlayer = IsOtherOrderInPlayer();
-  DataList complete = WhichOrderIsComplete();
-  if (LevelResult::IsWin(complete, serveable, howManyOtherOrderInPlayer)) {
-    StartCoroutine(RunGirlAnim(true, std::move(complete)));
-  } else {
-    m_reviveOffered = true;
-    m_ui->ShowRevivePanel(true);
-  }
+  JudgeAndReact(true);
 }
 
 Routine GameController::RunGirlAnim(bool gameResult, DataList currectOrderIndexed) {
@@ -157,11 +149,16 @@ int32_t GameController::CalculateEarnedCoins(const DataList& currectOrderIndexed
   return LevelResult::EarnedCoins(currectOrderIndexed, howManyOtherOrderInPlayer);
 }
 
-void GameController::JudgeAndReact() {
+void GameController::JudgeAndReact(bool offerReviveOnLoss) {
   const bool serveable = CheckGameResult();
   howManyOtherOrderInPlayer = IsOtherOrderInPlayer();
   DataList complete = WhichOrderIsComplete();
   const bool won = LevelResult::IsWin(complete, serveable, howManyOtherOrderInPlayer);
+  if (!won && offerReviveOnLoss) {
+    m_reviveOffered = true;
+    m_ui->ShowRevivePanel(true);
+    return;
+  }
   StartCoroutine(RunGirlAnim(won, std::move(complete)));
 }
 
@@ -177,7 +174,7 @@ void GameController::Revive() {
 
 void GameController::OnRemoveItemsCompleted() {
   m_ui->TikOrders(WhichOrderIsComplete());
-  JudgeAndReact();
+  JudgeAndReact(false);
 }
 
 void GameController::OnReviveBtnClicked() {
@@ -197,7 +194,7 @@ void GameController::OnReviveCancelBtnClicked() {
   m_reviveOffered = false;
   m_ui->ShowRevivePanel(false);
   // The stack judged at the finish, unchanged: a loss.
-  JudgeAndReact();
+  JudgeAndReact(false);
 }
 
 // ---------------------------------------------------------------- win buttons and rewards

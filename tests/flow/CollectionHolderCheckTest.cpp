@@ -31,14 +31,7 @@ TEST_F(HolderCheckTest, AnEntryNoHolderOffersReplacesOneOfTheSpareHoldersDrawnAt
   std::set<float> replacedAt;
   for (uint64_t seed = 1; seed <= 8; ++seed) {
     SCOPED_TRACE(seed);
-    if (seed == 1) {
-      LoadLevel();
-      PlayOrder({"Vanilla", "Choco"});
-      WaitForLoad();
-    } else {
-      PlayOrder({"Vanilla", "Choco"});
-      ReloadLevelScene();
-    }
+    OpenLevel([this] { PlayOrder({"Vanilla", "Choco"}); });
     world.random().Seed(seed);
     Holder& first = ScoopHolder("Vanilla", 10);
     Ref<Holder> second = ScoopHolder("Vanilla", 20).Self<Holder>();
@@ -80,9 +73,7 @@ TEST_F(HolderCheckTest, AnEntryNoHolderOffersReplacesOneOfTheSpareHoldersDrawnAt
 }
 
 TEST_F(HolderCheckTest, WithoutASpareHolderAMissingEntryStaysUncovered) {
-  LoadLevel();
-  PlayOrder({"Vanilla", "Choco", "Strawberry"});
-  WaitForLoad();
+  OpenLevel([this] { PlayOrder({"Vanilla", "Choco", "Strawberry"}); });
   ScoopHolder("Vanilla", 10);
   ScoopHolder("Choco", 20);
   Frames(1);

@@ -31,15 +31,7 @@ class FinishReviveTest : public StackFlowTest {
 TEST_F(FinishReviveTest, ARefusedOrExpiredReviveLosesThePaysTheCoinsAndDropsTheStack) {
   for (bool refuse : {true, false}) {
     SCOPED_TRACE(refuse ? "refused" : "countdown ran out");
-    if (world.FindObjectOfType<GameController>()) {
-      PlayOrder({"Vanilla", "Choco", "Caramel"});
-      ReloadLevelScene();
-      Seconds(1.1f);
-      ASSERT_TRUE(Press("OrderStartBtn"));
-      Collect({"Vanilla", "PinkVanilla"});
-    } else {
-      ReviveOffer({"Vanilla", "Choco", "Caramel"}, {"Vanilla", "PinkVanilla"});
-    }
+    ReviveOffer({"Vanilla", "Choco", "Caramel"}, {"Vanilla", "PinkVanilla"});
     Serve();  // one complete entry and one other item: no win
     const int coins = Progress().Coins();
     const int level = Progress().Level();

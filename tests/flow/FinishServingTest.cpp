@@ -136,18 +136,7 @@ TEST_F(FinishServingTest, MultipliedCoinsWithoutAdvertsArePaidAtOnceThreeTimesIn
   };
   for (const Case& c : {Case{0.7f, 105}, Case{0.8f, 105}, Case{0.69f, 70}, Case{0.81f, 70}}) {
     SCOPED_TRACE(c.needle);
-    if (world.FindObjectOfType<GameController>()) {
-      PlayOrder({"Vanilla", "Choco", "Golden"});
-      ReloadLevelScene();
-      Seconds(1.1f);
-      ASSERT_TRUE(Press("OrderStartBtn"));
-      Collect({"Vanilla", "Choco", "PinkVanilla", "Golden"});
-      FinishAndJudge();
-      Seconds(3.3f);
-      UnlockChartRow("Umbrella", Progress().Level());
-    } else {
-      WinPanel({"Vanilla", "Choco", "Golden"}, {"Vanilla", "Choco", "PinkVanilla", "Golden"});
-    }
+    WinPanel({"Vanilla", "Choco", "Golden"}, {"Vanilla", "Choco", "PinkVanilla", "Golden"});
     Progress().SetNoAds(true);
     Progress().SetUnlockPercent(0);
     Manager().SetLevelFinishedCount(3);
@@ -211,17 +200,7 @@ TEST_F(FinishServingTest, TheUnlockStepIsFiftyUpToLevelFourAndDrawnFromLevelFive
   };
   for (const Case& c : {Case{3, true}, Case{4, false}}) {
     SCOPED_TRACE(c.level);
-    if (world.FindObjectOfType<GameController>()) {
-      PlayOrder({"Vanilla"});
-      ReloadLevelScene();
-      Seconds(1.1f);
-      ASSERT_TRUE(Press("OrderStartBtn"));
-      Collect({"Vanilla"});
-      FinishAndJudge();
-      Seconds(3.3f);
-    } else {
-      WinPanel({"Vanilla"}, {"Vanilla"});
-    }
+    WinPanel({"Vanilla"}, {"Vanilla"});
     // As if the level before this win had been c.level.
     Progress().SetUnlockPercent(0);
     Progress().SetToUnlockData(nullptr);

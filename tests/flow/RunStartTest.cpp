@@ -71,13 +71,7 @@ TEST_F(RunStartTest, AReplayBringsBackTheSameOrderCustomerAndCloth) {
   std::set<std::string> customersSeen;
   for (uint64_t seed = 1; seed <= 6; ++seed) {
     world.random().Seed(seed);
-    if (seed == 1) {
-      LoadLevel();
-      WaitForLoad();
-    } else {
-      Manager().SetReloadLevel(false);
-      ReloadLevelScene();
-    }
+    OpenLevel([this] { Manager().SetReloadLevel(false); });  // a new level each time
     Seconds(1.1f);
     const std::string name = Controller().customer()->gameObject()->name();
     const Material* cloth = ClothOf(*Controller().customer());
