@@ -256,6 +256,17 @@ async function expectPhoneSized(tab, screen) {
   return p;
 }
 
+// Waits for a state of the page; a page that never gets there fails with what was awaited and
+// what the page shows.
+async function until(tab, what, fn, arg) {
+  try {
+    await tab.page.waitForFunction(fn, { timeout: kStateTimeout }, arg);
+  } catch (e) {
+    const p = await tab.page.evaluate(() => window.Module && Module.sundaeProbe ? Module.sundaeProbe() : null).catch(() => null);
+    throw new Error(`waited in vain for ${what}; the page: ${JSON.stringify(p && { scene: p.scene, buttons: Object.keys(p.buttons), paused: p.paused })}, card "${await cardShown(tab).catch(() => '?')}"`);
+  }
+}
+
 // Writes straight into the page's storage as another tab would: the generation counted up.
 const bumpStoredGeneration = (tab) => tab.page.evaluate(() => new Promise((resolve, reject) => {
   const open = indexedDB.open('/data', 21);
@@ -321,7 +332,7 @@ async function main() {
       expect(await cardShown(tab) === '', 'upright again, the card stays: ' + await cardShown(tab));
     });
 
-    await check('a touch drag moves the runner sideways, and the page neither scrolls nor zooms', async () => {
+    await check('a touch drag moves the runner sideways, the screen stays on during the run, and the page neither scrolls nor zooms', async () => {
       await tap(tab, 'StartBtn');
       await tap(tab, 'OrderStartBtn');
       // The drag starts once the order camera has handed over to the run's: a finger steers by
@@ -330,6 +341,10 @@ async function main() {
         const p = Module.sundaeProbe();
         return p.playing && p.camera === 'FollowCamera';
       }, { timeout: kStateTimeout });
+      // The screen stays on while the run is on.
+      await until(tab, 'a screen wake lock', () => Module.sundaeWakeLock && !Module.sundaeWakeLock.released).catch(async () => {
+        throw new Error('no screen wake lock is held during the run: ' + await tab.page.evaluate(() => Module.sundaeWakeLockState));
+      });
       const x0 = (await probe(tab)).runner_x;
       await drag(tab, 150, 420, 60);
       await screen(tab, 'web-run.png');
@@ -343,11 +358,6 @@ async function main() {
       const view = await tab.page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
       expect(view[0] === 0 && view[1] === 0 && view[2] === 1, 'the page moved: ' + view);
       expect(tab.errors.length === 0, 'console errors: ' + tab.errors.join(' | '));
-    });
-
-    await check('the screen stays on while the run is on', async () => {
-      const lock = await tab.page.evaluate(() => !!Module.sundaeWakeLock && !Module.sundaeWakeLock.released);
-      expect(lock, 'no screen wake lock is held during the run: ' + tab.log.filter((l) => /screen may dim/.test(l)).join(' | '));
     });
 
     await check('a hidden page pauses the game, which saves, and stores the save', async () => {
@@ -396,44 +406,49 @@ async function main() {
     const phone = await browser.createBrowserContext();
     await check('a tall phone with a notch: every button in the safe area, large enough, and each press does what it says', async () => {
       const tall = await openTab(phone, kTallPhone);
-      await tall.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
-      await load(tall, base);
-      await tall.page.waitForFunction(() => Module.sundaeProbe().safe_area[1] > 0, { timeout: kStateTimeout });
-      await tall.page.waitForFunction(() => Module.sundaeProbe().buttons.OrderStartBtn, { timeout: kStateTimeout });
-      await frames(tall, 40);  // the bubble's shake has settled, for the picture
-      await screen(tall, 'web-tall.png');
-      const p = await expectPhoneSized(tall, 'the start screen at 390x844 with insets');
-      const ratio = await pixelRatio(tall);
-      expect(Math.abs(p.safe_area[1] - 34 * ratio) < 2 && Math.abs(p.viewport[3] - p.safe_area[3] - 81 * ratio) < 2,
-        'the insets do not reach the game: ' + p.safe_area);
-      await tap(tall, 'SettingBtn');
-      await tall.page.waitForFunction(() => Module.sundaeProbe().buttons.SettingCloseBtn, { timeout: kStateTimeout });
-      await expectPhoneSized(tall, 'the settings at 390x844');
-      await tap(tall, 'SettingCloseBtn');
-      await tall.page.waitForFunction(() => !Module.sundaeProbe().buttons.SettingCloseBtn, { timeout: kStateTimeout });
-      await tap(tall, 'ShopBtn');
-      await tall.page.waitForFunction(() => Module.sundaeProbe().scene === 'ShopNew' && Module.sundaeProbe().buttons.BackBtn, { timeout: kStateTimeout });
-      await expectPhoneSized(tall, 'the shop at 390x844');
-      // The browser's back button in the shop goes back to the level, not away from the game.
-      await tall.page.goBack();
-      await tall.page.waitForFunction(() => Module.sundaeProbe().scene === 'GeneratorChristmas', { timeout: kStateTimeout });
-      expect(tall.page.url().startsWith(base), 'the back button left the game: ' + tall.page.url());
-      await tap(tall, 'ShopBtn');
-      await tall.page.waitForFunction(() => Module.sundaeProbe().scene === 'ShopNew', { timeout: kStateTimeout });
-      await tap(tall, 'BackBtn');
-      await tall.page.waitForFunction(() => Module.sundaeProbe().scene === 'GeneratorChristmas', { timeout: kStateTimeout });
-      expect(tall.errors.length === 0, 'console errors: ' + tall.errors.join(' | '));
-      await tall.page.close();  // it holds the one playing tab
+      try {
+        await tall.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+        await load(tall, base);
+        await until(tall, 'the insets in the game', () => Module.sundaeProbe().safe_area[1] > 0);
+        await until(tall, 'the order on offer', () => Module.sundaeProbe().buttons.OrderStartBtn);
+        await frames(tall, 40);  // the bubble's shake has settled, for the picture
+        await screen(tall, 'web-tall.png');
+        const p = await expectPhoneSized(tall, 'the start screen at 390x844 with insets');
+        const ratio = await pixelRatio(tall);
+        expect(Math.abs(p.safe_area[1] - 34 * ratio) < 2 && Math.abs(p.viewport[3] - p.safe_area[3] - 81 * ratio) < 2,
+          'the insets do not reach the game: ' + p.safe_area);
+        await tap(tall, 'SettingBtn');
+        await until(tall, 'the settings', () => Module.sundaeProbe().buttons.SettingCloseBtn);
+        await expectPhoneSized(tall, 'the settings at 390x844');
+        await tap(tall, 'SettingCloseBtn');
+        await until(tall, 'the settings closed', () => !Module.sundaeProbe().buttons.SettingCloseBtn);
+        await tap(tall, 'ShopBtn');
+        await until(tall, 'the shop', () => Module.sundaeProbe().scene === 'ShopNew' && Module.sundaeProbe().buttons.BackBtn);
+        await frames(tall, 3);
+        await expectPhoneSized(tall, 'the shop at 390x844');
+        // The browser's back button in the shop goes back to the level, not away from the game.
+        await tall.page.goBack();
+        await until(tall, 'the level after the browser\'s back button', () => Module.sundaeProbe().scene === 'GeneratorChristmas');
+        expect(tall.page.url().startsWith(base), 'the back button left the game: ' + tall.page.url());
+        await tap(tall, 'ShopBtn');
+        await until(tall, 'the shop', () => Module.sundaeProbe().scene === 'ShopNew' && Module.sundaeProbe().buttons.BackBtn);
+        await frames(tall, 3);  // its first frame has given the buttons their handlers
+        await tap(tall, 'BackBtn');
+        await until(tall, 'the level after the shop\'s Back', () => Module.sundaeProbe().scene === 'GeneratorChristmas');
+        expect(tall.errors.length === 0, 'console errors: ' + tall.errors.join(' | '));
+      } finally {
+        await tall.page.close();  // it holds the one playing tab
+      }
     });
 
     await check('a wide window: a drag on the bars beside the game steers too', async () => {
       const wide = await openTab(phone, { width: 1000, height: 600, deviceScaleFactor: 1, isMobile: false, hasTouch: true });
       await load(wide, base);
       await tap(wide, 'OrderStartBtn');
-      await wide.page.waitForFunction(() => {
+      await until(wide, 'the run with the follow camera', () => {
         const p = Module.sundaeProbe();
         return p.playing && p.camera === 'FollowCamera';
-      }, { timeout: kStateTimeout });
+      });
       const v = (await probe(wide)).viewport;
       expect(v[0] > 100, 'no bars beside the game: ' + v);
       const x0 = (await probe(wide)).runner_x;
