@@ -44,7 +44,7 @@ const kTallPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: tr
 // A slow phone on a slow network: 4x the CPU time, 1.6 Mbit/s down, 150 ms round trips.
 const kSlowCpu = 4;
 const kSlowNetwork = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
-// What the first load may download, compressed (the page measured 1.43 MB when this was set;
+// What the first load may download, compressed (the page measured 1.39 MB when this was set;
 // uncompressed with the full fonts it was 5.88 MB).
 const kFirstLoadBudget = 1.6e6;
 const kAllowedWarning = /ScriptProcessorNode is deprecated/;
