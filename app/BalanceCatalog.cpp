@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
+#include "data/DataKinds.h"
 #include "data/DataManager.h"
-#include "data/IcecreamData.h"
-#include "data/ItemData.h"
 #include "data/PlayerData.h"
-#include "data/PowderData.h"
-#include "data/SauceData.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/services/OutsideServices.h"
@@ -21,13 +18,7 @@ namespace {
 constexpr const char* kLevelScene = "GeneratorChristmas";
 constexpr float kFrameTime = 1.0f / 60.0f;
 
-std::string KindOf(const IData* record) {
-  if (dynamic_cast<const IcecreamData*>(record)) return "scoop or fruit";
-  if (dynamic_cast<const SauceData*>(record)) return "sauce";
-  if (dynamic_cast<const PowderData*>(record)) return "powder";
-  if (dynamic_cast<const ItemData*>(record)) return "item";
-  return "other";
-}
+std::string KindOf(const IData* record) { return record ? KindInfo(record->Kind()).noun : "other"; }
 
 bool ReadInWorld(const std::string& contentDir, const std::string& dataDir, std::vector<CatalogItem>& items,
                  std::string& error) {
