@@ -13,6 +13,7 @@
 #include "platform/World.h"
 #include "platform/content/Template.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Text.h"
 #include "runner/Player.h"
 #include "shop/ShopController.h"
 
@@ -39,6 +40,7 @@ void ShopController::ShowDataInHolder(const IData* data, Player& player) {
                                   {m_powderShowHolder.Get(), true},
                                   {m_itemShowHolder.Get(), true}};
   const auto [place, station] = previews[KindIndex(data->Kind())];
+  if (m_previewNameText) m_previewNameText->SetText(data->Name());
   PlacePreviewPiece(*data, *place, station);
   player.transform().SetLocalPosition(Vec3(station ? kRunnerStartFar : kRunnerStartNear, kRunnerHeight, 0));
 
