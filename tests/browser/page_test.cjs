@@ -561,6 +561,38 @@ async function main() {
       await t.page.setOfflineMode(false);
     });
 
+    const update = await browser.createBrowserContext();
+    await check('a new build is taken up cleanly: its worker caches the new version and drops the old', async () => {
+      // A copy of the page, served on its own, then built anew (here: a new version of the worker).
+      const copy = fs.mkdtempSync(path.join(require('os').tmpdir(), 'sundae-page-'));
+      let second = null;
+      try {
+        for (const f of fs.readdirSync(pageDir)) fs.copyFileSync(path.join(pageDir, f), path.join(copy, f));
+        second = await serve(copy);
+        const t = await openTab(update);
+        await load(t, second.base);
+        await until(t, 'the worker in charge', () => navigator.serviceWorker.controller);
+        const caches = () => t.page.evaluate(() => caches.keys());
+        const before = await caches();
+        expect(before.length === 1, 'the worker keeps ' + before.join(', '));
+        const worker = fs.readFileSync(path.join(copy, 'sw.js'), 'utf8');
+        fs.writeFileSync(path.join(copy, 'sw.js'), worker.replace(/const kVersion = '([^']*)'/, "const kVersion = '$1-next'"));
+        for (const z of ['sw.js.br', 'sw.js.gz']) fs.rmSync(path.join(copy, z), { force: true });
+        await t.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+        await until(t, 'the new version cached and the old dropped',
+          (old) => caches.keys().then((k) => k.length === 1 && k[0] !== old), before[0]).catch(async (e) => {
+          throw new Error(e.message + '; caches: ' + (await caches()).join(', '));
+        });
+        await load(t, second.base);
+        expect((await probe(t)).scene === 'GeneratorChristmas', 'the game did not load after the update');
+        expect(t.errors.length === 0, 'console errors: ' + t.errors.join(' | '));
+      } finally {
+        if (second) second.server.kill();
+        fs.rmSync(copy, { recursive: true, force: true });
+      }
+    });
+    await update.close();
+
     const autoplay = await browser.createBrowserContext();  // a first visit: nothing stored
     const bot = await openTab(autoplay, { width: 360, height: 640 });
     let lastCoins = null;
