@@ -1,9 +1,11 @@
 #include "app/PlayCommand.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <string_view>
 
 #include "app/AutoplayCommand.h"
 #include "platform/StopSignals.h"
@@ -14,6 +16,22 @@
 #endif
 
 namespace sundae {
+
+namespace {
+
+// "540x960" (or "540X960"): both sides whole numbers from 64 to 8192.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  auto side = [](std::string_view part, int& out) {
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+    return ec == std::errc() && end == part.data() + part.size() && out >= 64 && out <= 8192;
+  };
+  const std::string_view all(text);
+  return side(all.substr(0, x), width) && side(all.substr(x + 1), height);
+}
+
+}  // namespace
 
 void AddPlayOptions(CLI::App& app, WindowOptions& options) {
   app.add_option("--screenshot", options.screenshot,
@@ -27,9 +45,7 @@ void AddPlayOptions(CLI::App& app, WindowOptions& options) {
       "--window-size",
       [&options](const std::string& size) {
         int w = 0, h = 0;
-        char x = 0, rest = 0;
-        if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 64 ||
-            h < 64 || w > 8192 || h > 8192)
+        if (!ParseWindowSize(size, w, h))
           throw CLI::ValidationError("--window-size", "'" + size + "' is not WIDTHxHEIGHT from 64x64 to 8192x8192");
         options.width = w;
         options.height = h;
