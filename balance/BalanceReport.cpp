@@ -120,7 +120,8 @@ void KeyFigures(const BalanceRun& run, const BalanceSummary& summary, std::ostre
 
 void Targets(const BalanceRun& run, const BalanceSummary& summary, std::ostream& out) {
   const std::vector<BalanceSeries> series = BalanceSeries::Of(run);
-  out << "<section id=\"targets\"><h2>Key figures against their targets</h2>\n<div class=\"wide\"><table class=\"targets\"><tr><th>Key "
+  out << "<section id=\"targets\"><h2>Key figures against their targets</h2>\n<div class=\"wide\"><table "
+         "class=\"targets\"><tr><th>Key "
          "figure</th>"
          "<th>Target</th>";
   for (const BalanceSeries& s : series) out << "<th>" << Swatch(s) << "</th>";
