@@ -26,8 +26,7 @@ class BandReader {
   bool Read(const Json& j, LevelBand& band) {
     if (!j.is_object()) return Fault("", "expected an object such as {\"from\": 4, \"chunkCount\": 10}");
     for (const auto& [key, value] : j.items())
-      if (key != "from" && key != "to" && key != "every" && key != "chunkCount" && key != "templates" &&
-          key != "label")
+      if (key != "from" && key != "to" && key != "every" && key != "chunkCount" && key != "templates" && key != "label")
         Fault(key, "unknown key");
     if (!j.contains("from")) Fault("from", "missing: the first level of the band");
     Whole(j, "from", 1, kMaxLevel, [&](int v) { band.from = v; });
@@ -63,8 +62,8 @@ class BandReader {
     auto it = j.find(key);
     if (it == j.end()) return;
     if (!it->is_number_integer() || it->get<long long>() < lo || it->get<long long>() > hi) {
-      Fault(key, "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " +
-                     it->dump());
+      Fault(key,
+            "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " + it->dump());
       return;
     }
     set(static_cast<int>(it->get<long long>()));

@@ -15,8 +15,8 @@ LocalAdProvider::LocalAdProvider(World& world) : world_(world) { Configure(setti
 void LocalAdProvider::Configure(const LocalAdProviderSettings& settings) {
   settings_ = settings;
   streamSeeded_ = false;  // reseeded at the next draw
-  pacing_.Configure({settings.interstitialMinGap, settings.interstitialNoneBefore,
-                     settings.interstitialNoneBeforeLevels});
+  pacing_.Configure(
+      {settings.interstitialMinGap, settings.interstitialNoneBefore, settings.interstitialNoneBeforeLevels});
 }
 
 InterstitialPacing& LocalAdProvider::Pacing() const {
