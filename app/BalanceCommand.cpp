@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,9 @@
 #include "balance/BalanceProgress.h"
 #include "balance/BalanceReport.h"
 #include "balance/BalanceRun.h"
+#include "balance/BalanceSeries.h"
 #include "balance/BalanceSummary.h"
+#include "balance/BalanceTargets.h"
 #include "balance/BalanceWorkers.h"
 #include "balance/PolledStopSignals.h"
 #include "setup/AppOptions.h"
@@ -128,6 +131,13 @@ std::vector<BalanceContent> ContentsOf(const AppOptions& app, const BalanceOptio
   return contents;
 }
 
+// The shortest text that reads back as the same number.
+std::string Shortest(double value) {
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
+}
+
 // The cores this process may run on (a container or taskset may allow fewer than the machine has).
 int CoresAvailable() {
   cpu_set_t set;
@@ -175,6 +185,7 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
   run.settings.seed = app.seed.value_or(1);
   run.settings.bots = options.bots;
   run.settings.casualUnlockPrice = ShopController::kCasualUnlockPrice;
+  run.settings.adsFill = options.adsFill;
 
   const fs::path outDir = fs::absolute(options.out);
   std::error_code ec;
@@ -215,6 +226,10 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
         if (options.shopEvery > 0) {
           task.spawn.argv.push_back("--shop-every");
           task.spawn.argv.push_back(std::to_string(options.shopEvery));
+        }
+        if (options.adsFill) {
+          task.spawn.argv.push_back("--ads-fill");
+          task.spawn.argv.push_back(Shortest(*options.adsFill));
         }
         task.spawn.argv.push_back("--bot");
         task.spawn.argv.push_back(bot);
@@ -286,6 +301,8 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
   BalanceReport::Write(run, summary, charts, BalanceCompare::Biggest(run, summary, 20), page);
   if (!WriteFile(outDir / "report.html", page.str(), error)) return fail(error, 1);
 
+  err << "sundae balance: key figures against their targets (\xE2\x9C\x93 met, \xE2\x9C\x97 missed)\n";
+  BalanceTargets::WriteText(BalanceSeries::Of(run), BalanceTargets::Of(run, summary), err);
   err << "sundae balance: wrote " << (outDir / "levels.csv").string() << ", summary.csv and report.html"
       << (run.interrupted ? " with what was gathered before the stop" : "") << '\n';
   if (run.interrupted) return 130;
@@ -306,6 +323,8 @@ void AddBalanceCommand(CLI::App& app, const AppOptions& options) {
   cmd->add_option("--shop-every", opts->shopEvery, "a shop visit after every K-th level (0: never)")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
+  cmd->add_option("--ads-fill", opts->adsFill, "chance that an advert load fills, 0 to 1, for every player")
+      ->check(CLI::Range(0.0, 1.0));
   cmd->add_option("--compare", opts->compare, "a second content folder to compare with --content-dir");
   cmd->add_option("--out", opts->out, "folder for levels.csv, summary.csv and report.html")->required();
   cmd->callback([opts, &options]() {

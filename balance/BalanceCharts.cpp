@@ -8,9 +8,11 @@
 #include <map>
 #include <sstream>
 
+#include "balance/BalanceCsv.h"
 #include "balance/BalanceRun.h"
 #include "balance/BalanceSeries.h"
 #include "balance/BalanceSummary.h"
+#include "balance/BalanceTargets.h"
 #include "balance/Subprocess.h"
 
 namespace sundae {
@@ -114,8 +116,11 @@ void LevelLines(ChartScript& c, const std::vector<BalanceSeries>& series, const 
   std::vector<std::string> plots;
   for (size_t i = 0; i < series.size(); ++i) {
     std::string rows;
-    for (const LevelSummary& s : summary.levels)
-      if (s.content == series[i].content && s.bot == series[i].bot) rows += Num(s.level) + " " + Num(value(s)) + "\n";
+    for (const LevelSummary& s : summary.levels) {
+      if (s.content != series[i].content || s.bot != series[i].bot) continue;
+      const double v = value(s);
+      if (std::isfinite(v)) rows += Num(s.level) + " " + Num(v) + "\n";
+    }
     if (rows.empty()) continue;
     plots.push_back(c.Data(std::to_string(i), rows) + " using 1:2 with linespoints " + LineStyle(series[i]) +
                     " title " + BalanceCharts::Quoted(series[i].label));
@@ -157,6 +162,45 @@ void LevelBands(ChartScript& c, const std::vector<BalanceSeries>& series, const 
   std::vector<std::string> all = bands;
   all.insert(all.end(), lines.begin(), lines.end());
   for (size_t i = 0; i < all.size(); ++i) c.s() << (i ? ", \\\n     " : "") << all[i];
+  c.s() << "\n";
+}
+
+// A target drawn behind the lines: a dotted level at `y`, with its label.
+void TargetLine(ChartScript& c, double y, const std::string& label) {
+  c.s() << "set arrow from graph 0, first " << Num(y) << " to graph 1, first " << Num(y)
+        << " nohead dt 3 lw 1.5 lc rgb '#555555' back\n"
+        << "set label " << BalanceCharts::Quoted(label) << " at graph 0.01, first " << Num(y)
+        << " offset 0,0.7 font ',11' tc rgb '#555555' front\n";
+}
+
+// A target range as a light grey box from level `first` to `last` (levels, inclusive).
+void TargetBox(ChartScript& c, double first, double last, double low, double high) {
+  c.s() << "set object rect from " << Num(first - 0.5) << ", " << Num(low) << " to " << Num(last + 0.5) << ", "
+        << Num(high) << " fc rgb '#9a9a9a' fs transparent solid 0.18 noborder behind\n";
+}
+
+// The gaps between interstitials per level: the shortest as points, the median as a line.
+void GapLines(ChartScript& c, const std::vector<BalanceSeries>& series, const BalanceSummary& summary) {
+  std::vector<std::string> plots;
+  for (size_t i = 0; i < series.size(); ++i) {
+    std::string rows;
+    for (const LevelSummary& s : summary.levels)
+      if (s.content == series[i].content && s.bot == series[i].bot && s.interstitialGaps > 0)
+        rows += Num(s.level) + " " + Num(s.interstitialGapMin) + " " + Num(s.interstitialGapMedian) + "\n";
+    if (rows.empty()) continue;
+    const std::string data = c.Data(std::to_string(i), rows);
+    plots.push_back(data + " using 1:2 with points lc rgb '" + series[i].colour + "' pt " +
+                    (series[i].dashed ? "6" : "7") + " ps 0.8 title " +
+                    BalanceCharts::Quoted(series[i].label + ": shortest"));
+    plots.push_back(data + " using 1:3 with lines " + LineStyle(series[i]) + " title " +
+                    BalanceCharts::Quoted(series[i].label + ": median"));
+  }
+  if (plots.empty()) {
+    EmptyPlot(c, "No player saw two interstitials");
+    return;
+  }
+  c.s() << "plot ";
+  for (size_t i = 0; i < plots.size(); ++i) c.s() << (i ? ", \\\n     " : "") << plots[i];
   c.s() << "\n";
 }
 
@@ -340,6 +384,62 @@ bool BalanceCharts::Draw(const BalanceRun& run, const BalanceSummary& summary, c
     scripts.push_back(c.File());
   }
   {
+    ChartScript c = chart("wins-without-revive", "How often is a level won without the revive?",
+                          "Attempts won at the first judgement, before any revive, per level. The grey boxes are the "
+                          "novice's targets for the bands of levels 1\xE2\x80\x93"
+                          "3, 4\xE2\x80\x93"
+                          "10, "
+                          "11\xE2\x80\x93"
+                          "30 and 31\xE2\x80\x93"
+                          "60. With --ads-fill 0 no player can watch "
+                          "the revive's video.",
+                          440);
+    c.s() << "set title 'Wins without the revive per level' font ',16'\n"
+          << "set ylabel 'Won without the revive (%)'\nset yrange [-4:104]\nset ytics 0,20,100\n";
+    for (const BandTarget& t : BalanceTargets::NoviceBands())
+      if (t.first <= axis.max) TargetBox(c, t.first, std::min(t.last, axis.max), 100 * t.low, 100 * t.high);
+    SetLevelAxis(c, axis);
+    LevelLines(c, series, summary, [](const LevelSummary& s) { return 100.0 * s.winRateWithoutRevive; });
+    c.Save();
+    scripts.push_back(c.File());
+  }
+  {
+    ChartScript c = chart("first-loss", "How far do players get before their first loss?",
+                          "The share of players who reach each level without a loss yet: a loss is an attempt not "
+                          "won without the revive. Where a line crosses the dotted 50 % is about the median level "
+                          "of the first loss; the novice's should come at level " +
+                              std::to_string(BalanceTargets::kFirstLossLevel) + " or later (the dotted upright).",
+                          420);
+    c.s() << "set title 'Players without a loss yet' font ',16'\n"
+          << "set ylabel 'Players (%)'\nset yrange [-4:104]\nset ytics 0,20,100\n";
+    TargetLine(c, 50, "half the players");
+    if (axis.max >= BalanceTargets::kFirstLossLevel)
+      c.s() << "set arrow from first " << BalanceTargets::kFirstLossLevel << ", graph 0 to first "
+            << BalanceTargets::kFirstLossLevel << ", graph 1 nohead dt 3 lw 1.5 lc rgb '#555555' back\n";
+    SetLevelAxis(c, axis);
+    LevelLines(c, series, summary, [&summary](const LevelSummary& s) {
+      const BotTotals* t = summary.Totals(s.content, s.bot);
+      return t && t->players > 0 ? 100.0 * s.playersUnbeaten / t->players : kNoFigure;
+    });
+    c.Save();
+    scripts.push_back(c.File());
+  }
+  {
+    ChartScript c = chart("revived-wins", "How many wins does the revive save?",
+                          "Of the wins at each level, the share that needed the revive: the customer turned the "
+                          "stack down, and the revive's video removed the wrong pieces. The dotted line is the "
+                          "novice's target, " +
+                              BalanceCsv::Number(100 * BalanceTargets::kRevivedShare, 0) + " % or fewer.",
+                          420);
+    c.s() << "set title 'Wins that needed the revive' font ',16'\n"
+          << "set ylabel 'Share of the wins (%)'\nset yrange [-4:104]\nset ytics 0,20,100\n";
+    TargetLine(c, 100 * BalanceTargets::kRevivedShare, "target for the novice");
+    SetLevelAxis(c, axis);
+    LevelLines(c, series, summary, [](const LevelSummary& s) { return 100.0 * s.revivedShareOfWins; });
+    c.Save();
+    scripts.push_back(c.File());
+  }
+  {
     ChartScript c = chart("coins-held", "How many coins do players hold?",
                           std::string("Coins held when a player leaves each level, before any shop visit: the line "
                                       "is the median player, the band the middle half of the players.") +
@@ -409,12 +509,62 @@ bool BalanceCharts::Draw(const BalanceRun& run, const BalanceSummary& summary, c
     scripts.push_back(c.File());
   }
   {
+    ChartScript c = chart("steering", "How long is a run?",
+                          "Seconds from the Go press to the finish line at each level: the line is the median "
+                          "attempt, the band the middle half. Targets: " +
+                              BalanceCsv::Number(BalanceTargets::kSteeringEarly, 0) + " s or more by level " +
+                              std::to_string(BalanceTargets::kSteeringLevel) + " (the dotted line), growing to " +
+                              BalanceCsv::Number(BalanceTargets::kSteeringLateLow, 0) + "\xE2\x80\x93" +
+                              BalanceCsv::Number(BalanceTargets::kSteeringLateHigh, 0) + " s (the grey band).",
+                          420);
+    c.s() << "set title 'Seconds of steering per level' font ',16'\nset ylabel 'Seconds from Go to the finish'\n"
+          << "set yrange [0:" << Num(BalanceTargets::kSteeringLateHigh + 5) << "<*]\n";
+    TargetLine(c, BalanceTargets::kSteeringEarly, "by level " + std::to_string(BalanceTargets::kSteeringLevel));
+    c.s() << "set object rect from graph 0, first " << Num(BalanceTargets::kSteeringLateLow) << " to graph 1, first "
+          << Num(BalanceTargets::kSteeringLateHigh) << " fc rgb '#9a9a9a' fs transparent solid 0.18 noborder behind\n";
+    SetLevelAxis(c, axis);
+    LevelBands(
+        c, series, summary, [](const LevelSummary& s) { return s.steering; }, 1.0);
+    c.Save();
+    scripts.push_back(c.File());
+  }
+  {
     ChartScript c = chart("adverts", "How many adverts does a player see?",
                           "Full-screen adverts seen per ten minutes of play over the whole run, by kind: between "
                           "levels, and the rewarded videos a player chose to watch.",
                           420);
     c.s() << "set title 'Adverts per 10 minutes of play, by kind' font ',16'\n";
     AdvertBars(c, series, summary);
+    c.Save();
+    scripts.push_back(c.File());
+  }
+  {
+    ChartScript c = chart("fullscreen-adverts", "How many full-screen adverts come per level?",
+                          "Interstitials and rewarded videos per finished level (a shop visit's count with the level "
+                          "before it). The dotted line is the target: " +
+                              BalanceCsv::Number(BalanceTargets::kAdvertsPerLevel) + " or fewer.",
+                          400);
+    c.s() << "set title 'Full-screen adverts per level' font ',16'\nset ylabel 'Adverts per finished level'\n"
+          << "set yrange [-0.04:" << Num(BalanceTargets::kAdvertsPerLevel + 0.2) << "<*]\n";
+    TargetLine(c, BalanceTargets::kAdvertsPerLevel, "target");
+    SetLevelAxis(c, axis);
+    LevelLines(c, series, summary, [](const LevelSummary& s) { return s.advertsPerAttempt; });
+    c.Save();
+    scripts.push_back(c.File());
+  }
+  {
+    ChartScript c = chart("interstitial-gaps", "How far apart do interstitials come?",
+                          "Seconds of play (adverts included) from the start of one interstitial to the start of the "
+                          "next for the same player, by the level the later one opened: the points are the shortest "
+                          "gap, the line the median. The dotted line is the target for the shortest, " +
+                              BalanceCsv::Number(BalanceTargets::kInterstitialGap, 0) +
+                              " s or more. The key figures give each bot's first interstitial.",
+                          420);
+    c.s() << "set title 'Gaps between interstitials' font ',16'\nset ylabel 'Seconds of play'\n"
+          << "set yrange [0:" << Num(BalanceTargets::kInterstitialGap * 4 / 3) << "<*]\n";
+    TargetLine(c, BalanceTargets::kInterstitialGap, "shortest gap wanted");
+    SetLevelAxis(c, axis);
+    GapLines(c, series, summary);
     c.Save();
     scripts.push_back(c.File());
   }

@@ -74,6 +74,8 @@ void AutoplayLevelWatch::Note(GameController& level) {
     if (const Player* runner = gc->player().Get();
         runner && runner->Icecreams() && runner->Icecreams()->transform().childCount() > 0)
       report_.firstPickup = world_.time() - *pressedAt_;
+  // The finish line ends the run: the level takes the finger away again.
+  if (pressedAt_ && !report_.steering && gc->isGameOver) report_.steering = world_.time() - *pressedAt_;
   report_.won = gc->judged() && gc->judgedWin();
   report_.revived = gc->revived();
   report_.complete = NamesOf(gc->judgedComplete());
