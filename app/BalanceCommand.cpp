@@ -14,19 +14,12 @@
 #include <iostream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "app/BalanceCatalog.h"
-#include "balance/BalanceCharts.h"
-#include "balance/BalanceCompare.h"
-#include "balance/BalanceCsv.h"
+#include "app/BalanceFiles.h"
 #include "balance/BalanceProgress.h"
-#include "balance/BalanceReport.h"
 #include "balance/BalanceRun.h"
-#include "balance/BalanceSeries.h"
-#include "balance/BalanceSummary.h"
-#include "balance/BalanceTargets.h"
 #include "balance/BalanceWorkers.h"
 #include "balance/PolledStopSignals.h"
 #include "setup/AppOptions.h"
@@ -82,27 +75,6 @@ std::string WorkerComplaint(const fs::path& log) {
   for (size_t i = lines.size() > 3 ? lines.size() - 3 : 0; i < lines.size(); ++i)
     text += (text.empty() ? "" : " / ") + lines[i].substr(0, 300);
   return text;
-}
-
-// Writes a file whole or not at all: into a neighbour first, then renamed over the old one.
-bool WriteFile(const fs::path& path, const std::string& text, std::string& error) {
-  const fs::path part = path.string() + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      error = "cannot write " + part.string();
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(part, path, ec);
-  if (ec) {
-    error = "cannot write " + path.string() + ": " + ec.message();
-    return false;
-  }
-  return true;
 }
 
 std::vector<BalanceContent> ContentsOf(const AppOptions& app, const BalanceOptions& options, std::string& error) {
@@ -163,22 +135,27 @@ uint64_t BalancePlayerSeed(uint64_t runSeed, int player) {
   return z % 1000000000ull + 1;
 }
 
-int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostream& err) {
-  auto fail = [&err](const std::string& why, int code) {
-    err << "sundae balance: " << why << '\n';
-    return code;
-  };
+namespace {
+
+// Checks the arguments and fills in what the run is asked to do. 0, or the exit status.
+int PrepareRun(const AppOptions& app, const BalanceOptions& options, BalanceRun& run, std::string& error) {
   std::set<std::string> seen;
   for (const std::string& bot : options.bots) {
-    if (!ValidBotName(bot))
-      return fail("--bot: \"" + bot + "\" is not a bot name (lower-case letters, digits, - and _)", 2);
-    if (!seen.insert(bot).second) return fail("--bot: \"" + bot + "\" is named twice", 2);
+    if (!ValidBotName(bot)) {
+      error = "--bot: \"" + bot + "\" is not a bot name (lower-case letters, digits, - and _)";
+      return 2;
+    }
+    if (!seen.insert(bot).second) {
+      error = "--bot: \"" + bot + "\" is named twice";
+      return 2;
+    }
   }
-  if (options.bots.empty()) return fail("--bot: name at least one bot", 2);
-  std::string error;
-  BalanceRun run;
+  if (options.bots.empty()) {
+    error = "--bot: name at least one bot";
+    return 2;
+  }
   run.contents = ContentsOf(app, options, error);
-  if (run.contents.empty()) return fail(error, 2);
+  if (run.contents.empty()) return 2;
   run.settings.players = options.players;
   run.settings.levels = options.levels;
   run.settings.shopEvery = options.shopEvery;
@@ -186,63 +163,70 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
   run.settings.bots = options.bots;
   run.settings.casualUnlockPrice = ShopController::kCasualUnlockPrice;
   run.settings.adsFill = options.adsFill;
+  return 0;
+}
 
-  const fs::path outDir = fs::absolute(options.out);
-  std::error_code ec;
-  fs::create_directories(outDir, ec);
-  if (!fs::is_directory(outDir, ec)) return fail("cannot make the output folder " + outDir.string(), 1);
-  const std::string program = BalanceProgram();
-  if (program.empty()) return fail("cannot tell where this program is to start its workers", 1);
-
-  PolledStopSignals stop;
-  ScratchFolder scratch;
-  if (!scratch.Make(error)) return fail(error, 1);
+// The catalog of each content folder, as a new player's game loads it.
+bool ReadCatalogs(BalanceRun& run, const fs::path& scratch, std::string& error) {
   for (size_t c = 0; c < run.contents.size(); ++c) {
-    const fs::path data = scratch.path() / ("catalog-" + std::to_string(c));
-    if (!BalanceCatalog::Read(run.contents[c].path, data.string(), run.contents[c].catalog, error))
-      return fail("the content folder " + run.contents[c].path + " does not start: " + error, 1);
+    const fs::path data = scratch / ("catalog-" + std::to_string(c));
+    if (!BalanceCatalog::Read(run.contents[c].path, data.string(), run.contents[c].catalog, error)) {
+      error = "the content folder " + run.contents[c].path + " does not start: " + error;
+      return false;
+    }
   }
+  return true;
+}
 
-  // One task per content folder, bot and player.
+// One worker per content folder, bot and player: a `sundae autoplay` with the player's seed
+// and a data folder of its own. The run's players are listed in the same order.
+std::vector<WorkerTask> PlanPlayers(BalanceRun& run, const std::string& program, const fs::path& scratch) {
+  const BalanceSettings& st = run.settings;
   std::vector<WorkerTask> tasks;
   for (int c = 0; c < static_cast<int>(run.contents.size()); ++c) {
-    for (const std::string& bot : options.bots) {
-      for (int p = 1; p <= options.players; ++p) {
+    for (const std::string& bot : st.bots) {
+      for (int p = 1; p <= st.players; ++p) {
         BalancePlayer player;
         player.content = c;
         player.bot = bot;
         player.number = p;
-        player.seed = BalancePlayerSeed(run.settings.seed, p);
+        player.seed = BalancePlayerSeed(st.seed, p);
         const std::string name = "player-" + std::to_string(tasks.size() + 1);
         WorkerTask task;
         task.spawn.argv = {program,
                            "--seed",
                            std::to_string(player.seed),
                            "--content-dir=" + run.contents[c].path,
-                           "--data-dir=" + (scratch.path() / name).string(),
+                           "--data-dir=" + (scratch / name).string(),
                            "autoplay",
                            "--levels",
-                           std::to_string(options.levels)};
-        if (options.shopEvery > 0) {
+                           std::to_string(st.levels)};
+        if (st.shopEvery > 0) {
           task.spawn.argv.push_back("--shop-every");
-          task.spawn.argv.push_back(std::to_string(options.shopEvery));
+          task.spawn.argv.push_back(std::to_string(st.shopEvery));
         }
-        if (options.adsFill) {
+        if (st.adsFill) {
           task.spawn.argv.push_back("--ads-fill");
-          task.spawn.argv.push_back(Shortest(*options.adsFill));
+          task.spawn.argv.push_back(Shortest(*st.adsFill));
         }
         task.spawn.argv.push_back("--bot");
         task.spawn.argv.push_back(bot);
-        task.spawn.stderrPath = (scratch.path() / (name + ".log")).string();
+        task.spawn.stderrPath = (scratch / (name + ".log")).string();
         tasks.push_back(std::move(task));
         run.players.push_back(std::move(player));
       }
     }
   }
+  return tasks;
+}
 
-  const int jobs = options.jobs.value_or(CoresAvailable());
-  const long levelsAsked = static_cast<long>(tasks.size()) * options.levels;
-  BalanceProgress progress(err, ::isatty(STDERR_FILENO) == 1, static_cast<int>(tasks.size()), levelsAsked);
+// Plays every task, `jobs` at a time, reading each player's lines into its rows as they come,
+// with the progress bar on `err`. False when a stop request ended it early.
+bool PlayAll(BalanceRun& run, const std::vector<WorkerTask>& tasks, int jobs, PolledStopSignals& stop,
+             const fs::path& scratch, std::ostream& err) {
+  const int levels = run.settings.levels;
+  BalanceProgress progress(err, ::isatty(STDERR_FILENO) == 1, static_cast<int>(tasks.size()),
+                           static_cast<long>(tasks.size()) * levels);
   int playersDone = 0;
   long levelsDone = 0;
   BalanceWorkers workers(tasks, jobs, stop);
@@ -260,24 +244,27 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
       [&](size_t t, int status, const std::string& why) {
         BalancePlayer& p = run.players[t];
         ++playersDone;
-        levelsDone += options.levels - static_cast<long>(std::min<size_t>(p.rows.size(), options.levels));
+        levelsDone += levels - static_cast<long>(std::min<size_t>(p.rows.size(), levels));
         if (status != 0) {
           if (p.error.empty())
             p.error = status < 0 ? why
                                  : "the autoplay ended with " + Subprocess::DescribeStatus(status) + ": " +
                                        WorkerComplaint(tasks[t].spawn.stderrPath);
-        } else if (static_cast<int>(p.rows.size()) != options.levels && p.error.empty()) {
-          p.error = "the autoplay printed " + std::to_string(p.rows.size()) + " of " + std::to_string(options.levels) +
-                    " levels";
+        } else if (static_cast<int>(p.rows.size()) != levels && p.error.empty()) {
+          p.error =
+              "the autoplay printed " + std::to_string(p.rows.size()) + " of " + std::to_string(levels) + " levels";
         }
         p.finished = p.error.empty();
         std::error_code ignored;
-        fs::remove_all(scratch.path() / ("player-" + std::to_string(t + 1)), ignored);
+        fs::remove_all(scratch / ("player-" + std::to_string(t + 1)), ignored);
       },
       [&] { progress.Update(playersDone, levelsDone); });
   progress.Finish();
-  run.interrupted = !complete;
+  return complete;
+}
 
+// Names the first players that failed on `err`; returns how many failed.
+int ReportFailures(const BalanceRun& run, std::ostream& err) {
   int failed = 0;
   for (const BalancePlayer& p : run.players) {
     if (p.error.empty()) continue;
@@ -286,23 +273,35 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
           << run.contents[p.content].label << "): " << p.error << '\n';
   }
   if (failed > 5) err << "sundae balance: and " << failed - 5 << " more players failed (see the report)\n";
+  return failed;
+}
 
-  const BalanceSummary summary = BalanceSummary::Of(run);
-  std::ostringstream levelsCsv, summaryCsv;
-  BalanceCsv::WriteLevels(run, levelsCsv);
-  BalanceCsv::WriteSummary(run, summary, summaryCsv);
-  if (!WriteFile(outDir / "levels.csv", levelsCsv.str(), error) ||
-      !WriteFile(outDir / "summary.csv", summaryCsv.str(), error))
-    return fail(error, 1);
-  std::vector<BalanceChart> charts;
-  if (!BalanceCharts::Draw(run, summary, (scratch.path() / "charts").string(), charts, error))
-    return fail("levels.csv and summary.csv are written, but not the report: " + error, 1);
-  std::ostringstream page;
-  BalanceReport::Write(run, summary, charts, BalanceCompare::Biggest(run, summary, 20), page);
-  if (!WriteFile(outDir / "report.html", page.str(), error)) return fail(error, 1);
+}  // namespace
 
-  err << "sundae balance: key figures against their targets (\xE2\x9C\x93 met, \xE2\x9C\x97 missed)\n";
-  BalanceTargets::WriteText(BalanceSeries::Of(run), BalanceTargets::Of(run, summary), err);
+int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostream& err) {
+  auto fail = [&err](const std::string& why, int code) {
+    err << "sundae balance: " << why << '\n';
+    return code;
+  };
+  std::string error;
+  BalanceRun run;
+  if (const int code = PrepareRun(app, options, run, error)) return fail(error, code);
+
+  const fs::path outDir = fs::absolute(options.out);
+  std::error_code ec;
+  fs::create_directories(outDir, ec);
+  if (!fs::is_directory(outDir, ec)) return fail("cannot make the output folder " + outDir.string(), 1);
+  const std::string program = BalanceProgram();
+  if (program.empty()) return fail("cannot tell where this program is to start its workers", 1);
+
+  PolledStopSignals stop;
+  ScratchFolder scratch;
+  if (!scratch.Make(error) || !ReadCatalogs(run, scratch.path(), error)) return fail(error, 1);
+  const std::vector<WorkerTask> tasks = PlanPlayers(run, program, scratch.path());
+  run.interrupted = !PlayAll(run, tasks, options.jobs.value_or(CoresAvailable()), stop, scratch.path(), err);
+  const int failed = ReportFailures(run, err);
+
+  if (!WriteBalanceFiles(run, outDir.string(), (scratch.path() / "charts").string(), err, error)) return fail(error, 1);
   err << "sundae balance: wrote " << (outDir / "levels.csv").string() << ", summary.csv and report.html"
       << (run.interrupted ? " with what was gathered before the stop" : "") << '\n';
   if (run.interrupted) return 130;
