@@ -5,19 +5,19 @@
 
 namespace sundae {
 
-bool LevelBand::Covers(int level) const {
+bool LevelBandRule::Covers(int level) const {
   if (level < from || (to && level > *to)) return false;
   return every <= 1 || (level - from) % every == 0;
 }
 
 std::optional<int> LevelBands::ChunkCountFor(int level) const {
-  for (const LevelBand& band : bands_)
+  for (const LevelBandRule& band : bands_)
     if (band.chunkCount && band.Covers(level)) return band.chunkCount;
   return std::nullopt;
 }
 
 std::string LevelBands::TemplateFor(const std::string& path, int level, const AssetStore& store) const {
-  for (const LevelBand& band : bands_) {
+  for (const LevelBandRule& band : bands_) {
     if (band.templates.empty() || !band.Covers(level)) continue;
     // A folder that lacks this chunk leaves it to the bands below.
     const std::string banded = band.templates + "/" + path;
@@ -27,7 +27,7 @@ std::string LevelBands::TemplateFor(const std::string& path, int level, const As
 }
 
 std::string LevelBands::LabelFor(int level) const {
-  for (const LevelBand& band : bands_)
+  for (const LevelBandRule& band : bands_)
     if (!band.label.empty() && band.Covers(level)) return band.label;
   return {};
 }

@@ -26,7 +26,7 @@ namespace sundae {
 
 class AssetStore;
 
-struct LevelBand {
+struct LevelBandRule {
   int from = 1;
   std::optional<int> to;
   int every = 1;
@@ -41,8 +41,8 @@ class LevelBands : public WorldService {
  public:
   explicit LevelBands(World&) {}
 
-  void Set(std::vector<LevelBand> bands) { bands_ = std::move(bands); }
-  const std::vector<LevelBand>& bands() const { return bands_; }
+  void Set(std::vector<LevelBandRule> bands) { bands_ = std::move(bands); }
+  const std::vector<LevelBandRule>& bands() const { return bands_; }
 
   std::optional<int> ChunkCountFor(int level) const;
   // The template path to build for the drawn chunk `path` at `level`.
@@ -51,7 +51,7 @@ class LevelBands : public WorldService {
   std::string LabelFor(int level) const;
 
  private:
-  std::vector<LevelBand> bands_;
+  std::vector<LevelBandRule> bands_;
 };
 
 }  // namespace sundae

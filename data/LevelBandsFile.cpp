@@ -23,7 +23,7 @@ class BandReader {
   BandReader(const AssetStore& store, ContentReport& report, size_t index)
       : store_(store), report_(report), where_("bands[" + std::to_string(index) + "]") {}
 
-  bool Read(const Json& j, LevelBand& band) {
+  bool Read(const Json& j, LevelBandRule& band) {
     if (!j.is_object()) return Fault("", "expected an object such as {\"from\": 4, \"chunkCount\": 10}");
     for (const auto& [key, value] : j.items())
       if (key != "from" && key != "to" && key != "every" && key != "chunkCount" && key != "templates" && key != "label")
@@ -97,9 +97,9 @@ void ApplyJson(World& world, const Json& root, ContentReport& report) {
   if (list == root.end()) return;
   if (!list->is_array()) return fault("bands", "expected a list of bands such as [{\"from\": 4, \"chunkCount\": 10}]");
   const AssetStore& store = world.Service<AssetStore>();
-  std::vector<LevelBand> bands;
+  std::vector<LevelBandRule> bands;
   for (size_t i = 0; i < list->size(); ++i) {
-    LevelBand band;
+    LevelBandRule band;
     if (BandReader(store, report, i).Read((*list)[i], band)) bands.push_back(band);
   }
   world.Service<LevelBands>().Set(std::move(bands));
