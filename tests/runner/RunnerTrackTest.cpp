@@ -45,7 +45,7 @@ class TouchSteering : public Component {
 // Chunks in a fixed row, as level kLevel builds them (its band's templates, settings/levels.json):
 // two scoops and a pit, two more beside a barrier in the middle, two and an obstacle in their
 // lane, two after the crash before the finish. The order scoops stand in the left lane.
-constexpr int kLevel = 13;
+constexpr int kLevel = 33;
 const std::vector<std::string> kRow = {"HolderChunks/Icecreams/9", "HolderChunks/Icecreams/3",
                                        "HolderChunks/Icecreams/1", "HolderChunks/Icecreams/7"};
 constexpr float kOrderLane = -0.9f;
