@@ -18,6 +18,7 @@
 
 #include "app/BalanceCatalog.h"
 #include "app/BalanceFiles.h"
+#include "app/BalanceOutFolder.h"
 #include "balance/BalanceProgress.h"
 #include "balance/BalanceRun.h"
 #include "balance/BalanceWorkers.h"
@@ -139,8 +140,23 @@ namespace {
 
 // Checks the arguments and fills in what the run is asked to do. 0, or the exit status.
 int PrepareRun(const AppOptions& app, const BalanceOptions& options, BalanceRun& run, std::string& error) {
+  std::vector<std::string> bots;
+  for (const std::string& given : options.bots) {
+    // "novice,,skilled" names an empty bot: a slip, refused rather than guessed at.
+    std::string::size_type from = 0;
+    for (;;) {
+      const auto comma = given.find(',', from);
+      bots.push_back(given.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+      if (comma == std::string::npos) break;
+      from = comma + 1;
+    }
+  }
   std::set<std::string> seen;
-  for (const std::string& bot : options.bots) {
+  for (const std::string& bot : bots) {
+    if (bot.empty()) {
+      error = "--bot: an empty bot name (two commas, or a comma at an end)";
+      return 2;
+    }
     if (!ValidBotName(bot)) {
       error = "--bot: \"" + bot + "\" is not a bot name (lower-case letters, digits, - and _)";
       return 2;
@@ -150,7 +166,7 @@ int PrepareRun(const AppOptions& app, const BalanceOptions& options, BalanceRun&
       return 2;
     }
   }
-  if (options.bots.empty()) {
+  if (bots.empty()) {
     error = "--bot: name at least one bot";
     return 2;
   }
@@ -160,7 +176,7 @@ int PrepareRun(const AppOptions& app, const BalanceOptions& options, BalanceRun&
   run.settings.levels = options.levels;
   run.settings.shopEvery = options.shopEvery;
   run.settings.seed = app.seed.value_or(1);
-  run.settings.bots = options.bots;
+  run.settings.bots = bots;
   run.settings.casualUnlockPrice = ShopController::kCasualUnlockPrice;
   run.settings.adsFill = options.adsFill;
   return 0;
@@ -287,10 +303,17 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
   BalanceRun run;
   if (const int code = PrepareRun(app, options, run, error)) return fail(error, code);
 
-  const fs::path outDir = fs::absolute(options.out);
-  std::error_code ec;
-  fs::create_directories(outDir, ec);
-  if (!fs::is_directory(outDir, ec)) return fail("cannot make the output folder " + outDir.string(), 1);
+  BalanceOutFolder out;
+  switch (out.Open(options.out, "--out", error)) {
+    case BalanceOutFolder::Result::Ready:
+      break;
+    case BalanceOutFolder::Result::Refused:
+      return fail(error, 2);
+    case BalanceOutFolder::Result::Busy:
+    case BalanceOutFolder::Result::Failed:
+      return fail(error, 1);
+  }
+  const fs::path outDir = out.path();
   const std::string program = BalanceProgram();
   if (program.empty()) return fail("cannot tell where this program is to start its workers", 1);
 
@@ -316,7 +339,8 @@ void AddBalanceCommand(CLI::App& app, const AppOptions& options) {
   cmd->add_option("--levels", opts->levels, "finished levels (won or lost) each player plays")
       ->required()
       ->check(CLI::PositiveNumber);
-  cmd->add_option("--bot", opts->bots, "bots to play, comma-separated")->delimiter(',')->capture_default_str();
+  // Split by the command itself, which refuses an empty name between two commas.
+  cmd->add_option("--bot", opts->bots, "bots to play, comma-separated")->capture_default_str();
   cmd->add_option("--jobs", opts->jobs, "players played at the same time (default: every core)")
       ->check(CLI::PositiveNumber);
   cmd->add_option("--shop-every", opts->shopEvery, "a shop visit after every K-th level (0: never)")

@@ -25,10 +25,10 @@ struct BalanceOptions {
   int players = 0;
   int levels = 0;
   // A new player and a practised one, side by side (the autoplay also knows "idle").
-  std::vector<std::string> bots = {"novice", "skilled"};
-  std::optional<int> jobs;        // none: every core
-  int shopEvery = 3;              // a shop visit after every K-th level; 0: none
-  std::string compare;            // a second content folder, or empty
+  std::vector<std::string> bots = {"novice", "skilled"};  // each may list several, comma-separated
+  std::optional<int> jobs;                                // none: every core
+  int shopEvery = 3;                                      // a shop visit after every K-th level; 0: none
+  std::string compare;                                    // a second content folder, or empty
   std::optional<double> adsFill;  // passed on to every player's autoplay; none: the content's fill rate
   std::string out;
 };

@@ -1,7 +1,6 @@
 #include "app/BalanceFiles.h"
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "balance/BalanceSeries.h"
 #include "balance/BalanceSummary.h"
 #include "balance/BalanceTargets.h"
+#include "platform/SafeFile.h"
 
 namespace sundae {
 
@@ -21,25 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Writes a file whole or not at all: into a neighbour first, then renamed over the old one.
+// A file whole or not at all, through a new file of its own: no link in the folder is followed.
 bool WriteFile(const fs::path& path, const std::string& text, std::string& error) {
-  const fs::path part = path.string() + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      error = "cannot write " + part.string();
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(part, path, ec);
-  if (ec) {
-    error = "cannot write " + path.string() + ": " + ec.message();
-    return false;
-  }
-  return true;
+  if (SafeFile::WriteAtomically(path.string(), text, error)) return true;
+  error = "cannot write " + path.string() + ": " + error;
+  return false;
 }
 
 }  // namespace

@@ -227,7 +227,9 @@ TEST_F(BalanceCommandTest, TheReportRendersInHeadlessChromiumWithEveryChartDrawn
     }
     stbi_image_free(pixels);
     EXPECT_GT(ink, w * h / 200) << "axes and labels";
-    if (id != "interstitial-gaps" || !noGaps) EXPECT_GT(blue, 40) << "the bot's data";
+    if (id != "interstitial-gaps" || !noGaps) {
+      EXPECT_GT(blue, 40) << "the bot's data";
+    }
   }
 }
 
@@ -336,8 +338,85 @@ TEST_F(BalanceCommandTest, PlayersThatFailAreReportedAndTheFilesAreStillWritten)
   EXPECT_TRUE(ScratchIsEmpty());
 }
 
+// A second run on a folder another run is writing into says which process holds it and
+// leaves the folder to the first.
+TEST_F(BalanceCommandTest, ASecondRunOnTheSameFolderIsRefusedAndNamesTheFirst) {
+  const std::string out = (tmp / "out").string();
+  SpawnRequest first = Request({"balance", "--players", "40", "--levels", "3", "--bot", "skilled", "--jobs", "1",
+                                "--shop-every", "0", "--out", out});
+  first.stderrPath = (tmp / "first.txt").string();
+  Spawned spawned;
+  std::string error;
+  ASSERT_TRUE(Subprocess::Spawn(first, spawned, error)) << error;
+  // The first run makes its scratch folder once it holds the output folder; then it is held still.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (ScratchIsEmpty() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ::kill(spawned.pid, SIGSTOP);
+  const Outcome second = Balance({"balance", "--players", "1", "--levels", "1", "--bot", "skilled", "--out", out});
+  ::kill(spawned.pid, SIGINT);
+  ::kill(spawned.pid, SIGCONT);
+  const int firstStatus = Subprocess::Wait(spawned.pid);
+  EXPECT_EQ(second.status, 1) << second.err;
+  EXPECT_NE(second.err.find("in use by another sundae balance (process " + std::to_string(spawned.pid) + ")"),
+            std::string::npos)
+      << second.err;
+  EXPECT_EQ(firstStatus, 130) << ReadFile(first.stderrPath);
+  EXPECT_NE(ReadFile(tmp / "out" / "report.html").find("stopped before every player was done"), std::string::npos)
+      << "the first run's files are its own";
+  EXPECT_EQ(WorkersLeft(), 0);
+}
+
+// A folder with files of someone else's is never written into; one the command wrote itself
+// is taken again.
+TEST_F(BalanceCommandTest, AFolderNotWrittenBySundaeBalanceIsRefused) {
+  const fs::path foreign = tmp / "notes";
+  fs::create_directories(foreign);
+  std::ofstream(foreign / "plan.txt") << "my plan";
+  const Outcome r =
+      Balance({"balance", "--players", "1", "--levels", "1", "--bot", "skilled", "--out", foreign.string()});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("not empty and was not written by sundae balance"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(foreign / "plan.txt"), "my plan");
+  EXPECT_FALSE(fs::exists(foreign / "levels.csv"));
+
+  const std::vector<std::string> run = {"balance", "--players",           "1", "--levels", "1", "--bot", "skilled",
+                                        "--out",   (tmp / "own").string()};
+  ASSERT_EQ(Balance(run).status, 0);
+  const Outcome again = Balance(run);
+  EXPECT_EQ(again.status, 0) << again.err;
+}
+
+// Links planted in the output folder, in the files' places or their neighbours', are replaced,
+// never written through.
+TEST_F(BalanceCommandTest, TheFilesAreWrittenWithoutFollowingLinks) {
+  const fs::path out = tmp / "out";
+  const std::vector<std::string> run = {"balance", "--players", "1",     "--levels",  "1",
+                                        "--bot",   "skilled",   "--out", out.string()};
+  ASSERT_EQ(Balance(run).status, 0);
+  const char* const planted[] = {"levels.csv.part", "summary.csv", "report.html.part"};
+  for (const char* name : planted) {
+    const fs::path victim = tmp / (std::string("victim-") + name);
+    std::ofstream(victim) << "keep";
+    fs::remove(out / name);
+    fs::create_symlink(victim, out / name);
+  }
+  const Outcome r = Balance(run);
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* name : planted) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ReadFile(tmp / (std::string("victim-") + name)), "keep");
+  }
+  for (const char* file : {"levels.csv", "summary.csv", "report.html"}) {
+    SCOPED_TRACE(file);
+    EXPECT_FALSE(fs::is_symlink(out / file));
+    EXPECT_FALSE(ReadFile(out / file).empty());
+  }
+}
+
 TEST_F(BalanceCommandTest, WrongArgumentsAreRefused) {
   const std::string out = (tmp / "out").string();
+  std::ofstream(tmp / "a-file") << "not a folder";
   const struct {
     std::vector<std::string> args;
     const char* says;
@@ -349,6 +428,13 @@ TEST_F(BalanceCommandTest, WrongArgumentsAreRefused) {
       {{"balance", "--players", "1", "--levels", "2", "--ads-fill", "1.5", "--out", out}, "--ads-fill"},
       {{"balance", "--players", "1", "--levels", "2", "--bot", "Skilled;rm", "--out", out}, "not a bot name"},
       {{"balance", "--players", "1", "--levels", "2", "--bot", "skilled,skilled", "--out", out}, "named twice"},
+      {{"balance", "--players", "1", "--levels", "2", "--bot", "novice,,skilled", "--out", out}, "empty bot name"},
+      {{"balance", "--players", "1", "--levels", "2", "--bot", "novice,", "--out", out}, "empty bot name"},
+      {{"--seed", "-1", "balance", "--players", "1", "--levels", "2", "--out", out}, "--seed"},
+      {{"--seed", "18446744073709551616", "balance", "--players", "1", "--levels", "2", "--out", out}, "--seed"},
+      {{"balance", "--players", "1", "--levels", "2", "--out", ""}, "--out: the folder's name is empty"},
+      {{"balance", "--players", "1", "--levels", "2", "--out", "/"}, "is the root folder"},
+      {{"balance", "--players", "1", "--levels", "2", "--out", (tmp / "a-file").string()}, "is not a folder"},
       {{"balance", "--players", "1", "--levels", "2", "--compare", (tmp / "none").string(), "--out", out},
        "does not exist"},
   };
