@@ -20,7 +20,7 @@ std::string LevelBands::TemplateFor(const std::string& path, int level, const As
   for (const LevelBandRule& band : bands_) {
     if (band.templates.empty() || !band.Covers(level)) continue;
     // A folder that lacks this chunk leaves it to the bands below.
-    const std::string banded = band.templates + "/" + path;
+    std::string banded = band.templates + "/" + path;
     if (store.Find<Template>(banded)) return banded;
   }
   return path;
