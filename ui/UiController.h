@@ -85,7 +85,6 @@ class UiController : public Component {
   void Update() override;
 
  private:
-  // Press handlers, one per button.
   // The buttons whose press raises one of the nine events, one row each: the field, its
   // event, and what the interface itself does first (none for most). Reflect and Start read
   // it, so a new button of this sort is a field, an event and a row.
