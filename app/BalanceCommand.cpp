@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -12,11 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
 #include <thread>
 
+#include "app/BalanceCache.h"
 #include "app/BalanceCatalog.h"
 #include "app/BalanceFiles.h"
 #include "app/BalanceMerge.h"
@@ -203,13 +206,15 @@ bool ReadCatalogs(BalanceRun& run, const fs::path& scratch, std::string& error) 
 // One worker per content folder, bot and player (of the shard's block of player numbers, when
 // sharded): a `sundae autoplay` with the player's seed and a data folder of its own. The run's
 // players are listed in the same order.
-std::vector<WorkerTask> PlanPlayers(BalanceRun& run, const std::optional<ShardSpec>& shard, const std::string& program,
+std::vector<WorkerTask> PlanPlayers(BalanceRun& run, const std::optional<ShardSpec>& shard,
+                                    const std::vector<bool>& fromCache, const std::string& program,
                                     const fs::path& scratch) {
   const BalanceSettings& st = run.settings;
   const int first = shard ? shard->FirstPlayer(st.players) : 1;
   const int last = shard ? shard->LastPlayer(st.players) : st.players;
   std::vector<WorkerTask> tasks;
   for (int c = 0; c < static_cast<int>(run.contents.size()); ++c) {
+    if (fromCache[c]) continue;
     for (const std::string& bot : st.bots) {
       for (int p = first; p <= last; ++p) {
         BalancePlayer player;
@@ -289,6 +294,39 @@ bool PlayAll(BalanceRun& run, const std::vector<WorkerTask>& tasks, int jobs, Po
   return complete;
 }
 
+// Takes each content folder's players from the cache where it holds them.
+void TakeFromCache(const BalanceCache& cache, const BalanceRun& run, std::vector<bool>& fromCache,
+                   std::vector<BalancePlayer>& cached, std::ostream& err) {
+  for (int c = 0; c < static_cast<int>(run.contents.size()); ++c) {
+    std::vector<BalancePlayer> players;
+    std::string note;
+    if (cache.Take(run, c, players, note)) {
+      fromCache[c] = true;
+      cached.insert(cached.end(), std::make_move_iterator(players.begin()), std::make_move_iterator(players.end()));
+      err << "sundae balance: the players of " << run.contents[c].label << " come from the cache in " << cache.folder()
+          << ": the same program played them on the same content with the same settings (--no-cache plays them "
+             "again)\n";
+    } else if (!note.empty()) {
+      err << "sundae balance: " << note << "; they play again\n";
+    }
+  }
+}
+
+// Keeps each content folder's players that were played here, where every one finished.
+void KeepInCache(const BalanceCache& cache, const BalanceRun& run, const std::vector<bool>& fromCache,
+                 std::ostream& err) {
+  for (int c = 0; c < static_cast<int>(run.contents.size()); ++c) {
+    // Only complete sides: a player that stopped early is reported already.
+    const bool complete = std::all_of(run.players.begin(), run.players.end(), [c](const BalancePlayer& p) {
+      return p.content != c || (p.finished && p.error.empty());
+    });
+    std::string error;
+    if (fromCache[c] || !complete || cache.Keep(run, c, error)) continue;
+    err << "sundae balance: the results of " << run.contents[c].label << " are not kept in the cache: " << error
+        << '\n';
+  }
+}
+
 }  // namespace
 
 int ReportBalanceFailures(const BalanceRun& run, std::ostream& err) {
@@ -321,13 +359,31 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
   const std::string program = BalanceProgram();
   if (program.empty()) return fail("cannot tell where this program is to start its workers", 1);
   if (shard && !TakeFingerprints(run, program, error)) return fail(error, 1);
+  // A whole run keeps its results; a comparison takes what it can from them.
+  std::optional<BalanceCache> cache;
+  if (!shard && !options.noCache) {
+    const std::string folder = options.cache.empty() ? BalanceCache::DefaultFolder() : options.cache;
+    if (folder.empty()) {
+      err << "sundae balance: no cache folder (neither XDG_CACHE_HOME nor HOME is set; --cache DIR names one)\n";
+    } else if (!TakeFingerprints(run, program, error)) {
+      err << "sundae balance: no cache for this run: " << error << '\n';
+    } else {
+      cache.emplace(folder);
+    }
+  }
+  std::vector<bool> fromCache(run.contents.size(), false);
+  std::vector<BalancePlayer> cached;
+  if (cache && run.contents.size() > 1) TakeFromCache(*cache, run, fromCache, cached, err);
 
   PolledStopSignals stop;
   BalanceScratch scratch;
   if (!scratch.Make(error) || !ReadCatalogs(run, scratch.path(), error)) return fail(error, 1);
-  const std::vector<WorkerTask> tasks = PlanPlayers(run, shard, program, scratch.path());
+  const std::vector<WorkerTask> tasks = PlanPlayers(run, shard, fromCache, program, scratch.path());
   run.interrupted = !PlayAll(run, tasks, options.jobs.value_or(CoresAvailable()), stop, scratch.path(), err);
   const int failed = ReportBalanceFailures(run, err);
+  run.players.insert(run.players.end(), std::make_move_iterator(cached.begin()), std::make_move_iterator(cached.end()));
+  BalanceShard::InRunOrder(run);
+  if (cache && !run.interrupted) KeepInCache(*cache, run, fromCache, err);
 
   const fs::path outDir = out.path();
   if (shard) {
@@ -377,6 +433,9 @@ void AddBalanceCommand(CLI::App& app, const AppOptions& options) {
   cmd->add_option("--compare", opts->compare, "a second content folder to compare with --content-dir");
   cmd->add_option("--shard", opts->shard,
                   "K/N: play shard K (from 0) of N and write its rows for `sundae balance merge`");
+  cmd->add_option("--cache", opts->cache,
+                  "folder of the results kept for comparisons (default: $XDG_CACHE_HOME/sundae-run/balance)");
+  cmd->add_flag("--no-cache", opts->noCache, "play every player, and keep no results");
   cmd->add_option("--out", opts->out, "folder for levels.csv, summary.csv and report.html (required)");
   CLI::App* merge = AddBalanceMergeCommand(*cmd);
   cmd->callback([cmd, merge, opts, &options]() {

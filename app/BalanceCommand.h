@@ -1,6 +1,7 @@
 #pragma once
 // `sundae balance --players P --levels L [--bot novice,skilled] [--seed S] [--jobs J]
-//  [--shop-every K] [--ads-fill F] [--content-dir DIR] [--compare DIR2] [--shard K/N] --out OUTDIR`:
+//  [--shop-every K] [--ads-fill F] [--content-dir DIR] [--compare DIR2] [--shard K/N]
+//  [--cache DIR | --no-cache] --out OUTDIR`:
 // P simulated players per bot (and per content folder with --compare), each with a new
 // progress record and a seed of its own derived from S and its number, play L levels through
 // the real game: each is a `sundae autoplay` process, J at a time. Writes levels.csv,
@@ -8,7 +9,9 @@
 // key figures against their targets at the end; Ctrl-C stops the workers, removes the
 // scratch folders and still writes what was gathered. With --shard K/N only that shard's
 // players play, and OUTDIR gets their rows and a manifest (BalanceShard) for
-// `sundae balance merge` (BalanceMerge.h).
+// `sundae balance merge` (BalanceMerge.h). A whole run keeps each content folder's results in
+// a cache (BalanceCache), and a comparison takes a folder's results from there when the
+// program, the folder and the settings are those of an earlier run.
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -35,6 +38,8 @@ struct BalanceOptions {
   std::string compare;                                    // a second content folder, or empty
   std::optional<double> adsFill;  // passed on to every player's autoplay; none: the content's fill rate
   std::string shard;              // "K/N": play shard K of N and write its rows; empty: the whole run
+  std::string cache;              // the folder of kept results (BalanceCache); empty: the default one
+  bool noCache = false;           // neither take results from the cache nor keep any
   std::string out;
 };
 

@@ -173,9 +173,7 @@ bool Gather(std::vector<Shard>& shards, BalanceRun& run, std::string& error) {
             " the run has";
     return false;
   }
-  std::sort(run.players.begin(), run.players.end(), [&](const BalancePlayer& a, const BalancePlayer& b) {
-    return std::tuple(a.content, botIndex(a.bot), a.number) < std::tuple(b.content, botIndex(b.bot), b.number);
-  });
+  BalanceShard::InRunOrder(run);
   return true;
 }
 

@@ -1,6 +1,8 @@
 #include "balance/BalanceShard.h"
 
+#include <algorithm>
 #include <charconv>
+#include <tuple>
 
 #include "balance/BalanceRun.h"
 #include "balance/Sha256.h"
@@ -206,6 +208,14 @@ bool BalanceShard::ReadPlayer(const Json& value, BalancePlayer& out, std::string
     if (!p.AddLine(line, error)) return false;
   out = std::move(p);
   return true;
+}
+
+void BalanceShard::InRunOrder(BalanceRun& run) {
+  const std::vector<std::string>& bots = run.settings.bots;
+  auto botIndex = [&bots](const std::string& bot) { return std::find(bots.begin(), bots.end(), bot) - bots.begin(); };
+  std::stable_sort(run.players.begin(), run.players.end(), [&](const BalancePlayer& a, const BalancePlayer& b) {
+    return std::tuple(a.content, botIndex(a.bot), a.number) < std::tuple(b.content, botIndex(b.bot), b.number);
+  });
 }
 
 std::string BalanceShard::FirstDifference(const Json& a, const Json& b) { return Differ(a, b, ""); }

@@ -62,6 +62,10 @@ class BalanceShard {
   static bool ReadManifest(const nlohmann::ordered_json& value, ShardManifest& out, std::string& error);
   static bool ReadPlayer(const nlohmann::ordered_json& value, BalancePlayer& out, std::string& error);
 
+  // Puts players gathered from pieces (shards, the cache) in the order one run lists them: by
+  // content folder, then bot (in the run's order), then number.
+  static void InRunOrder(BalanceRun& run);
+
   // Where two runs first differ ("settings.seed: 7 and 8"), or empty when they do not.
   static std::string FirstDifference(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b);
 };

@@ -73,15 +73,20 @@ class BalanceCommandTest : public ::testing::Test {
     tmp = fs::temp_directory_path() / ("sundae-balance-test-" + std::to_string(::getpid()));
     fs::remove_all(tmp);
     fs::create_directories(scratch());
-    // The command's scratch folders go here, so the test sees that they are removed.
+    // The command's scratch folders go here, so the test sees that they are removed; its cache
+    // of results too, so that no test takes another's.
     if (const char* before = std::getenv("TMPDIR")) tmpdirBefore = before;
+    if (const char* before = std::getenv("XDG_CACHE_HOME")) cacheBefore = before;
     ::setenv("TMPDIR", scratch().c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (tmp / "cache").c_str(), 1);
   }
   void TearDown() override {
-    if (tmpdirBefore) {
-      ::setenv("TMPDIR", tmpdirBefore->c_str(), 1);
-    } else {
-      ::unsetenv("TMPDIR");
+    for (auto [name, before] : {std::pair{"TMPDIR", &tmpdirBefore}, std::pair{"XDG_CACHE_HOME", &cacheBefore}}) {
+      if (*before) {
+        ::setenv(name, (*before)->c_str(), 1);
+      } else {
+        ::unsetenv(name);
+      }
     }
     fs::remove_all(tmp);
   }
@@ -166,9 +171,29 @@ class BalanceCommandTest : public ::testing::Test {
     return info.si_code == CLD_STOPPED;
   }
 
+  // A copy of the game's content, with the adverts' fill rate set to `fill`.
+  fs::path ContentWithFill(const std::string& name, double fill) {
+    const fs::path content = tmp / name;
+    fs::copy(fs::path(SUNDAE_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+    const fs::path file = content / "settings" / "ads.json";
+    nlohmann::json ads = nlohmann::json::parse(ReadFile(file));
+    ads["localProvider"]["fillRate"] = fill;
+    std::ofstream(file) << ads.dump(2);
+    return content;
+  }
+
   fs::path tmp;
   std::optional<std::string> tmpdirBefore;
+  std::optional<std::string> cacheBefore;
 };
+
+// The players a run played, as its last progress line counts them: "4/4 players".
+std::string PlayersPlayed(const std::string& err) {
+  const size_t done = err.rfind(" players ");
+  if (done == std::string::npos) return "";
+  const size_t start = err.rfind(' ', done - 1);
+  return err.substr(start + 1, done - start - 1);
+}
 
 // The files of a run and of its shards merged, byte for byte.
 void ExpectSameFiles(const fs::path& a, const fs::path& b) {
@@ -559,6 +584,55 @@ TEST_F(BalanceCommandTest, TheMergeTakesOnlyTheShardsOfOneWholeRun) {
   }
   const Outcome r = Balance({"balance", "merge", a1, a0, "--out", out});
   EXPECT_EQ(r.status, 0) << r.err << " (the order of the shards does not matter)";
+}
+
+// A comparison keeps each folder's results; the next one with a folder unchanged (the same
+// program, content and settings) takes them and plays only the other folder, with the files
+// a full run writes.
+TEST_F(BalanceCommandTest, ASecondComparisonPlaysOnlyTheFolderThatChanged) {
+  const fs::path base = ContentWithFill("base", 0.9);
+  const fs::path first = ContentWithFill("first", 0.5);
+  const fs::path second = ContentWithFill("second", 0.6);
+  auto compare = [&](const fs::path& other, const std::string& out, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"--content-dir", base.string(), "--seed",       "4",     "balance",
+                                     "--players",     "2",           "--levels",     "2",     "--bot",
+                                     "skilled",       "--compare",   other.string(), "--out", (tmp / out).string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return Balance(args);
+  };
+  const std::string fromCache = "come from the cache";
+  const Outcome one = compare(first, "one");
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(one.err.find(fromCache), std::string::npos) << one.err;
+  EXPECT_EQ(PlayersPlayed(one.err), "4/4");
+
+  const Outcome two = compare(second, "two");
+  ASSERT_EQ(two.status, 0) << two.err;
+  EXPECT_NE(two.err.find("the players of base " + fromCache), std::string::npos) << two.err;
+  EXPECT_EQ(two.err.find("the players of second " + fromCache), std::string::npos) << two.err;
+  EXPECT_EQ(PlayersPlayed(two.err), "2/2") << "only the changed folder's players play";
+  const Outcome full = compare(second, "full", {"--no-cache"});
+  ASSERT_EQ(full.status, 0) << full.err;
+  EXPECT_EQ(PlayersPlayed(full.err), "4/4");
+  ExpectSameFiles(tmp / "full", tmp / "two");
+
+  // A changed byte in the base folder: its results are played again; the other folder's are kept.
+  std::ofstream(base / "settings" / "ads.json", std::ios::app) << "\n";
+  const Outcome three = compare(second, "three");
+  ASSERT_EQ(three.status, 0) << three.err;
+  EXPECT_EQ(three.err.find("the players of base " + fromCache), std::string::npos) << three.err;
+  EXPECT_NE(three.err.find("the players of second " + fromCache), std::string::npos) << three.err;
+
+  // Damaged entries are never used: the run says so and plays.
+  for (const auto& entry : fs::directory_iterator(tmp / "cache" / "sundae-run" / "balance")) {
+    const std::string text = ReadFile(entry.path());
+    std::ofstream(entry.path()) << text.substr(0, text.size() - 10);
+  }
+  const Outcome four = compare(second, "four");
+  ASSERT_EQ(four.status, 0) << four.err;
+  EXPECT_NE(four.err.find("cannot be used"), std::string::npos) << four.err;
+  EXPECT_EQ(PlayersPlayed(four.err), "4/4");
+  ExpectSameFiles(tmp / "three", tmp / "four");
 }
 
 TEST_F(BalanceCommandTest, WrongArgumentsAreRefused) {

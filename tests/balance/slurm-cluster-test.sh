@@ -13,6 +13,7 @@ for tool in munged slurmctld slurmd sbatch squeue sinfo python3; do
 done
 
 S="$(mktemp -d "${TMPDIR:-/tmp}/sundae-slurm-XXXXXX")"
+export XDG_CACHE_HOME="$S/cache"  # the run on one machine keeps its results here, not in the user's cache
 daemons=()
 finish() {
   local status=$? pid
