@@ -87,6 +87,7 @@ TEST(LocalAdProvider, AnswersComeOnALaterFrameAfterTheLatency) {
 // caps let it, and the gap then counts from that show.
 TEST(LocalAdProvider, ALoadedInterstitialIsNotReadyWhileACapHolds) {
   World world;
+  world.SetDataDir("");  // the caps' bookkeeping in memory only (InterstitialPacingTest has the file)
   LocalAdProvider& ads = *world.Service<OutsideServices>().localAds();
   LocalAdProviderSettings s;
   s.initLatency = 0;
