@@ -170,6 +170,10 @@ void AdsManager::OnInterstitialDisplayFailed(const std::string&, const AdError&,
 
 bool AdsManager::IsRVAdReady() const { return Ads()->IsRewardedReady(m_rvUnitId); }
 
+bool AdsManager::IsRVAdReady(const std::string& placement) const {
+  return IsRVAdReady() && !Ads()->IsRewardedPlacementCapped(placement);
+}
+
 void AdsManager::LoadRewardedAd() { Ads()->LoadRewarded(m_rvUnitId); }
 
 Routine AdsManager::LoadRewardedAdAfter(float seconds) {
@@ -230,7 +234,7 @@ void AdsManager::ShowReviveRewardedAd() {
 }
 
 void AdsManager::ShowRewardedWithPlacement(const std::string& placement) {
-  if (IsRVAdReady()) Ads()->ShowRewarded(m_rvUnitId, placement);
+  if (IsRVAdReady(placement)) Ads()->ShowRewarded(m_rvUnitId, placement);
 }
 
 void AdsManager::SendDesignEvent(float value) {

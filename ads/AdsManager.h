@@ -52,7 +52,11 @@ class AdsManager : public Component {
   void ShowLegendaryUnlockRewardedAd();
   void ShowShopCoinRewardedAd();
   void ShowReviveRewardedAd();
+  // Whether a rewarded video is loaded and ready.
   bool IsRVAdReady() const;
+  // Whether a video is ready to show under `placement`: loaded, and the ad service's caps do
+  // not hold the placement back. A button that offers a video asks this before it shows.
+  bool IsRVAdReady(const std::string& placement) const;
 
   // Read-only views for tests and diagnostics.
   int32_t retryInterAttempt() const { return m_retryInterAttempt; }

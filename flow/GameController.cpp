@@ -212,7 +212,10 @@ void GameController::OnOrderStartBtnClick() {
 
 // ---------------------------------------------------------------- steering
 
-void GameController::Update() { SteerFromTouch(); }
+void GameController::Update() {
+  SteerFromTouch();
+  OfferVideos();
+}
 
 void GameController::SteerFromTouch() {
   const Input& input = world().Service<Input>();

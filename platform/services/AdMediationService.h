@@ -55,6 +55,9 @@ class AdMediationService {
   Event<const std::string&, const AdInfo&> OnRewardedRewardReceived;
   virtual void LoadRewarded(const std::string& unitId) = 0;
   virtual bool IsRewardedReady(const std::string& unitId) const = 0;
+  // Whether the service's frequency caps hold videos back under `placement` now: a loaded
+  // video is not offered there, and a show under it fails. Only asks.
+  virtual bool IsRewardedPlacementCapped(const std::string& /*placement*/) const { return false; }
   virtual void ShowRewarded(const std::string& unitId, const std::string& placement) = 0;
 
   // ---- the screen

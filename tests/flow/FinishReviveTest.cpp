@@ -171,6 +171,32 @@ TEST_F(FinishReviveTest, WithAdvertsTheReviveWaitsForTheVideosReward) {
   EXPECT_TRUE(Controller().judgedWin()) << "the countdown was stopped with the panel";
 }
 
+// The revive button is offered only while a press can revive: with a video ready under the
+// revive's placement, or at once without adverts; it comes as a video loads.
+TEST_F(FinishReviveTest, TheReviveButtonShowsOnlyWhileARevivesCanBeHad) {
+  ReviveOffer({"Vanilla", "Choco"}, {"Vanilla", "PinkVanilla"});
+  Serve();
+  ASSERT_TRUE(Shown("RevivePanel"));
+  EXPECT_FALSE(Shown("RevivePanel/Card/ReviveBtn")) << "no video is ready";
+  EXPECT_TRUE(Shown("RevivePanel/Card/ReviveCancelBtn"));
+  EXPECT_FALSE(Shown("RevivePanel/Card/Title")) << "no \"Revive?\" without a revive";
+  EXPECT_TRUE(Shown("RevivePanel/Card/NoOfferTitle"));
+  fakeAds().rvReady = true;
+  Frames(1);
+  EXPECT_TRUE(Shown("RevivePanel/Card/ReviveBtn")) << "a video has loaded";
+  EXPECT_TRUE(Shown("RevivePanel/Card/Title"));
+  EXPECT_FALSE(Shown("RevivePanel/Card/NoOfferTitle"));
+  fakeAds().cappedPlacements = {"revive_endlevel"};
+  Frames(1);
+  EXPECT_FALSE(Shown("RevivePanel/Card/ReviveBtn")) << "the service holds the placement back";
+  fakeAds().rvReady = false;
+  Progress().SetNoAds(true);
+  Frames(1);
+  EXPECT_TRUE(Shown("RevivePanel/Card/ReviveBtn")) << "without adverts the revive comes at once";
+  ASSERT_TRUE(Press("RevivePanel/Card/ReviveBtn"));
+  EXPECT_FALSE(Shown("RevivePanel"));
+}
+
 TEST_F(FinishReviveTest, AVideoThatRewardsAfterTheCountdownRanOutChangesNothing) {
   ReviveOffer({"Vanilla", "Choco"}, {"Vanilla", "PinkVanilla"});
   fakeAds().rvReady = true;
@@ -250,9 +276,12 @@ TEST_F(FinishReviveOnLocalAdsTest, WithNoVideoToShowTheCountdownRunsOutAndTheLev
   ReviveOffer({"Vanilla", "Choco"}, {"Vanilla", "PinkVanilla"});
   Serve();
   ASSERT_FALSE(Controller().ads()->IsRVAdReady());
-  ASSERT_TRUE(Press("RevivePanel/Card/ReviveBtn"));
+  // No video, no revive to offer: the panel counts down with its refusal only.
+  EXPECT_TRUE(Shown("RevivePanel/Card/ReviveCancelBtn"));
+  EXPECT_FALSE(Shown("RevivePanel/Card/ReviveBtn"));
+  EXPECT_FALSE(Press("RevivePanel/Card/ReviveBtn"));
   EXPECT_EQ(provider.showing(), nullptr);
-  EXPECT_EQ(journal.Count("analytics.design Ads 4"), 1) << "the request is still counted";
+  EXPECT_EQ(journal.Count("analytics.design Ads 4"), 0) << "no video was asked for";
   Seconds(5.0f);
   Frames(1);
   EXPECT_FALSE(Shown("RevivePanel"));
