@@ -185,7 +185,8 @@ class GameController : public Component {
   Routine RunGirlAnim(bool gameResult, DataList currectOrderIndexed);
   int32_t CalculateEarnedCoins(const DataList& currectOrderIndexed) const;
   // Judges the stack as it is now and starts the customer's reaction; a loss is first offered
-  // a revive when `offerReviveOnLoss` (at the finish, not after the revive's answer).
+  // a revive when `offerReviveOnLoss` (at the finish, not after the revive's answer) and the
+  // revive would win it.
   void JudgeAndReact(bool offerReviveOnLoss);
   // Reached through the timed call "OnRemoveItemsCompleted", half a second after a revive.
   void OnRemoveItemsCompleted();

@@ -15,6 +15,7 @@
 #include "flow/Customer.h"
 #include "flow/GameController.h"
 #include "flow/LevelResult.h"
+#include "flow/ReviveRepair.h"
 #include "flow/ServedStack.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -158,7 +159,8 @@ void GameController::JudgeAndReact(bool offerReviveOnLoss) {
   howManyOtherOrderInPlayer = IsOtherOrderInPlayer();
   DataList complete = WhichOrderIsComplete();
   const bool won = LevelResult::IsWin(complete, serveable, howManyOtherOrderInPlayer);
-  if (!won && offerReviveOnLoss) {
+  // The revive is offered only where it turns the loss into a win.
+  if (!won && offerReviveOnLoss && ReviveRepair::Wins(*m_currentOrder, CarriedPieces())) {
     m_reviveOffered = true;
     m_ui->ShowRevivePanel(true);
     OfferVideos();

@@ -15,7 +15,7 @@ using Strings = std::vector<std::string>;
 class FinishReviveTest : public StackFlowTest {
  protected:
   // Plays a level to the revive offer: order and stack as given.
-  void ReviveOffer(std::initializer_list<const char*> order, std::initializer_list<const char*> stack) {
+  void ReviveOffer(const std::vector<const char*>& order, const std::vector<const char*>& stack) {
     StartLevel(order);
     Collect(stack);
   }
@@ -69,8 +69,8 @@ TEST_F(FinishReviveTest, TheLoseButtonReplaysTheSameOrderCustomerClothAndTrack) 
   const int customer = Manager().CustomerIndex();
   const int cloth = Manager().CustomerCloth();
   const std::vector<std::string> chunks = Manager().LevelChunksIndexes();
-  Serve();
-  ASSERT_TRUE(Press("RevivePanel/Card/ReviveCancelBtn"));
+  FinishAndJudge();  // nothing a revive could save: the loss comes at once
+  ASSERT_TRUE(Controller().judged());
   Seconds(3.0f);
   ASSERT_TRUE(Shown("LosePanel"));
   const int saves = Saves();
@@ -89,17 +89,59 @@ TEST_F(FinishReviveTest, TheLoseButtonReplaysTheSameOrderCustomerClothAndTrack) 
   EXPECT_EQ(Progress().Coins(), 120) << "0 coins were earned, and kept";
 }
 
-TEST_F(FinishReviveTest, AnEmptyStackIsLostWithNoCoinsEvenAfterARevive) {
-  StartLevel({"Vanilla", "Choco"});
-  Progress().SetNoAds(true);
-  Serve();
-  ASSERT_TRUE(Press("RevivePanel/Card/ReviveBtn"));
-  Seconds(0.6f);
-  ASSERT_TRUE(Controller().judged());
-  EXPECT_FALSE(Controller().judgedWin());
-  Seconds(0.5f);
-  EXPECT_EQ(Controller().earnedCoins(), 0);
-  EXPECT_EQ(Progress().Coins(), 120);
+// The revive is offered only where removing the wrong pieces (and putting right a wrong powder,
+// sauce or topping) wins the level, and then it does; with or without adverts, a stack no
+// revive can save is lost at once, with what it earned.
+TEST_F(FinishReviveTest, TheReviveIsOfferedOnlyWhereItWinsTheLevel) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> order;
+    std::vector<const char*> stack;
+    const char* powderOnFirst;  // dressings of the first piece
+    const char* sauceOnFirst;
+    bool offered;
+    int coins;  // earned by the stack as served
+  };
+  const Case cases[] = {
+      {"an empty stack", {"Vanilla", "Choco"}, {}, nullptr, nullptr, false, 0},
+      {"nothing the order asks for", {"Vanilla", "Choco"}, {"PinkVanilla"}, nullptr, nullptr, false, 0},
+      {"a bad item and nothing ordered", {"Vanilla", "Choco"}, {"Poop", "PinkVanilla"}, nullptr, nullptr, false, 0},
+      {"an ordered scoop beside a wrong one", {"Vanilla", "Choco"}, {"Vanilla", "PinkVanilla"}, nullptr, nullptr,
+       true, 5},
+      {"an ordered scoop under a bad item", {"Vanilla", "Choco"}, {"Vanilla", "Poop"}, nullptr, nullptr, true, 0},
+      {"an ordered scoop with a wrong powder", {"Vanilla", "Rainbow"}, {"Vanilla"}, "PinkDust", nullptr, true, 5},
+      // The revive puts right one record of a piece: the wrong sauce under the powder stays.
+      {"a wrong powder and a wrong sauce on one piece", {"Vanilla"}, {"Vanilla"}, "PinkDust", "Caramel", false, 0},
+  };
+  for (bool noAds : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (noAds ? ", without adverts" : ", with adverts"));
+      ReviveOffer(c.order, c.stack);
+      if (c.powderOnFirst) Dress(0, nullptr, c.powderOnFirst, nullptr);
+      if (c.sauceOnFirst) Dress(0, c.sauceOnFirst, nullptr, nullptr);
+      Progress().SetNoAds(noAds);
+      const int coins = Progress().Coins();
+      FinishAndJudge();
+      EXPECT_EQ(Shown("RevivePanel"), c.offered);
+      EXPECT_EQ(Controller().judged(), !c.offered);
+      if (c.offered && noAds) {
+        // An offered revive wins.
+        ASSERT_TRUE(Press("RevivePanel/Card/ReviveBtn"));
+        Seconds(0.6f);
+        ASSERT_TRUE(Controller().judged());
+        EXPECT_TRUE(Controller().judgedWin());
+        continue;
+      }
+      if (c.offered) {
+        ASSERT_TRUE(Press("RevivePanel/Card/ReviveCancelBtn"));
+      }
+      Seconds(0.5f);
+      ASSERT_TRUE(Controller().judged());
+      EXPECT_FALSE(Controller().judgedWin());
+      EXPECT_EQ(Progress().Coins(), coins + c.coins) << "what the stack earned is paid";
+      Seconds(3.0f);
+      EXPECT_TRUE(Shown("LosePanel"));
+    }
 }
 
 TEST_F(FinishReviveTest, AReviveRemovesWrongScoopsAndReplacesAWrongPowderWithTheOrders) {
