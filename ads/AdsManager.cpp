@@ -150,6 +150,8 @@ void AdsManager::ShowIntertial() {
   if (ads.IsInterstitialReady(m_interstitalUnitId)) ads.ShowInterstitial(m_interstitalUnitId);
 }
 
+void AdsManager::SetPlayerLevel(int32_t level) { Ads()->SetPlayerLevel(level); }
+
 void AdsManager::LoadInterstitial() { Ads()->LoadInterstitial(m_interstitalUnitId); }
 
 void AdsManager::OnInterstitialLoaded(const std::string&, const AdInfo&) { m_retryInterAttempt = 0; }

@@ -46,6 +46,8 @@ class AdsManager : public Component {
   void ShowBanner(bool status);
   // Shows the interstitial if one is loaded and ready; otherwise does nothing.
   void ShowIntertial();
+  // Tells the ad service the player's level, which its frequency caps may go by.
+  void SetPlayerLevel(int32_t level);
   // Design event "Ads" 1 now; after `delay` seconds the double-coins video, if one is ready.
   void ShowDoubleCoinRewardedAd(float delay);
   // Design events "Ads" 2, 3 and 4, then the video with that placement, if one is ready.

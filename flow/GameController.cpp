@@ -122,7 +122,9 @@ void GameController::OnLoadDataCompleted() {
   m_ui->ShowCoins(progress.Coins());
   m_ui->ShowLevel(progress.Level());
 
-  // 8. An interstitial after a finished or replayed level.
+  // 8. An interstitial after a finished or replayed level. The ad service hears the level
+  // first: its caps keep a new player's first levels free of interstitials.
+  m_ads->SetPlayerLevel(progress.Level());
   if (!progress.NoAds() && m_dataManager->LevelFinishedCount() >= 1) {
     m_dataManager->SetLevelFinishedCount(0);
     m_ads->ShowIntertial();

@@ -65,6 +65,7 @@ bool AdPacing::AllowsInterstitial(double runSeconds) {
   Save(runSeconds);
   if (opportunities_ <= settings_.noneBeforeOpportunities) return false;
   if (life < settings_.noneBeforeSeconds) return false;
+  if (playerLevel_ < settings_.fromPlayerLevel) return false;
   return Since(lastInterstitialLife_, life, settings_.minGapSeconds) &&
          Since(lastFullScreenLife_, life, settings_.fullScreenMinGapSeconds);
 }

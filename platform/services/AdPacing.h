@@ -1,9 +1,11 @@
 #pragma once
 // Frequency capping of full-screen adverts, as real ad mediation does on its side.
 //
-// Interstitials: none until the player has played a while and finished a few levels, and a
-// minimum gap between two. The game asks once per finished level whether an interstitial is
-// ready (the ask is the opportunity); the pacing answers no while a cap holds.
+// Interstitials: none until the player has played a while, finished a few levels and reached a
+// level (the game reports the player's level as each level starts; a player who replays the
+// same early level again and again is still a new player), and a minimum gap between two. The
+// game asks once per finished level whether an interstitial is ready (the ask is the
+// opportunity); the pacing answers no while a cap holds.
 //
 // Rewarded videos: a placement named in the settings has a minimum gap from one of its videos
 // to the next; a placement not named is never held back (the revive: a player's second chance
@@ -25,6 +27,7 @@ struct AdPacingSettings {
   float minGapSeconds = 0;                             // interstitials: play time from one to the next
   float noneBeforeSeconds = 0;                         // interstitials: play time of the player's life before the first
   int noneBeforeOpportunities = 0;                     // interstitials: asks (finished levels) before the first
+  int fromPlayerLevel = 0;                             // interstitials: none while the player's level is below
   std::map<std::string, float> rewardedMinGapSeconds;  // placement: play time from one video to the next
   float fullScreenMinGapSeconds = 0;  // from any full-screen advert to the next interstitial or paced video
 };
@@ -46,6 +49,8 @@ class AdPacing {
   // A full-screen advert was shown at `runSeconds`.
   void InterstitialShown(double runSeconds);
   void RewardedShown(const std::string& placement, double runSeconds);
+  // The player's level, as the game last reported it (0 until it does).
+  void SetPlayerLevel(int level) { playerLevel_ = level; }
 
   double LifeSeconds(double runSeconds) const { return lifeBefore_ + runSeconds; }
   int opportunities() const { return opportunities_; }
@@ -60,6 +65,7 @@ class AdPacing {
   std::string path_;
   double lifeBefore_ = 0;  // play time of earlier runs
   int opportunities_ = 0;
+  int playerLevel_ = 0;
   double lastInterstitialLife_ = kNever;
   double lastFullScreenLife_ = kNever;
   std::map<std::string, double> lastRewardedLife_;  // by placement

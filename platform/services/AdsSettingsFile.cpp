@@ -93,10 +93,11 @@ std::string ParseLocalProvider(const Json& block, LocalAdProviderSettings& out) 
       if (std::string error = ParseRewardedGaps(*it, path, out.rewardedMinGap); !error.empty()) return error;
       continue;
     }
-    if (it.key() == "interstitialNoneBeforeLevels") {
+    if (it.key() == "interstitialNoneBeforeLevels" || it.key() == "interstitialFromLevel") {
       if (!it->is_number_unsigned() || it->get<uint64_t>() > 1000)
         return SettingError(path, "must be a whole number from 0 to 1000");
-      out.interstitialNoneBeforeLevels = static_cast<int>(it->get<uint64_t>());
+      const int v = static_cast<int>(it->get<uint64_t>());
+      (it.key() == "interstitialFromLevel" ? out.interstitialFromLevel : out.interstitialNoneBeforeLevels) = v;
       continue;
     }
     if (it.key() == "seed") {

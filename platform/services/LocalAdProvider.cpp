@@ -19,6 +19,7 @@ void LocalAdProvider::Configure(const LocalAdProviderSettings& settings) {
   pacing.minGapSeconds = settings.interstitialMinGap;
   pacing.noneBeforeSeconds = settings.interstitialNoneBefore;
   pacing.noneBeforeOpportunities = settings.interstitialNoneBeforeLevels;
+  pacing.fromPlayerLevel = settings.interstitialFromLevel;
   pacing.rewardedMinGapSeconds = settings.rewardedMinGap;
   pacing.fullScreenMinGapSeconds = settings.fullScreenMinGap;
   pacing_.Configure(pacing);
@@ -83,6 +84,8 @@ bool LocalAdProvider::IsInterstitialReady(const std::string& unitId) const {
   if (it == interstitials_.end() || !it->second.ready) return false;
   return Pacing().AllowsInterstitial(world_.unscaledTime());
 }
+
+void LocalAdProvider::SetPlayerLevel(int level) { Pacing().SetPlayerLevel(level); }
 
 bool LocalAdProvider::IsRewardedReady(const std::string& unitId) const {
   auto it = rewarded_.find(unitId);

@@ -58,6 +58,7 @@ class LocalAdProvider : public AdMediationService {
   void LoadRewarded(const std::string& unitId) override;
   bool IsRewardedReady(const std::string& unitId) const override;
   bool IsRewardedPlacementCapped(const std::string& placement) const override;
+  void SetPlayerLevel(int level) override;
   void ShowRewarded(const std::string& unitId, const std::string& placement) override;
   bool IsFullScreenAdShowing() const override { return showing_.has_value(); }
 

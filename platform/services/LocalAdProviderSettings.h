@@ -18,6 +18,7 @@ struct LocalAdProviderSettings {
   float interstitialMinGap = 0.0f;              // seconds of play from one interstitial to the next
   float interstitialNoneBefore = 0.0f;          // seconds of a player's play before the first
   int interstitialNoneBeforeLevels = 0;         // finished levels (the game's asks) before the first
+  int interstitialFromLevel = 0;                // the player's level (as the game reports it) of the first
   std::map<std::string, float> rewardedMinGap;  // placement: seconds of play from one video to the next
   float fullScreenMinGap = 0.0f;  // seconds from any full-screen advert to the next interstitial or paced video
 

@@ -61,6 +61,7 @@ class FakeAdService : public AdMediationService {
   }
   bool IsInterstitialReady(const std::string&) const override { return interReady; }
   void ShowInterstitial(const std::string& unitId) override { j_.Add("ads.inter.show " + unitId); }
+  void SetPlayerLevel(int level) override { j_.Add("ads.level " + std::to_string(level)); }
   void LoadRewarded(const std::string& unitId) override {
     j_.Add("ads.rv.load " + unitId + (OnRewardedRewardReceived.HasHandlers() ? " (callbacks subscribed)" : ""));
   }

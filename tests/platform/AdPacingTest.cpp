@@ -40,6 +40,26 @@ TEST(AdPacingTest, CapsTheFirstMinutesAndLevelsAndTheGap) {
   EXPECT_TRUE(free.AllowsInterstitial(0)) << "no settings, no caps";
 }
 
+// A player who replays an early level again and again is still a new player: however many
+// asks and minutes, none before the level the settings name, as the game last reported it.
+TEST(AdPacingTest, NoInterstitialBeforeTheFirstLevelTheSettingsName) {
+  AdPacing pacing;
+  AdPacingSettings s = Interstitials(60, 180, 0);
+  s.fromPlayerLevel = 4;
+  pacing.Configure(s);
+  struct Ask {
+    int level;  // as reported before the ask; 0: never reported
+    double at;
+    bool allowed;
+  };
+  for (const Ask ask : {Ask{0, 200, false}, Ask{2, 210, false}, Ask{2, 220, false}, Ask{3, 400, false},
+                        Ask{4, 410, true}, Ask{4, 430, false}, Ask{5, 470, true}}) {
+    if (ask.level) pacing.SetPlayerLevel(ask.level);
+    EXPECT_EQ(pacing.AllowsInterstitial(ask.at), ask.allowed) << "level " << ask.level << " at " << ask.at;
+    if (ask.allowed) pacing.InterstitialShown(ask.at);
+  }
+}
+
 // A paced placement waits for its own gap and for the shared one; a placement not named in the
 // settings (the revive) is never held back, but its video starts the shared gap too.
 TEST(AdPacingTest, RewardedPlacementsKeepTheirGapsAndTheSharedOne) {
