@@ -106,8 +106,7 @@ TEST_F(FinishReviveTest, TheReviveIsOfferedOnlyWhereItWinsTheLevel) {
       {"an empty stack", {"Vanilla", "Choco"}, {}, nullptr, nullptr, false, 0},
       {"nothing the order asks for", {"Vanilla", "Choco"}, {"PinkVanilla"}, nullptr, nullptr, false, 0},
       {"a bad item and nothing ordered", {"Vanilla", "Choco"}, {"Poop", "PinkVanilla"}, nullptr, nullptr, false, 0},
-      {"an ordered scoop beside a wrong one", {"Vanilla", "Choco"}, {"Vanilla", "PinkVanilla"}, nullptr, nullptr,
-       true, 5},
+      {"an ordered and a wrong scoop", {"Vanilla", "Choco"}, {"Vanilla", "PinkVanilla"}, nullptr, nullptr, true, 5},
       {"an ordered scoop under a bad item", {"Vanilla", "Choco"}, {"Vanilla", "Poop"}, nullptr, nullptr, true, 0},
       {"an ordered scoop with a wrong powder", {"Vanilla", "Rainbow"}, {"Vanilla"}, "PinkDust", nullptr, true, 5},
       // The revive puts right one record of a piece: the wrong sauce under the powder stays.
