@@ -5,7 +5,6 @@
 #include <tuple>
 
 #include "balance/BalanceRun.h"
-#include "balance/Sha256.h"
 
 namespace sundae {
 
@@ -126,29 +125,20 @@ bool BalanceShard::FromRun(const Json& value, BalanceRun& run, std::string& erro
   });
 }
 
-std::string BalanceShard::PlayersText(const BalanceRun& run) {
-  std::string text;
-  for (const BalancePlayer& p : run.players) {
-    Json lines = Json::array();
-    for (const BalanceLevelRow& row : p.rows) {
-      lines.push_back(row.line);
-      if (row.shop) lines.push_back(row.shop->line);
-    }
-    Json line;
-    line["content"] = p.content;
-    line["bot"] = p.bot;
-    line["number"] = p.number;
-    line["seed"] = p.seed;
-    line["finished"] = p.finished;
-    line["error"] = p.error;
-    line["lines"] = std::move(lines);
-    text += Dump(line) + "\n";
-  }
-  return text;
+std::string BalanceShard::PlayerLine(const BalancePlayer& p, Json lines) {
+  Json line;
+  line["content"] = p.content;
+  line["bot"] = p.bot;
+  line["number"] = p.number;
+  line["seed"] = p.seed;
+  line["finished"] = p.finished;
+  line["error"] = p.error;
+  line["lines"] = lines.is_null() ? Json::array() : std::move(lines);
+  return Dump(line);
 }
 
-std::string BalanceShard::ManifestText(const BalanceRun& run, const ShardNumber& number,
-                                       const std::string& playersText) {
+std::string BalanceShard::ManifestText(const BalanceRun& run, const ShardNumber& number, size_t players,
+                                       const std::string& playersDigest) {
   Json manifest;
   manifest["format"] = kFormat;
   manifest["version"] = kVersion;
@@ -158,7 +148,7 @@ std::string BalanceShard::ManifestText(const BalanceRun& run, const ShardNumber&
                        {"first_player", number.FirstPlayer(run.settings.players)},
                        {"last_player", number.LastPlayer(run.settings.players)}};
   manifest["complete"] = !run.interrupted;
-  manifest["players"] = {{"file", kPlayersName}, {"count", run.players.size()}, {"sha256", Sha256::Of(playersText)}};
+  manifest["players"] = {{"file", kPlayersName}, {"count", players}, {"sha256", playersDigest}};
   return manifest.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
@@ -193,7 +183,7 @@ bool BalanceShard::ReadManifest(const Json& value, ShardManifest& out, std::stri
 
 bool BalanceShard::ReadPlayer(const Json& value, BalancePlayer& out, std::string& error) {
   BalancePlayer p;
-  std::vector<std::string> lines;
+  const Json* lines = nullptr;
   if (!Reading("a shard's player", error, [&] {
         p.content = value.at("content").get<int>();
         p.bot = value.at("bot").get<std::string>();
@@ -201,12 +191,12 @@ bool BalanceShard::ReadPlayer(const Json& value, BalancePlayer& out, std::string
         p.seed = value.at("seed").get<uint64_t>();
         p.finished = value.at("finished").get<bool>();
         p.error = value.at("error").get<std::string>();
-        for (const Json& line : value.at("lines")) lines.push_back(Dump(line));
+        lines = &value.at("lines");
       }))
     return false;
   // The lines go through the reader a worker's lines go through, so they make the same rows.
-  for (const std::string& line : lines)
-    if (!p.AddLine(line, error)) return false;
+  for (const Json& line : *lines)
+    if (!p.AddParsed(line, error)) return false;
   out = std::move(p);
   return true;
 }

@@ -55,8 +55,11 @@ class BalanceShard {
   // is not one.
   static bool FromRun(const nlohmann::ordered_json& value, BalanceRun& run, std::string& error);
 
-  static std::string PlayersText(const BalanceRun& run);
-  static std::string ManifestText(const BalanceRun& run, const ShardNumber& number, const std::string& playersText);
+  // A player's line of players.jsonl (without the line break), with `lines`, the autoplay lines
+  // it printed as read (each level's followed by its shop visit's).
+  static std::string PlayerLine(const BalancePlayer& player, nlohmann::ordered_json lines);
+  static std::string ManifestText(const BalanceRun& run, const ShardNumber& number, size_t players,
+                                  const std::string& playersDigest);
 
   // False, with `error` naming the fault, for a value that is not a manifest or a player line.
   static bool ReadManifest(const nlohmann::ordered_json& value, ShardManifest& out, std::string& error);

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/AtomicFile.h"
+
 namespace sundae {
 
 namespace {
@@ -18,20 +20,6 @@ constexpr std::string_view kTemporaryPart = ".tmp-";
 constexpr size_t kUniqueLength = 6;  // the letters and digits mkstemp puts for "XXXXXX"
 
 std::string Reason() { return std::strerror(errno); }
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Makes a finished rename survive a power cut; a failure here does not undo the save.
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 }  // namespace
 
@@ -52,33 +40,14 @@ SafeFile::ReadResult SafeFile::ReadAll(const std::string& path, std::string& byt
 }
 
 bool SafeFile::WriteAtomically(const std::string& path, std::string_view bytes, std::string& error) {
-  std::string temp = path + std::string(kTemporaryPart) + std::string(kUniqueLength, 'X');
-  FileHandle file = FileHandle::CreateUnique(temp);
-  if (!file.ok()) {
-    error = "cannot create a temporary file in " + FolderOf(path) + " (" + file.error() + ")";
-    return false;
-  }
-  ::fchmod(file.fd(), 0644);
-  const char* step = nullptr;
-  if (!file.WriteAll(bytes))
-    step = "cannot write";
-  else if (!file.Sync())
-    step = "cannot flush";
-  else if (!file.Close())
-    step = "cannot close";
-  if (step) {
-    error = std::string(step) + " " + temp + " (" + file.error() + ")";
-    file.Close();
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    error = "cannot replace " + path + " (" + Reason() + ")";
-    ::unlink(temp.c_str());
-    return false;
-  }
-  SyncFolder(FolderOf(path));
-  return true;
+  AtomicFile file;
+  if (!file.Open(path, error)) return false;
+  file.Write(bytes);
+  return file.Commit(error);
+}
+
+std::string SafeFile::TemporaryPattern(const std::string& path) {
+  return path + std::string(kTemporaryPart) + std::string(kUniqueLength, 'X');
 }
 
 std::string SafeFile::KeepAside(const std::string& path, std::string& error) {

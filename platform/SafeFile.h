@@ -23,6 +23,8 @@ class SafeFile {
   // digits), flushes it to the disk and renames it over `path`. On failure the old file is
   // untouched, the temporary file is removed and `error` says why.
   static bool WriteAtomically(const std::string& path, std::string_view bytes, std::string& error);
+  // The temporary file's name for `path`, with "XXXXXX" for its unique part (AtomicFile).
+  static std::string TemporaryPattern(const std::string& path);
 
   // Renames `path` to a free name beside it ("<path>.damaged", then "<path>.damaged-2", ...).
   // Returns the new path, or empty (with the reason in `error`) when it could not be moved.

@@ -486,15 +486,17 @@ TEST_F(BalanceCommandTest, TheFilesAreWrittenWithoutFollowingLinks) {
 
 // A shard stopped half-way (killed as a scheduler kills a job, or asked to stop) leaves no
 // finished shard: the merge names it and writes nothing; run again, it lets the merge make
-// one machine's files.
+// one machine's files, byte for byte. Both write them from the players' lines kept on disk, in
+// the run's order: the single run's players end in any order (three at a time), and each
+// shard's file holds a block of players of each bot.
 TEST_F(BalanceCommandTest, AShardStoppedHalfWayIsNamedByTheMergeUntilItIsRunAgain) {
-  const std::vector<std::string> run = {"--seed", "3",     "balance", "--players",    "6", "--levels",
-                                        "2",      "--bot", "skilled", "--shop-every", "1"};
+  const std::vector<std::string> run = {"--seed", "3",     "balance",        "--players",    "6", "--levels",
+                                        "2",      "--bot", "skilled,novice", "--shop-every", "1"};
   auto with = [&run](std::vector<std::string> more) {
     more.insert(more.begin(), run.begin(), run.end());
     return more;
   };
-  ASSERT_EQ(Balance(with({"--out", (tmp / "single").string()})).status, 0);
+  ASSERT_EQ(Balance(with({"--jobs", "3", "--out", (tmp / "single").string()})).status, 0);
   auto shardDir = [this](int k) { return (tmp / ("shard-" + std::to_string(k))).string(); };
   const std::vector<std::string> merge = {
       "balance", "merge", shardDir(0), shardDir(1), shardDir(2), "--out", (tmp / "merged").string()};
@@ -506,7 +508,7 @@ TEST_F(BalanceCommandTest, AShardStoppedHalfWayIsNamedByTheMergeUntilItIsRunAgai
   } stops[] = {{SIGKILL, "did not finish"}, {SIGTERM, "was stopped before every player was done"}};
   for (const auto& stop : stops) {
     SCOPED_TRACE(stop.signal);
-    // Shard 1 plays players 3 and 4, one at a time: stopped once the second has begun.
+    // Shard 1 plays players 3 and 4 of each bot, one at a time: stopped once the second has begun.
     SpawnRequest request = Request(with({"--shard", "1/3", "--jobs", "1", "--out", shardDir(1)}));
     Spawned spawned;
     std::string error;
@@ -540,6 +542,15 @@ TEST_F(BalanceCommandTest, AShardStoppedHalfWayIsNamedByTheMergeUntilItIsRunAgai
   const Outcome merged = Balance(merge);
   ASSERT_EQ(merged.status, 0) << merged.err;
   ExpectSameFiles(tmp / "single", tmp / "merged");
+  // In the run's order: bot by bot, player by player, level by level.
+  const auto rows = ReadCsv(tmp / "merged" / "levels.csv");
+  ASSERT_EQ(rows.size(), 24u) << "6 players of 2 bots, 2 levels each";
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows[i].at("bot"), i < 12 ? "skilled" : "novice");
+    EXPECT_EQ(rows[i].at("player"), std::to_string(i % 12 / 2 + 1));
+    EXPECT_EQ(rows[i].at("attempt"), std::to_string(i % 2 + 1));
+  }
   EXPECT_NE(merged.err.find("Wins without the revive"), std::string::npos) << "the key figures, as a run prints them";
   EXPECT_EQ(WorkersLeft(), 0);
 }
