@@ -119,7 +119,8 @@ bool BalanceCache::Take(const BalanceRun& run, int content, BalanceLineFiles& li
 bool BalanceCache::Keep(const BalanceRun& run, PlayerLines& lines, int content, std::string& error) const {
   // The entry's size, known before it is written: each player's line as the run keeps it, with
   // the content folder's index (one digit, 0 or 1) made 0.
-  uintmax_t size = KeyText(run, content).size() + 1;
+  const std::string keyText = KeyText(run, content);
+  uintmax_t size = keyText.size() + 1;
   for (const BalancePlayer& p : run.players) {
     if (p.content != content) continue;
     if (!p.finished || !p.error.empty()) {
@@ -138,7 +139,6 @@ bool BalanceCache::Keep(const BalanceRun& run, PlayerLines& lines, int content, 
     error = "they take " + std::to_string(size >> 20) + " MiB, more than the cache holds";
     return false;
   }
-  const std::string keyText = KeyText(run, content);
   AtomicFile entry;
   if (!entry.Open(PathOf(Sha256::Of(keyText)), error)) return false;
   entry.Write(keyText + "\n");

@@ -263,6 +263,7 @@ bool PlayAll(BalanceRun& run, const std::vector<WorkerTask>& tasks, int jobs, Po
   // The lines of the players playing now, as read; kept once each player ends.
   std::vector<nlohmann::ordered_json> read(tasks.size());
   auto keep = [&](size_t t) {
+    run.players[t].Compact();
     if (error.empty() &&
         !lines.Spool(run.players[t], BalanceShard::PlayerLine(run.players[t], std::move(read[t])), error))
       stop.Request();

@@ -146,4 +146,11 @@ bool BalancePlayer::AddParsed(const Json& line, std::string& error) {
   return false;
 }
 
+void BalancePlayer::Compact() {
+  rows.shrink_to_fit();
+  adverts.shrink_to_fit();
+  interstitialsAt.shrink_to_fit();
+  unlocked.shrink_to_fit();
+}
+
 }  // namespace sundae

@@ -81,6 +81,8 @@ struct BalancePlayer {
   bool AddLine(const std::string& text, std::string& error, nlohmann::ordered_json* read = nullptr);
   // The same for a line parsed already.
   bool AddParsed(const nlohmann::ordered_json& line, std::string& error);
+  // Gives back the room the rows and pools grew beyond what they hold, once every line is read.
+  void Compact();
 
   template <class F>
   void ForEachRow(F&& visit) const {

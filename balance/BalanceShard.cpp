@@ -197,6 +197,7 @@ bool BalanceShard::ReadPlayer(const Json& value, BalancePlayer& out, std::string
   // The lines go through the reader a worker's lines go through, so they make the same rows.
   for (const Json& line : *lines)
     if (!p.AddParsed(line, error)) return false;
+  p.Compact();
   out = std::move(p);
   return true;
 }
