@@ -25,7 +25,8 @@ void AddPlayOptions(CLI::App& app, WindowOptions& options) {
 }
 
 int RunPlay(const AppOptions& app, const WindowOptions& options) {
-  // Ctrl-C and SIGTERM end the game as closing it does, in the window and headless alike.
+  // Ctrl-C, SIGTERM, SIGHUP and SIGQUIT end the game as closing it does, in the window and
+  // headless alike.
   StopSignals::Install();
 #if SUNDAE_HAS_WINDOW
   // A screenshot run also works on SDL's off-screen driver, which needs no display at all.

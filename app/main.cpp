@@ -12,14 +12,37 @@
 #include "setup/AppOptions.h"
 #include "window/WindowOptions.h"
 
+namespace {
+
+// An empty --data-dir would quietly stand for the default folder, the player's own.
+const CLI::Validator kNamesAFolder(
+    [](const std::string& path) {
+      return path.empty() ? std::string("an empty path names no folder; leave --data-dir out for the default one")
+                          : std::string();
+    },
+    "PATH");
+
+// Digits only: the conversion would turn -1 into 2^64 - 1 without a word.
+const CLI::Validator kWholeSeed(
+    [](const std::string& text) {
+      const bool digits =
+          !text.empty() && text.size() <= 20 && text.find_first_not_of("0123456789") == std::string::npos;
+      const bool fits = digits && (text.size() < 20 || text <= "18446744073709551615");
+      return fits ? std::string() : "expected a whole number from 0 to 18446744073709551615, got " + text;
+    },
+    "SEED");
+
+}  // namespace
+
 int main(int argc, char** argv) try {
   using namespace sundae;
   CLI::App app{"Sundae Run: stack ice cream on the run and serve the order", "sundae"};
   AppOptions options;
   options.contentDir = SUNDAE_CONTENT_DIR;
-  app.add_option("--data-dir", options.dataDir, "persistent data folder (default: $XDG_DATA_HOME/sundae-run)");
+  app.add_option("--data-dir", options.dataDir, "persistent data folder (default: $XDG_DATA_HOME/sundae-run)")
+      ->check(kNamesAFolder);
   app.add_option("--content-dir", options.contentDir, "content folder")->capture_default_str();
-  app.add_option("--seed", options.seed, "random seed of the run");
+  app.add_option("--seed", options.seed, "random seed of the run")->check(kWholeSeed);
   WindowOptions window;
   AddPlayOptions(app, window);
   // Global options may also follow a subcommand.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -51,11 +52,22 @@ SafeFile::ReadResult SafeFile::ReadAll(const std::string& path, std::string& byt
   return ReadResult::Read;
 }
 
-bool SafeFile::WriteAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+bool SafeFile::WriteAtomically(const std::string& path, std::string_view bytes, std::string& error,
+                               int* systemError) {
+  int ignored = 0;
+  int& failure = systemError ? *systemError : ignored;
+  failure = 0;
+  // The rename would replace whatever is there, a link or a device node too: only a file.
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = FileHandle::WhyNotRegular(st.st_mode) + "; only a regular file is written over";
+    return false;
+  }
   std::string temp = path + std::string(kTemporaryPart) + std::string(kUniqueLength, 'X');
   FileHandle file = FileHandle::CreateUnique(temp);
   if (!file.ok()) {
     error = "cannot create a temporary file in " + FolderOf(path) + " (" + file.error() + ")";
+    failure = file.systemError();
     return false;
   }
   ::fchmod(file.fd(), 0644);
@@ -68,12 +80,14 @@ bool SafeFile::WriteAtomically(const std::string& path, std::string_view bytes, 
     step = "cannot close";
   if (step) {
     error = std::string(step) + " " + temp + " (" + file.error() + ")";
+    failure = file.systemError();
     file.Close();
     ::unlink(temp.c_str());
     return false;
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
-    error = "cannot replace " + path + " (" + Reason() + ")";
+    failure = errno;
+    error = "cannot replace " + path + " (" + std::strerror(failure) + ")";
     ::unlink(temp.c_str());
     return false;
   }
@@ -104,21 +118,24 @@ std::string SafeFile::KeepAside(const std::string& path, std::string& error) {
   return {};
 }
 
-bool SafeFile::IsTemporaryName(std::string_view name) {
-  if (name.size() <= kTemporaryPart.size() + kUniqueLength) return false;  // a file's name comes first
-  const std::string_view tail = name.substr(name.size() - kTemporaryPart.size() - kUniqueLength);
-  if (tail.substr(0, kTemporaryPart.size()) != kTemporaryPart) return false;
-  for (const char c : tail.substr(kTemporaryPart.size()))
+bool SafeFile::IsTemporaryNameOf(std::string_view name, std::string_view file) {
+  if (file.empty() || name.size() != file.size() + kTemporaryPart.size() + kUniqueLength) return false;
+  if (name.substr(0, file.size()) != file || name.substr(file.size(), kTemporaryPart.size()) != kTemporaryPart)
+    return false;
+  for (const char c : name.substr(file.size() + kTemporaryPart.size()))
     if (!std::isalnum(static_cast<unsigned char>(c))) return false;
   return true;
 }
 
-std::vector<std::string> SafeFile::RemoveLeftTemporaries(const std::string& folder) {
+std::vector<std::string> SafeFile::RemoveLeftTemporaries(const std::string& folder,
+                                                         const std::vector<std::string>& files) {
   std::vector<std::string> removed;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
   if (!dir) return removed;
   while (const dirent* entry = ::readdir(dir.get())) {
-    if (!IsTemporaryName(entry->d_name)) continue;
+    const std::string_view name = entry->d_name;
+    if (std::none_of(files.begin(), files.end(), [&](const std::string& f) { return IsTemporaryNameOf(name, f); }))
+      continue;
     const std::string path = folder + "/" + entry->d_name;
     struct stat st;
     // Only a regular file of that name is one of ours; a link is not followed, a folder stays.

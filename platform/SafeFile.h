@@ -20,9 +20,13 @@ class SafeFile {
                             FileHandle::Links links = FileHandle::Links::Follow);
 
   // Writes `bytes` to a temporary file in the same folder ("<path>.tmp-" and six letters or
-  // digits), flushes it to the disk and renames it over `path`. On failure the old file is
-  // untouched, the temporary file is removed and `error` says why.
-  static bool WriteAtomically(const std::string& path, std::string_view bytes, std::string& error);
+  // digits), flushes it to the disk and renames it over `path`. Only a regular file or nothing
+  // is replaced: anything else at `path` (a symbolic link, a device, a FIFO, a folder) is
+  // refused, never replaced or written through. On failure the old file is untouched, the
+  // temporary file is removed, `error` says why and `systemError` (when given) holds the
+  // system's error number of the step that failed (0 for a refusal of ours).
+  static bool WriteAtomically(const std::string& path, std::string_view bytes, std::string& error,
+                              int* systemError = nullptr);
 
   // Renames `path` to a free name beside it ("<path>.damaged", then "<path>.damaged-2", ...).
   // Returns the new path, or empty (with the reason in `error`) when it could not be moved.
@@ -30,13 +34,15 @@ class SafeFile {
   static std::string KeepAside(const std::string& path, std::string& error);
 
   // Removes the temporary files that WriteAtomically left in `folder` when the program was
-  // stopped in the middle of a write: regular files whose names are a file's name followed by
-  // the temporary part. Only a caller that knows no write of its own is under way in the
-  // folder may call it. Returns the paths removed.
-  static std::vector<std::string> RemoveLeftTemporaries(const std::string& folder);
+  // stopped in the middle of a write: regular files whose names are the name of one of
+  // `files` followed by the temporary part. Any other file stays, whatever its name (a
+  // player's "notes.tmp-backup" is not ours). Only a caller that knows no write of its own is
+  // under way in the folder may call it. Returns the paths removed.
+  static std::vector<std::string> RemoveLeftTemporaries(const std::string& folder,
+                                                        const std::vector<std::string>& files);
 
-  // Whether `name` (no folder) is a temporary name WriteAtomically makes for some file.
-  static bool IsTemporaryName(std::string_view name);
+  // Whether `name` (no folder) is a temporary name WriteAtomically makes for the file `file`.
+  static bool IsTemporaryNameOf(std::string_view name, std::string_view file);
 };
 
 }  // namespace sundae

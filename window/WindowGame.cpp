@@ -188,7 +188,7 @@ bool WindowGame::PlayFrame() {
   using Clock = std::chrono::steady_clock;
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
-  // Ctrl-C or a SIGTERM closes the game as closing the window does.
+  // A stop signal (Ctrl-C, SIGTERM, ...) closes the game as closing the window does.
   if (StopSignals::Requested()) Quit();
   if (quit_) return false;
   const auto now = Clock::now();

@@ -9,8 +9,8 @@
 // Pause: Escape pauses and resumes (a tap resumes too); losing the focus or being hidden (a
 // browser's page in the background) pauses until it comes back. The world then stops, the
 // game hears OnApplicationPause(true) (and false when play resumes) and saves through its own
-// handlers. Closing the window sends OnApplicationQuit, and so does SIGINT or SIGTERM once the
-// program has installed StopSignals: the loop ends after the frame, as if the window had been
+// handlers. Closing the window sends OnApplicationQuit, and so does a stop signal (SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT) once the program has installed StopSignals: the loop ends after the frame, as if the window had been
 // closed.
 // F12 writes a screenshot into the data folder's "screenshots" folder.
 //

@@ -191,7 +191,8 @@ TEST_F(DataFolderTest, AProgressFileThatCannotBeReadIsNeverReplacedByAFreshGame)
                                                " autoplay --levels 3 --seed 3");
     ::chmod(folder.c_str(), 0755);
     ::chmod(file.c_str(), 0644);
-    EXPECT_EQ(r.status, 0) << r.output;
+    // Where nothing can be saved, the bot stops at the first level's save and says so.
+    EXPECT_EQ(r.status, c.folderWritable ? 0 : 1) << r.output;
     const std::string unreadable = "Progress file " + file.string() + " cannot be read (Permission denied)";
     EXPECT_NE(r.output.find(unreadable), std::string::npos) << r.output;
     if (c.folderWritable) {
@@ -200,6 +201,7 @@ TEST_F(DataFolderTest, AProgressFileThatCannotBeReadIsNeverReplacedByAFreshGame)
       EXPECT_TRUE(SavedRecord(folder).is_object()) << "the run's own progress is saved beside it";
     } else {
       EXPECT_NE(r.output.find("so this run saves no progress over it"), std::string::npos) << r.output;
+      EXPECT_NE(r.output.find("1 level of this run is not saved"), std::string::npos) << r.output;
       EXPECT_EQ(ReadText(file), progress) << "nothing was saved over the player's progress";
     }
     fs::remove_all(folder);

@@ -253,7 +253,11 @@ TEST_F(HostileFilesTest, NoFifoFolderOrLinkInAFilesPlaceHoldsTheProgramUpOrLeads
 
       const RunResult r = place.run(dir);
       ASSERT_NE(r.status, 124) << "the program hung";
-      EXPECT_EQ(r.status, place.status) << r.output.substr(0, 2000);
+      // A folder in the progress file's place stays, so no progress can be saved: the bot stops
+      // at the first level's save and says so.
+      const bool savesHeld = place.rel == ProgressFile::kFileName && std::string(occupant.label) == "a folder";
+      EXPECT_EQ(r.status, savesHeld ? 1 : place.status) << r.output.substr(0, 2000);
+      if (savesHeld) EXPECT_NE(r.output.find("1 level of this run is not saved"), std::string::npos) << r.output;
       const std::string says =
           occupant.link && place.dataFolder ? "it is a symbolic link, which the game does not follow" : occupant.says;
       // The data folder's files are named by their path, content files as the check names them.

@@ -6,6 +6,17 @@
 namespace sundae::test {
 namespace {
 
+// The reader, with the parts of its report the assertions below look at.
+bool ReadWithParts(std::string_view text, ProgressFields& fields, size_t& at, std::string& fault,
+                   std::vector<std::string>& wrongKeys) {
+  ProgressJson::ReadReport report;
+  const bool ok = ProgressJson::Read(text, fields, report);
+  at = report.faultOffset;
+  fault = report.fault;
+  wrongKeys = report.wrongKeys;
+  return ok;
+}
+
 TEST(ProgressJsonTest, WritesEveryStoredKeyInDeclarationOrder) {
   ProgressFields f;
   f.icecreamIds = {7, 0};
@@ -41,7 +52,7 @@ TEST(ProgressJsonTest, ReadKeepsMissingKeysAndIgnoresReferencesAndUnknownKeys) {
   std::vector<std::string> wrongKeys;
   const std::string text = R"({"m_unlockedIcecreams":"anything","m_unlockedIcecreamsName":["Mint","Vanilla"],)"
                            R"("m_toUnlockData":{"instanceID":"x"},"m_level":9,"m_shoeSize":44,"m_noAds":true})";
-  ASSERT_TRUE(ProgressJson::Read(text, f, at, fault, wrongKeys)) << fault;
+  ASSERT_TRUE(ReadWithParts(text, f, at, fault, wrongKeys)) << fault;
   EXPECT_TRUE(wrongKeys.empty());
   EXPECT_EQ(f.icecreamNames, (std::vector<std::string>{"Mint", "Vanilla"}));
   EXPECT_EQ(f.sauceNames, (std::vector<std::string>{"Chocolate sauce"}));
@@ -63,7 +74,7 @@ TEST(ProgressJsonTest, WhatItWritesReadsBackTheSame) {
   size_t at = 0;
   std::string fault;
   std::vector<std::string> wrongKeys;
-  ASSERT_TRUE(ProgressJson::Read(ProgressJson::Write(f), back, at, fault, wrongKeys)) << fault;
+  ASSERT_TRUE(ReadWithParts(ProgressJson::Write(f), back, at, fault, wrongKeys)) << fault;
   EXPECT_TRUE(wrongKeys.empty());
   EXPECT_EQ(ProgressJson::Write(back), ProgressJson::Write(f));
 }
@@ -92,7 +103,7 @@ TEST(ProgressJsonTest, ATextThatIsNoObjectChangesNothingAndSaysWhy) {
     std::string text = c.text;
     if (text.size() > 1 && text[0] == '{') text.insert(1, R"("m_unlockPercent":77,)");
     const size_t shift = text.size() - std::string(c.text).size();
-    EXPECT_FALSE(ProgressJson::Read(text, f, at, fault, wrongKeys)) << c.text;
+    EXPECT_FALSE(ReadWithParts(text, f, at, fault, wrongKeys)) << c.text;
     EXPECT_NE(fault.find(c.fragment), std::string::npos) << c.text << " -> " << fault;
     if (c.offset) {
       EXPECT_EQ(at, c.offset + shift) << c.text << " -> " << fault;
@@ -129,7 +140,7 @@ TEST(ProgressJsonTest, AKeyOfTheWrongTypeKeepsItsValueAndTheOtherKeysAreRead) {
     std::vector<std::string> wrongKeys;
     const std::string text =
         std::string(R"({"m_unlockPercent":77,)") + c.pair + R"(,"m_itemNames":[],"m_fullContent":true})";
-    ASSERT_TRUE(ProgressJson::Read(text, f, at, fault, wrongKeys)) << fault;
+    ASSERT_TRUE(ReadWithParts(text, f, at, fault, wrongKeys)) << fault;
     ASSERT_EQ(wrongKeys.size(), 1u);
     EXPECT_NE(wrongKeys[0].find(c.fragment), std::string::npos) << wrongKeys[0];
     EXPECT_EQ(f.unlockPercent, 77) << "the keys around it are read";
@@ -146,7 +157,7 @@ TEST(ProgressJsonTest, AKeyOfTheWrongTypeKeepsItsValueAndTheOtherKeysAreRead) {
   size_t at = 0;
   std::string fault;
   std::vector<std::string> wrongKeys;
-  ASSERT_TRUE(ProgressJson::Read(R"({"m_unlockedSaucesName":["Red",3,"Blue"],"m_level":4})", f, at, fault, wrongKeys));
+  ASSERT_TRUE(ReadWithParts(R"({"m_unlockedSaucesName":["Red",3,"Blue"],"m_level":4})", f, at, fault, wrongKeys));
   EXPECT_EQ(f.sauceNames, (std::vector<std::string>{"Red", "Blue"}));
   EXPECT_EQ(f.level, 4);
   ASSERT_EQ(wrongKeys.size(), 1u);
