@@ -2,7 +2,8 @@
 // Draws one frame of a world into the current GL framebuffer: the main camera's 3D view (meshes,
 // particles, light and fog, and soft shadows on the ground), then the world-space and screen canvases, then the ad
 // provider's banner and full-screen advert, then an optional message panel (the window's pause screen; over a
-// full-screen advert the advert's own hint line carries the message instead).
+// full-screen advert the advert's own hint line carries the message instead), then an optional notice in the
+// banner's strip at the bottom (progress that cannot be saved), over everything.
 //
 // The game's view is a viewport inside the drawable (the window may be wider than the game);
 // what lies outside it is black. Needs a current OpenGL 3.3 core context for its whole life.
@@ -53,12 +54,16 @@ class Renderer {
 
   // A panel over everything with a title and a line below it; an empty title hides it.
   void SetMessage(std::string title, std::string line);
+  // A strip at the bottom, where the banner shows, with a title and a line below it, over
+  // everything (the banner and a full-screen advert too); an empty title hides it.
+  void SetNotice(std::string title, std::string line);
 
   void Draw(World& world, int drawableWidth, int drawableHeight, const Viewport& viewport);
   const FrameStats& lastFrame() const { return stats_; }
 
  private:
   void DrawMessage(const Viewport& viewport);
+  void DrawNotice(const Viewport& viewport);
 
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<TextCache> text_;
@@ -72,6 +77,8 @@ class Renderer {
   FrameStats stats_;
   std::string messageTitle_;
   std::string messageLine_;
+  std::string noticeTitle_;
+  std::string noticeLine_;
 };
 
 }  // namespace sundae::render

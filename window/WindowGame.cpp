@@ -128,6 +128,8 @@ void WindowGame::Frame(float dt, bool present) {
     if (beforeStep_) beforeStep_(world_);
     world_.Step(dt);
   }
+  // Saves happen in the frame (a level's end) and at a pause; the next picture tells of a failure.
+  if (saveNotice_.Update(world_)) renderer_->SetNotice(saveNotice_.title(), saveNotice_.line());
   TakeRequestedScreenshot();
   if (present) {
     window_->Swap();

@@ -12,7 +12,8 @@
 // handlers. Closing the window sends OnApplicationQuit, and so does a stop signal (SIGINT,
 // SIGTERM, SIGHUP, SIGQUIT) once the program has installed StopSignals: the loop ends after the frame, as if the window had been
 // closed.
-// F12 writes a screenshot into the data folder's "screenshots" folder.
+// F12 writes a screenshot into the data folder's "screenshots" folder. While the progress
+// cannot be saved, a notice at the bottom says so and why (SaveNotice) until a save succeeds.
 //
 // With autoplay the bot plays the level scene (bot/Bot.h) and the mouse and touches are left
 // out, so they cannot get in its way; the keys still work.
@@ -25,6 +26,7 @@
 #include "platform/World.h"
 #include "render/Viewport.h"
 #include "setup/AppOptions.h"
+#include "window/SaveNotice.h"
 #include "window/WindowOptions.h"
 
 union SDL_Event;
@@ -82,6 +84,8 @@ class WindowGame {
   // Handles one window event as the loop would (tests push events through here).
   void HandleEvent(const SDL_Event& event);
   bool paused() const { return userPaused_ || focusPaused_; }
+  // The notice shown while the progress cannot be saved; its title is empty while saves succeed.
+  const SaveNotice& saveNotice() const { return saveNotice_; }
   bool quitRequested() const { return quit_; }
 
   World& world() { return world_; }
@@ -110,6 +114,7 @@ class WindowGame {
   render::Viewport viewport_;
   int drawableWidth_ = 0, drawableHeight_ = 0;
   std::function<void(World&)> beforeStep_;
+  SaveNotice saveNotice_;
   std::optional<std::chrono::steady_clock::time_point> lastFrame_;
   bool userPaused_ = false;
   bool focusPaused_ = false;

@@ -5,6 +5,7 @@
 #include "platform/content/FieldSink.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/content/WorldBounds.h"
 
 namespace sundae {
 
@@ -28,7 +29,7 @@ Ref<Rigidbody> Collider::attachedRigidbody() const {
 
 void Collider::Reflect(FieldSink& f) {
   f.Field("isTrigger", isTrigger_);
-  f.Field("center", center_);
+  f.Field("center", center_, WorldBounds::kPosition);
   ShapeChanged();
 }
 
