@@ -98,11 +98,22 @@ struct WrongType {
 const char* TypeName(const Json& v) { return v.type_name(); }
 
 // The keys the game writes, in the order it writes them (ProgressJson::Write follows it).
-const std::vector<std::string> kKnownKeys = {
-    "m_unlockedIcecreams", "m_unlockedIcecreamsName", "m_unlockedSauces", "m_unlockedSaucesName",
-    "m_unlockedPowders",   "m_unlockedPowdersName",   "m_unlockedItems",  "m_unlockedItemsName",
-    "m_unlockPercent",     "m_toUnlockData",          "m_toUnlockDataName", "m_level",
-    "m_coins",             "m_noAds",                 "m_fullContent",  "m_firstTimeLoadFile"};
+const std::vector<std::string> kKnownKeys = {"m_unlockedIcecreams",
+                                             "m_unlockedIcecreamsName",
+                                             "m_unlockedSauces",
+                                             "m_unlockedSaucesName",
+                                             "m_unlockedPowders",
+                                             "m_unlockedPowdersName",
+                                             "m_unlockedItems",
+                                             "m_unlockedItemsName",
+                                             "m_unlockPercent",
+                                             "m_toUnlockData",
+                                             "m_toUnlockDataName",
+                                             "m_level",
+                                             "m_coins",
+                                             "m_noAds",
+                                             "m_fullContent",
+                                             "m_firstTimeLoadFile"};
 
 void TakeInt(const Json& obj, const char* key, int32_t& out) {
   auto it = obj.find(key);

@@ -17,8 +17,8 @@ class ProgressJson {
 
   // What a read found besides the values.
   struct ReadReport {
-    size_t faultOffset = 0;  // when the text is no object: a byte offset into it
-    std::string fault;       // and what is wrong
+    size_t faultOffset = 0;                // when the text is no object: a byte offset into it
+    std::string fault;                     // and what is wrong
     std::vector<std::string> wrongKeys;    // a stored key of the wrong type, described, naming the key
     std::vector<std::string> missingKeys;  // keys the game always writes that the text lacks
     std::vector<std::string> unknownKeys;  // keys the game does not know, by name

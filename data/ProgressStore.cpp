@@ -123,10 +123,10 @@ bool ReportAndKeepCopy(const std::string& path, const Reading& r) {
       kept += " (and not written back: " + error + ")";
   }
   // Without a copy what the file holds lives only in the file: no save may replace it.
-  const std::string copy = kept.empty() ? "the file could not be kept aside (" + error +
-                                              "), so this run saves no progress over it"
-                                        : already ? "a copy holding them is kept as " + kept
-                                                  : "a copy is kept as " + kept;
+  const std::string copy =
+      kept.empty() ? "the file could not be kept aside (" + error + "), so this run saves no progress over it"
+      : already    ? "a copy holding them is kept as " + kept
+                   : "a copy is kept as " + kept;
   const std::string file = "Progress file " + path;
   for (const std::string& wrong : report.wrongKeys)
     Log::Error(file + ": " + wrong + "; the starting value is kept for it; " + copy);

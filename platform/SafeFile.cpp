@@ -52,8 +52,7 @@ SafeFile::ReadResult SafeFile::ReadAll(const std::string& path, std::string& byt
   return ReadResult::Read;
 }
 
-bool SafeFile::WriteAtomically(const std::string& path, std::string_view bytes, std::string& error,
-                               int* systemError) {
+bool SafeFile::WriteAtomically(const std::string& path, std::string_view bytes, std::string& error, int* systemError) {
   int ignored = 0;
   int& failure = systemError ? *systemError : ignored;
   failure = 0;

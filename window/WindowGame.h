@@ -10,10 +10,9 @@
 // browser's page in the background) pauses until it comes back. The world then stops, the
 // game hears OnApplicationPause(true) (and false when play resumes) and saves through its own
 // handlers. Closing the window sends OnApplicationQuit, and so does a stop signal (SIGINT,
-// SIGTERM, SIGHUP, SIGQUIT) once the program has installed StopSignals: the loop ends after the frame, as if the window had been
-// closed.
-// F12 writes a screenshot into the data folder's "screenshots" folder. While the progress
-// cannot be saved, a notice at the bottom says so and why (SaveNotice) until a save succeeds.
+// SIGTERM, SIGHUP, SIGQUIT) once the program has installed StopSignals: the loop ends after the frame, as if the window
+// had been closed. F12 writes a screenshot into the data folder's "screenshots" folder. While the progress cannot be
+// saved, a notice at the bottom says so and why (SaveNotice) until a save succeeds.
 //
 // With autoplay the bot plays the level scene (bot/Bot.h) and the mouse and touches are left
 // out, so they cannot get in its way; the keys still work.

@@ -88,8 +88,7 @@ void ContentLoader::CheckRequirements(World& world, const std::string& dir, Cont
     } else if (r.kind == Kind::Carried) {
       for (const Template* t : store.All<Template>()) {
         if (t->resourcePath().rfind(r.name, 0) != 0 || !t->root()) continue;
-        for (const auto& [types, anywhere] :
-             {std::pair{&r.carries.onRoot, false}, std::pair{&r.carries.inTree, true}})
+        for (const auto& [types, anywhere] : {std::pair{&r.carries.onRoot, false}, std::pair{&r.carries.inTree, true}})
           for (const std::string& type : *types)
             if (!TemplateCarries(*t, type, anywhere))
               report.Add({t->file(), t->root()->name, "",

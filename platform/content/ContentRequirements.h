@@ -30,8 +30,8 @@ class ContentRequirements {
     // templates (a resource path's start, "Stations/SauceZones/").
     std::string name;
     std::string requiredBy;
-    SettingsReader read;          // settings files only
-    FieldSink::Carries carries;   // folders of templates only
+    SettingsReader read;         // settings files only
+    FieldSink::Carries carries;  // folders of templates only
   };
   static bool RequireTemplate(std::string resourcePath, std::string requiredBy);
   // Every template whose resource path starts with `folder` carries what `carries` names.

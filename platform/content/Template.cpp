@@ -6,8 +6,8 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/content/AssetStore.h"
-#include "platform/content/ObjectNode.h"
 #include "platform/content/ContentReport.h"
+#include "platform/content/ObjectNode.h"
 #include "platform/content/Registry.h"
 #include "platform/content/TreeBuilder.h"
 

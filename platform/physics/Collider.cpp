@@ -3,9 +3,9 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/content/FieldSink.h"
+#include "platform/content/WorldBounds.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/content/WorldBounds.h"
 
 namespace sundae {
 

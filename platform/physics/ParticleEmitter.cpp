@@ -8,8 +8,8 @@
 #include "platform/World.h"
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/content/WorldBounds.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace sundae {
 

@@ -223,6 +223,9 @@ TEST_F(PlayerDataTest, ADamagedFileIsKeptAsideAndTheLevelStarts) {
        "at offset 18: the file ends inside the text object id"},
       {"not of the layout", "level=30\n", "at offset 0: expected the stream header record (0x00), found 0x6C"},
       {"text not JSON", ProgressFile::Encode(R"({"m_level":30)"), "at offset 36: not valid JSON"},
+      // The JSON library would stop at the NUL and read the record before it as whole.
+      {"bytes after a NUL in the text", ProgressFile::Encode(std::string("{\"m_level\":30}\0garbage{{{", 25)),
+       "at offset 37: not valid JSON: a NUL byte at byte 14"},
   };
   for (const Case& c : cases) {
     TempDir caseDir;

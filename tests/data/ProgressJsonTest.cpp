@@ -1,6 +1,9 @@
 // The progress text: exact compact form, and reading that keeps what the text does not say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include "data/ProgressJson.h"
 
 namespace sundae::test {
@@ -60,6 +63,64 @@ TEST(ProgressJsonTest, ReadKeepsMissingKeysAndIgnoresReferencesAndUnknownKeys) {
   EXPECT_EQ(f.coins, 50);
   EXPECT_TRUE(f.noAds);
   EXPECT_TRUE(f.icecreamIds.empty());
+}
+
+TEST(ProgressJsonTest, KeysTheGameDoesNotKnowAreWrittenBackAfterItsOwnAsTheyWereRead) {
+  // A later version's keys, and a key whose name a flipped bit changed.
+  const std::string text = R"({"m_sparkles":{"b":[1,2.5,"x"],"a":null},"m_level":6,"m_leveL":6,"m_zeta":"\u00e9"})";
+  ProgressFields f;
+  ProgressJson::ReadReport report;
+  ASSERT_TRUE(ProgressJson::Read(text, f, report)) << report.fault;
+  EXPECT_EQ(report.unknownKeys, (std::vector<std::string>{"m_sparkles", "m_leveL", "m_zeta"}));
+  EXPECT_FALSE(report.clean());
+  const std::string written = ProgressJson::Write(f);
+  ProgressFields own = f;
+  own.otherKeys.clear();
+  const std::string known = ProgressJson::Write(own);
+  EXPECT_EQ(written, known.substr(0, known.size() - 1) +
+                         R"(,"m_sparkles":{"b":[1,2.5,"x"],"a":null},"m_leveL":6,"m_zeta":"é"})");
+  // Read again, the record is the same; a text without them leaves none behind.
+  ProgressFields again;
+  ASSERT_TRUE(ProgressJson::Read(written, again, report));
+  EXPECT_EQ(ProgressJson::Write(again), written);
+  ASSERT_TRUE(ProgressJson::Read(known, again, report));
+  EXPECT_TRUE(again.otherKeys.empty());
+  EXPECT_TRUE(report.clean());
+}
+
+TEST(ProgressJsonTest, TheKeysATextLacksAreNamedInTheOrderTheGameWritesThem) {
+  const std::vector<std::string>& all = ProgressJson::KnownKeys();
+  const auto allBut = [&all](std::initializer_list<const char*> present) {
+    std::vector<std::string> keys;
+    for (const std::string& k : all)
+      if (std::none_of(present.begin(), present.end(), [&k](const char* p) { return k == p; })) keys.push_back(k);
+    return keys;
+  };
+  const std::string written = ProgressJson::Write(ProgressFields{});
+  std::string withoutLevel = written;
+  withoutLevel.erase(withoutLevel.find(R"("m_level":1,)"), 12);
+  struct Case {
+    std::string text;
+    std::vector<std::string> missing;
+  };
+  const std::vector<Case> cases = {
+      {"{}", all},
+      {written, {}},
+      {withoutLevel, {"m_level"}},
+      {R"({"m_level":2,"m_coins":"many"})", allBut({"m_level", "m_coins"})},  // there, if of the wrong type
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ProgressFields f;
+    ProgressJson::ReadReport report;
+    ASSERT_TRUE(ProgressJson::Read(c.text, f, report));
+    EXPECT_EQ(report.missingKeys, c.missing);
+  }
+  // The game writes every key it knows, in that order.
+  std::vector<std::string> keys;
+  const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(written);
+  for (const auto& item : parsed.items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, all);
 }
 
 TEST(ProgressJsonTest, WhatItWritesReadsBackTheSame) {
