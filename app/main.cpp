@@ -1,8 +1,11 @@
 // The `sundae` program: global options, one subcommand per file (ContentCommand, SaveCommand,
 // ...), and the game itself when no subcommand is given (PlayCommand).
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdint>
 #include <exception>
 #include <iostream>
+#include <limits>
 
 #include "app/AutoplayCommand.h"
 #include "app/BalanceCommand.h"
@@ -22,15 +25,21 @@ const CLI::Validator kNamesAFolder(
     },
     "PATH");
 
-// Digits only: the conversion would turn -1 into 2^64 - 1 without a word.
-const CLI::Validator kWholeSeed(
-    [](const std::string& text) {
-      const bool digits =
-          !text.empty() && text.size() <= 20 && text.find_first_not_of("0123456789") == std::string::npos;
-      const bool fits = digits && (text.size() < 20 || text <= "18446744073709551615");
-      return fits ? std::string() : "expected a whole number from 0 to 18446744073709551615, got " + text;
-    },
-    "SEED");
+// A seed is a whole number from 0 up: "-1" or one past the largest would otherwise wrap round
+// to the largest seed.
+CLI::Validator SeedNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        uint64_t value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, failed] = std::from_chars(text.data(), end, value);
+        if (text.empty() || failed != std::errc() || stop != end)
+          return "\"" + text + "\" is not a whole number from 0 to " +
+                 std::to_string(std::numeric_limits<uint64_t>::max());
+        return {};
+      },
+      "SEED");
+}
 
 }  // namespace
 
@@ -42,7 +51,7 @@ int main(int argc, char** argv) try {
   app.add_option("--data-dir", options.dataDir, "persistent data folder (default: $XDG_DATA_HOME/sundae-run)")
       ->check(kNamesAFolder);
   app.add_option("--content-dir", options.contentDir, "content folder")->capture_default_str();
-  app.add_option("--seed", options.seed, "random seed of the run")->check(kWholeSeed);
+  app.add_option("--seed", options.seed, "random seed of the run")->check(SeedNumber());
   WindowOptions window;
   AddPlayOptions(app, window);
   // Global options may also follow a subcommand.

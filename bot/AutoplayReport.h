@@ -9,6 +9,9 @@
 
 namespace sundae {
 
+struct AutoplaySpan;
+struct ShopVisit;
+
 struct AutoplayReport {
   int32_t level = 0;                // the level number played
   bool replay = false;              // the level repeated the one before (same order and track)
@@ -29,12 +32,13 @@ struct AutoplayReport {
   std::map<std::string, int> adverts;  // full-screen adverts seen since the line before, by kind
   std::string bot = "skilled";         // the bot's style
   std::optional<double> firstPickup;   // game seconds from the order-start press to the first piece stacked
+  std::optional<double> steering;      // game seconds from the order-start press to the finish line
+  std::map<std::string, std::vector<double>> advertsAt;  // when each advert began, in seconds of play
 
+  // What the stretch since the line before cost: its seconds and its adverts.
+  void Take(const AutoplaySpan& span);
   std::string ToJsonLine() const;
 };
-
-struct AutoplaySpan;
-struct ShopVisit;
 
 // The visit's own line with what the visit took: its seconds, the adverts seen and the coins
 // gained (rewards) and spent (unlocks).

@@ -76,9 +76,9 @@ TEST_F(CommandLineTest, AnArgumentThatWouldStandForAnotherValueIsRefused) {
       {"--data-dir '' autoplay --levels 1", "--data-dir: an empty path names no folder"},
       {"autoplay --levels 1 --data-dir ''", "--data-dir: an empty path names no folder"},
       // The conversion would make 2^64 - 1 of -1, and 0 of 2^64.
-      {"--seed -1 autoplay --levels 1", "--seed: expected a whole number from 0 to 18446744073709551615, got -1"},
-      {"--seed 18446744073709551616 autoplay --levels 1", "got 18446744073709551616"},
-      {"--seed ' 7' autoplay --levels 1", "--seed: expected a whole number"},
+      {"--seed -1 autoplay --levels 1", R"("-1" is not a whole number from 0 to 18446744073709551615)"},
+      {"--seed 18446744073709551616 autoplay --levels 1", R"("18446744073709551616" is not a whole number)"},
+      {"--seed ' 7' autoplay --levels 1", R"(" 7" is not a whole number)"},
   };
   const std::string home = "HOME='" + tmp.string() + "' XDG_DATA_HOME=";
   for (const Case& c : cases) {
