@@ -73,7 +73,8 @@ int ProgressFileTool::Write(const std::string& path, std::istream& in, std::ostr
     case DataFolderLock::Result::Locked:
       break;
   }
-  if (!SafeFile::WriteAtomically(path, ProgressFile::Encode(text), error)) {
+  // The data folder's rule, wherever the file is: only over a regular file or nothing.
+  if (!SafeFile::WriteAtomically(path, ProgressFile::Encode(text), error, SafeFile::Over::RegularFileOnly)) {
     err << "cannot write " << path << ": " << error << "\n";
     return 1;
   }

@@ -119,7 +119,7 @@ bool ReportAndKeepCopy(const std::string& path, const Reading& r) {
   }
   if (kept.empty()) {
     kept = SafeFile::KeepAside(path, error);
-    if (!kept.empty() && !SafeFile::WriteAtomically(path, r.bytes, error))
+    if (!kept.empty() && !SafeFile::WriteAtomically(path, r.bytes, error, SafeFile::Over::RegularFileOnly))
       kept += " (and not written back: " + error + ")";
   }
   // Without a copy what the file holds lives only in the file: no save may replace it.

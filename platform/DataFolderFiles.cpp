@@ -44,14 +44,15 @@ bool DataFolderFiles::IsNoRoom(int systemError) { return systemError == ENOSPC |
 bool DataFolderFiles::Write(const std::string& folder, const std::string& path, std::string_view bytes,
                             std::string& error, int* systemError) {
   int failure = 0;
-  bool written = SafeFile::WriteAtomically(path, bytes, error, &failure);
+  constexpr SafeFile::Over kOver = SafeFile::Over::RegularFileOnly;
+  bool written = SafeFile::WriteAtomically(path, bytes, error, kOver, &failure);
   if (!written && IsNoRoom(failure)) {
     const std::vector<std::string> freed = FreeRoom(folder);
     if (!freed.empty()) {
       std::string names;
       for (const std::string& f : freed) names += (names.empty() ? "" : ", ") + f;
       Log::Warning("The disk is full: removed " + names + " to make room for " + path);
-      written = SafeFile::WriteAtomically(path, bytes, error, &failure);
+      written = SafeFile::WriteAtomically(path, bytes, error, kOver, &failure);
     }
   }
   if (systemError) *systemError = written ? 0 : failure;

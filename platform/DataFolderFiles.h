@@ -26,9 +26,9 @@ class DataFolderFiles {
   static bool IsNoRoom(int systemError);
 
   // Writes `bytes` as the whole file `path` in the data folder `folder`, as
-  // SafeFile::WriteAtomically does. When the disk has no room for it, the folder's expendable
-  // files are removed (with a log line) and the write is tried once more. On failure `error`
-  // says why and `systemError` (when given) holds the system's error number (0: a refusal).
+  // SafeFile::WriteAtomically does, over a regular file or nothing. When the disk has no room for it, the folder's
+  // expendable files are removed (with a log line) and the write is tried once more. On failure `error` says why and
+  // `systemError` (when given) holds the system's error number (0: a refusal).
   static bool Write(const std::string& folder, const std::string& path, std::string_view bytes, std::string& error,
                     int* systemError = nullptr);
 

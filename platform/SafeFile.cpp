@@ -52,13 +52,14 @@ SafeFile::ReadResult SafeFile::ReadAll(const std::string& path, std::string& byt
   return ReadResult::Read;
 }
 
-bool SafeFile::WriteAtomically(const std::string& path, std::string_view bytes, std::string& error, int* systemError) {
+bool SafeFile::WriteAtomically(const std::string& path, std::string_view bytes, std::string& error, Over over,
+                               int* systemError) {
   int ignored = 0;
   int& failure = systemError ? *systemError : ignored;
   failure = 0;
-  // The rename would replace whatever is there, a link or a device node too: only a file.
+  // The rename would replace whatever is there, a link or a device node too.
   struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  if (over == Over::RegularFileOnly && ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     error = FileHandle::WhyNotRegular(st.st_mode) + "; only a regular file is written over";
     return false;
   }

@@ -19,14 +19,19 @@ class SafeFile {
   static ReadResult ReadAll(const std::string& path, std::string& bytes, std::string& error,
                             FileHandle::Links links = FileHandle::Links::Follow);
 
+  // What a write may replace. Nothing is ever written through a link: the rename replaces the
+  // entry at the path itself. The data folder's files replace only a regular file (a link, a
+  // device, a FIFO in the file's place is refused and left as it is); a folder of files that
+  // the program makes all of (the balance report's) replaces whatever entry is there.
+  enum class Over { AnyEntry, RegularFileOnly };
+
   // Writes `bytes` to a temporary file in the same folder ("<path>.tmp-" and six letters or
-  // digits), flushes it to the disk and renames it over `path`. Only a regular file or nothing
-  // is replaced: anything else at `path` (a symbolic link, a device, a FIFO, a folder) is
-  // refused, never replaced or written through. On failure the old file is untouched, the
-  // temporary file is removed, `error` says why and `systemError` (when given) holds the
-  // system's error number of the step that failed (0 for a refusal of ours).
+  // digits), flushes it to the disk and renames it over `path`, when `over` lets it replace what
+  // is there. On failure the old file is untouched, the temporary file is removed, `error` says
+  // why and `systemError` (when given) holds the system's error number of the step that failed
+  // (0 for a refusal of ours).
   static bool WriteAtomically(const std::string& path, std::string_view bytes, std::string& error,
-                              int* systemError = nullptr);
+                              Over over = Over::AnyEntry, int* systemError = nullptr);
 
   // Renames `path` to a free name beside it ("<path>.damaged", then "<path>.damaged-2", ...).
   // Returns the new path, or empty (with the reason in `error`) when it could not be moved.

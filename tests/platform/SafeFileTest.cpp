@@ -1,6 +1,6 @@
 // Whole-file writes of the data folder: only a regular file or nothing is replaced, never what
-// else stands in its place; the start removes only the temporary files of the game's own
-// files; a full disk takes room only from the files that may give it.
+// else stands in its place (elsewhere the entry is replaced, never written through); the start removes only the
+// temporary files of the game's own files; a full disk takes room only from the files that may give it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,8 +41,9 @@ class SafeFileTest : public ::testing::Test {
 TEST_F(SafeFileTest, WritesOnlyOverARegularFileOrNothing) {
   const fs::path file = folder() / "progress.dat";
   std::string error;
-  ASSERT_TRUE(SafeFile::WriteAtomically(file.string(), "first", error)) << error;
-  ASSERT_TRUE(SafeFile::WriteAtomically(file.string(), "second", error)) << error;
+  constexpr SafeFile::Over kOnlyAFile = SafeFile::Over::RegularFileOnly;
+  ASSERT_TRUE(SafeFile::WriteAtomically(file.string(), "first", error, kOnlyAFile)) << error;
+  ASSERT_TRUE(SafeFile::WriteAtomically(file.string(), "second", error, kOnlyAFile)) << error;
   EXPECT_EQ(Read(file), "second");
   for (const NotAFile& occupant : NotAFiles()) {
     SCOPED_TRACE(occupant.label);
@@ -55,7 +56,8 @@ TEST_F(SafeFileTest, WritesOnlyOverARegularFileOrNothing) {
     }
     error.clear();
     int systemError = -1;
-    EXPECT_FALSE(SafeFile::WriteAtomically(file.string(), "over it", error, &systemError));
+    EXPECT_FALSE(
+        SafeFile::WriteAtomically(file.string(), "over it", error, SafeFile::Over::RegularFileOnly, &systemError));
     EXPECT_NE(error.find(occupant.says), std::string::npos) << error;
     EXPECT_NE(error.find("only a regular file is written over"), std::string::npos) << error;
     EXPECT_EQ(systemError, 0) << "the refusal is the game's own";
@@ -63,6 +65,15 @@ TEST_F(SafeFileTest, WritesOnlyOverARegularFileOrNothing) {
     EXPECT_EQ(Entries(), 1u) << "no temporary file is left beside it";
     if (fs::exists(OutsideFile(outside()))) {
       EXPECT_EQ(Read(OutsideFile(outside())), kOutsideText);
+    }
+    // Where any entry may be replaced, a link is replaced, and what it led to is not touched.
+    if (occupant.type == fs::file_type::symlink) {
+      EXPECT_TRUE(SafeFile::WriteAtomically(file.string(), "over it", error)) << error;
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+      EXPECT_EQ(Read(file), "over it");
+      if (fs::exists(OutsideFile(outside()))) {
+        EXPECT_EQ(Read(OutsideFile(outside())), kOutsideText);
+      }
     }
   }
 }
