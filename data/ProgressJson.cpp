@@ -115,7 +115,7 @@ const std::vector<std::string> kKnownKeys = {"m_unlockedIcecreams",
                                              "m_fullContent",
                                              "m_firstTimeLoadFile"};
 
-void TakeInt(const Json& obj, const char* key, int32_t& out) {
+void Take(const Json& obj, const char* key, int32_t& out) {
   auto it = obj.find(key);
   if (it == obj.end()) return;
   const bool whole = it->is_number_integer();
@@ -138,21 +138,21 @@ void TakeInt(const Json& obj, const char* key, int32_t& out) {
   throw WrongType{key, "a 32-bit whole number", TypeName(*it)};
 }
 
-void TakeBool(const Json& obj, const char* key, bool& out) {
+void Take(const Json& obj, const char* key, bool& out) {
   auto it = obj.find(key);
   if (it == obj.end()) return;
   if (!it->is_boolean()) throw WrongType{key, "true or false", TypeName(*it)};
   out = it->get<bool>();
 }
 
-void TakeText(const Json& obj, const char* key, std::string& out) {
+void Take(const Json& obj, const char* key, std::string& out) {
   auto it = obj.find(key);
   if (it == obj.end()) return;
   if (!it->is_string()) throw WrongType{key, "a text", TypeName(*it)};
   out = it->get<std::string>();
 }
 
-void TakeTexts(const Json& obj, const char* key, std::vector<std::string>& out) {
+void Take(const Json& obj, const char* key, std::vector<std::string>& out) {
   auto it = obj.find(key);
   if (it == obj.end()) return;
   if (!it->is_array()) throw WrongType{key, "an array of texts", TypeName(*it)};
@@ -169,6 +169,23 @@ void TakeTexts(const Json& obj, const char* key, std::vector<std::string>& out) 
   }
   out = std::move(list);
   if (other) throw WrongType{key, "an array of texts", std::string("an array holding ") + other};
+}
+
+// Calls `visit(key, field of a, field of b)` for every stored key that is read back (the
+// references are not: their numbers belong to the run that wrote them).
+template <class A, class B, class Visit>
+void ForEachReadKey(A& a, B& b, Visit&& visit) {
+  visit("m_unlockedIcecreamsName", a.icecreamNames, b.icecreamNames);
+  visit("m_unlockedSaucesName", a.sauceNames, b.sauceNames);
+  visit("m_unlockedPowdersName", a.powderNames, b.powderNames);
+  visit("m_unlockedItemsName", a.itemNames, b.itemNames);
+  visit("m_unlockPercent", a.unlockPercent, b.unlockPercent);
+  visit("m_toUnlockDataName", a.toUnlockDataName, b.toUnlockDataName);
+  visit("m_level", a.level, b.level);
+  visit("m_coins", a.coins, b.coins);
+  visit("m_noAds", a.noAds, b.noAds);
+  visit("m_fullContent", a.fullContent, b.fullContent);
+  visit("m_firstTimeLoadFile", a.firstTimeLoadFile, b.firstTimeLoadFile);
 }
 
 }  // namespace
@@ -197,6 +214,16 @@ std::string ProgressJson::Write(const ProgressFields& f) {
 
 const std::vector<std::string>& ProgressJson::KnownKeys() { return kKnownKeys; }
 
+bool ProgressJson::CopyKey(const std::string& key, const ProgressFields& from, ProgressFields& into) {
+  bool copied = false;
+  ForEachReadKey(into, from, [&](const char* name, auto& to, const auto& value) {
+    if (key != name) return;
+    to = value;
+    copied = true;
+  });
+  return copied;
+}
+
 bool ProgressJson::Read(std::string_view text, ProgressFields& fields, ReadReport& report) {
   report = ReadReport{};
   Json obj;
@@ -213,9 +240,9 @@ bool ProgressJson::Read(std::string_view text, ProgressFields& fields, ReadRepor
   // Each key is read on its own: a key of the wrong kind costs only its own value. Any other
   // fault of the JSON library while reading refuses the whole text.
   ProgressFields next = fields;
-  const auto take = [&](auto reader, const char* key, auto& field) {
+  const auto take = [&](const char* key, auto& field, const auto&) {
     try {
-      reader(obj, key, field);
+      Take(obj, key, field);
     } catch (const WrongType& w) {
       report.wrongKeys.push_back("key \"" + w.key + "\" holds " + w.found + "; expected " + w.expected);
     }
@@ -223,17 +250,7 @@ bool ProgressJson::Read(std::string_view text, ProgressFields& fields, ReadRepor
   SafeJson::Fault readFault;
   const bool read = SafeJson::Guard(
       [&] {
-        take(TakeTexts, "m_unlockedIcecreamsName", next.icecreamNames);
-        take(TakeTexts, "m_unlockedSaucesName", next.sauceNames);
-        take(TakeTexts, "m_unlockedPowdersName", next.powderNames);
-        take(TakeTexts, "m_unlockedItemsName", next.itemNames);
-        take(TakeInt, "m_unlockPercent", next.unlockPercent);
-        take(TakeText, "m_toUnlockDataName", next.toUnlockDataName);
-        take(TakeInt, "m_level", next.level);
-        take(TakeInt, "m_coins", next.coins);
-        take(TakeBool, "m_noAds", next.noAds);
-        take(TakeBool, "m_fullContent", next.fullContent);
-        take(TakeBool, "m_firstTimeLoadFile", next.firstTimeLoadFile);
+        ForEachReadKey(next, next, take);
         for (const std::string& key : kKnownKeys)
           if (obj.find(key) == obj.end()) report.missingKeys.push_back(key);
         next.otherKeys.clear();

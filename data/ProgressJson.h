@@ -36,6 +36,9 @@ class ProgressJson {
 
   // The keys the game writes, in their order.
   static const std::vector<std::string>& KnownKeys();
+  // Sets the field of `key` in `into` to its value in `from`; false for a key that is not read
+  // back (a reference, an unknown key).
+  static bool CopyKey(const std::string& key, const ProgressFields& from, ProgressFields& into);
 
   // Re-writes any JSON object compactly, keeping its key order; false (with the reason in
   // `fault`) for anything that is not one JSON object.

@@ -106,10 +106,26 @@ std::string CopyHolding(const std::string& path, const ProgressFields& fields) {
   return {};
 }
 
+// The keys a record lacks take their values from the backup, where it holds them: a key's
+// name damaged by a flipped bit costs what the backup kept, not the player's whole level.
+// Returns the keys so filled.
+std::vector<std::string> FillFromBackup(const std::string& backup, Reading& r) {
+  std::vector<std::string> filled;
+  if (r.report.missingKeys.empty()) return filled;
+  const Reading b = ReadRecord(backup, r.fields);
+  if (b.outcome != Reading::Outcome::Read) return filled;
+  const std::vector<std::string>& absent = b.report.missingKeys;
+  for (const std::string& key : r.report.missingKeys)
+    if (std::find(absent.begin(), absent.end(), key) == absent.end() && ProgressJson::CopyKey(key, b.fields, r.fields))
+      filled.push_back(key);
+  return filled;
+}
+
 // A record that reads but is not what the game writes: each fault named, a copy of the file
 // kept aside before the next save replaces it. False when no copy could be kept: then no
 // save may replace the file.
-bool ReportAndKeepCopy(const std::string& path, const Reading& r) {
+bool ReportAndKeepCopy(const std::string& path, const Reading& r, const std::string& backup,
+                       const std::vector<std::string>& filled) {
   const ProgressJson::ReadReport& report = r.report;
   std::string kept, error;
   bool already = false;
@@ -130,11 +146,19 @@ bool ReportAndKeepCopy(const std::string& path, const Reading& r) {
   const std::string file = "Progress file " + path;
   for (const std::string& wrong : report.wrongKeys)
     Log::Error(file + ": " + wrong + "; the starting value is kept for it; " + copy);
-  if (const size_t n = report.missingKeys.size(); n > 0)
+  if (const size_t n = report.missingKeys.size(); n > 0) {
+    std::string used;
+    if (filled.empty())
+      used = n == 1 ? "its starting value is used" : "their starting values are used";
+    else if (filled.size() == n)
+      used = n == 1 ? "its value in the backup " + backup + " is used"
+                    : "their values in the backup " + backup + " are used";
+    else
+      used = "the values of " + QuotedList(filled) + " in the backup " + backup +
+             " are used, the starting values of the others";
     Log::Error(file + " lacks the key" + (n == 1 ? " " : "s ") + QuotedList(report.missingKeys) +
-               (n == 1 ? ", which the game always writes; its starting value is used; "
-                       : ", which the game always writes; their starting values are used; ") +
-               copy);
+               ", which the game always writes; " + used + "; " + copy);
+  }
   if (const size_t n = report.unknownKeys.size(); n > 0)
     Log::Error(file + " holds the key" + (n == 1 ? " " : "s ") + QuotedList(report.unknownKeys) +
                (n == 1 ? ", which the game does not know; it is kept and written back with every save; "
@@ -167,14 +191,17 @@ ProgressStore::Loaded ProgressStore::Load(const std::string& folder, ProgressFie
     case Reading::Outcome::Missing:  // the normal first run
     case Reading::Outcome::Empty:
       return loaded;
-    case Reading::Outcome::Read:
+    case Reading::Outcome::Read: {
+      const std::string backup = BackupPathIn(folder);
+      const std::vector<std::string> filled = FillFromBackup(backup, r);
       ClampIntoRange(r.fields, path);
       fields = r.fields;
       if (r.report.clean())
         KeepBackup(folder, path, r.bytes);
       else
-        loaded.savesHeld = !ReportAndKeepCopy(path, r);
+        loaded.savesHeld = !ReportAndKeepCopy(path, r, backup, filled);
       return loaded;
+    }
     case Reading::Outcome::Unreadable:
     case Reading::Outcome::Damaged:
       break;

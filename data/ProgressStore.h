@@ -8,7 +8,8 @@
 //   that reads, the record keeps its starting values. A file that reads but lacks a key the
 //   game writes, holds a key the game does not know or holds a value of the wrong type is
 //   used for what it holds, each such key is named in the log, and a copy is kept aside
-//   before anything is saved over it (a copy already kept with the same unknown keys serves).
+//   before anything is saved over it (a copy already kept with the same unknown keys serves);
+//   a key it lacks takes its value from the backup, where the backup holds it.
 //   Values out of range come into range, one log line each.
 // - Saving: DataFolderFiles::Write (whole or not at all; room made from the expendable files
 //   when the disk is full).

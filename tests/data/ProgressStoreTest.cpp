@@ -59,17 +59,27 @@ TEST_F(ProgressStoreTest, AKeyRenamedByAFlippedBitIsNamedKeptAsideAndWrittenBack
     const char* key;
     const char* flipped;
     const char* value;  // as the file holds it
+    bool backup;        // a backup from the run before, at level 5 with 250 coins
+    int level, coins;   // what the record plays with
   };
   const Case cases[] = {
-      {"m_level", "m_leveL", "6"},
-      {"m_coins", "m_coinq", "300"},
-      {"m_unlockedSaucesName", "m_unlockedSaucesNamd", R"(["RedSauce"])"},
+      {"m_level", "m_leveL", "6", false, 1, 300},
+      {"m_level", "m_leveL", "6", true, 5, 300},
+      {"m_coins", "m_coinq", "300", false, 6, 20},
+      {"m_coins", "m_coinq", "300", true, 6, 250},
+      {"m_unlockedSaucesName", "m_unlockedSaucesNamd", R"(["RedSauce"])", false, 6, 300},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.flipped);
+    SCOPED_TRACE(std::string(c.flipped) + (c.backup ? " with a backup" : ""));
     TempDir caseDir;
     world.SetDataDir(caseDir.path());
     const std::string path = ProgressFile::PathIn(caseDir.path());
+    if (c.backup) {
+      ProgressFields before = Played();
+      before.level = 5;
+      before.coins = 250;
+      WriteBytes(path + ProgressStore::kBackupSuffix, ProgressFile::Encode(ProgressJson::Write(before)));
+    }
     std::string text = ProgressJson::Write(Played());
     const std::string pair = std::string("\"") + c.key + "\":" + c.value;
     ASSERT_NE(text.find(pair), std::string::npos);
@@ -78,10 +88,14 @@ TEST_F(ProgressStoreTest, AKeyRenamedByAFlippedBitIsNamedKeptAsideAndWrittenBack
     WriteBytes(path, bytes);
     Log::Clear();
 
-    PlayerData& p = Load(std::string("Start-") + c.key);
+    PlayerData& p = Load(std::string("Start-") + c.key + (c.backup ? "-b" : ""));
+    EXPECT_EQ(p.Level(), c.level);
+    EXPECT_EQ(p.Coins(), c.coins);
     // Both faults are said, naming the keys, and a copy of the file is kept as it was.
     const std::string copy = "a copy is kept as " + path + ".damaged";
-    EXPECT_EQ(LinesWith({path, std::string("lacks the key \"") + c.key + "\"", copy}), 1);
+    const std::string used =
+        c.backup ? "its value in the backup " + path + ".bak is used" : "its starting value is used";
+    EXPECT_EQ(LinesWith({path, std::string("lacks the key \"") + c.key + "\"", used, copy}), 1);
     EXPECT_EQ(LinesWith({path, "holds the key", "which the game does not know", copy}), 1);
     EXPECT_EQ(ReadBytes(path + ".damaged"), bytes);
     EXPECT_EQ(ReadBytes(path), bytes) << "the file waits for the next save";
@@ -91,7 +105,7 @@ TEST_F(ProgressStoreTest, AKeyRenamedByAFlippedBitIsNamedKeptAsideAndWrittenBack
     const std::string writtenBack = std::string(",\"") + c.flipped + "\":" + c.value + "}";
     EXPECT_EQ(saved.substr(saved.size() - writtenBack.size()), writtenBack) << saved;
     EXPECT_EQ(ReadBytes(path + ".damaged"), bytes);
-    EXPECT_FALSE(fs::exists(path + ".bak")) << "a file that did not load cleanly is no backup";
+    EXPECT_EQ(fs::exists(path + ".bak"), c.backup) << "a file that did not load cleanly is no backup";
   }
 }
 
