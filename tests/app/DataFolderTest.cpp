@@ -310,8 +310,9 @@ bool InOwnMounts(const std::string& script) {
 struct DiskRun {
   int status = -1;
   std::string output;
-  Json record;
-  std::string files;  // the data folder's, one per line
+  std::string recordText;  // what `save dump` printed of the progress file
+  std::string files;       // the data folder's, one per line
+  Json record() const { return Json::parse(recordText, nullptr, false); }
 };
 
 class SmallDiskTest : public DataFolderTest {
@@ -340,7 +341,7 @@ class SmallDiskTest : public DataFolderTest {
     if (!InOwnMounts(script)) return r;
     r.status = std::stoi(ReadText(tmp / "status.txt"));
     r.output = ReadText(tmp / "out.txt");
-    r.record = Json::parse(ReadText(tmp / "record.json"), nullptr, false);
+    r.recordText = ReadText(tmp / "record.json");
     r.files = ReadText(tmp / "files.txt");
     return r;
   }
@@ -365,8 +366,9 @@ TEST_F(SmallDiskTest, TheAnalyticsNeverTakeTheRoomTheSavesNeed) {
   const DiskRun r = Run("size=64k", "true", 200);
   ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
   EXPECT_EQ(Levels(r.output), 200);
-  ASSERT_TRUE(r.record.is_object()) << r.files;
-  EXPECT_EQ(r.record["m_level"], LevelAfterTheLastLine(r.output)) << "every level's progress is saved";
+  const Json record = r.record();
+  ASSERT_TRUE(record.is_object()) << r.files;
+  EXPECT_EQ(record["m_level"], LevelAfterTheLastLine(r.output)) << "every level's progress is saved";
   EXPECT_NE(r.output.find("design events are dropped"), std::string::npos) << "the analytics say they give way";
 }
 
@@ -382,8 +384,9 @@ TEST_F(SmallDiskTest, ADiskFullOfEventsGivesThemUpForTheSave) {
             std::string::npos)
       << r.output;
   EXPECT_EQ(r.files.find("analytics.jsonl.1"), std::string::npos) << r.files;
-  ASSERT_TRUE(r.record.is_object());
-  EXPECT_EQ(r.record["m_level"], LevelAfterTheLastLine(r.output)) << "the two levels are saved";
+  const Json record = r.record();
+  ASSERT_TRUE(record.is_object());
+  EXPECT_EQ(record["m_level"], LevelAfterTheLastLine(r.output)) << "the two levels are saved";
 }
 
 TEST_F(SmallDiskTest, WhenNothingCanBeSavedTheBotStopsAndSaysHowManyLevelsAreNotSaved) {
