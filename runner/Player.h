@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "level/PhysicsLayers.h"
 #include "level/StackCarrier.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -45,9 +46,9 @@ class Player : public Component, public StackCarrier {
   static constexpr float kPieceRemovalDelay = 0.1f;
   static constexpr int kPourerThreshold = 7;
   static constexpr float kPourerLifetime = 3.0f;
-  static constexpr int kObstacleLayer = 12;
-  static constexpr int kFinishLayer = 13;
-  static constexpr int kPourerLayer = 14;
+  static constexpr int kObstacleLayer = PhysicsLayers::kObstacle;
+  static constexpr int kFinishLayer = PhysicsLayers::kFinish;
+  static constexpr int kPourerLayer = PhysicsLayers::kPourer;
   // Stack.
   static constexpr float kStackBase = 2.0f;
   static constexpr float kStackStep = 0.5f;

@@ -11,6 +11,8 @@
 #include "platform/SafeFile.h"
 #include "platform/World.h"
 #include "platform/content/ContentLoader.h"
+#include "platform/services/AdsSettingsFile.h"
+#include "platform/services/OutsideServices.h"
 
 namespace sundae {
 
@@ -130,7 +132,10 @@ bool GameSetup::Prepare(World& world, const AppOptions& options, std::string& er
             " fault(s), listed above; the game does not start until `sundae content check` passes";
     return false;
   }
-  return true;
+  // The ads settings, read here once for every way of playing (window, page, bots, balance):
+  // a broken file stops the start with the error that names the file and the setting.
+  error = world.Service<OutsideServices>().LoadSettingsFile(options.contentDir + "/" + AdsSettingsFile::kRelativePath);
+  return error.empty();
 }
 
 }  // namespace sundae

@@ -12,8 +12,9 @@ class World;
 class GameSetup {
  public:
   // Prepares `world`: creates the data folder, locks it for the world (LockDataFolder) and
-  // hands it to the world, seeds the random generator, loads and checks the content and
-  // registers its scenes. On failure returns false and `error` says why; each content fault
+  // hands it to the world, seeds the random generator, loads and checks the content,
+  // registers its scenes and gives the outside services the ads settings
+  // (settings/ads.json). On failure returns false and `error` says why; each content fault
   // has been written to the log.
   static bool Prepare(World& world, const AppOptions& options, std::string& error);
 

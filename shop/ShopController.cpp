@@ -6,6 +6,7 @@
 #include "ads/AdsManager.h"
 #include "data/DataManager.h"
 #include "data/PlayerData.h"
+#include "data/Scenes.h"
 #include "level/Gate.h"
 #include "level/Icecream.h"
 #include "level/Powder.h"
@@ -33,8 +34,7 @@ SUNDAE_REGISTER_COMPONENT(ShopController)
 
 namespace {
 // The back button returns to the level scene.
-constexpr const char* kLevelScene = "GeneratorChristmas";
-[[maybe_unused]] const bool kNeedsLevelScene = ContentRequirements::RequireScene(kLevelScene, "ShopController");
+[[maybe_unused]] const bool kNeedsLevelScene = ContentRequirements::RequireScene(Scenes::kLevel, "ShopController");
 
 // A scene reference the shop cannot run without.
 template <class T>
@@ -65,6 +65,7 @@ void ShopController::Reflect(FieldSink& f) {
   Needed(f, "m_randomLegendaryUnlockBtn", m_randomLegendaryUnlockBtn, "the legendary unlock button");
   Needed(f, "m_backBtn", m_backBtn, "the back button");
   Needed(f, "m_coinText", m_coinText, "the coin label (a Text)");
+  f.Field("m_previewNameText", m_previewNameText);
   Needed(f, "m_icecreamShowHolder", m_icecreamShowHolder, "the preview place of a scoop or fruit");
   Needed(f, "m_sauceShowHolder", m_sauceShowHolder, "the preview place of a sauce");
   Needed(f, "m_powderShowHolder", m_powderShowHolder, "the preview place of a powder");
@@ -175,7 +176,7 @@ void ShopController::OnLegendaryBtnClick() {
 }
 
 // Leaving ends a running shuffle with the scene: nothing is unlocked or saved then.
-void ShopController::OnBackBtnClick() { world().LoadScene(kLevelScene); }
+void ShopController::OnBackBtnClick() { world().LoadScene(Scenes::kLevel); }
 
 // ---------------------------------------------------------------- views
 

@@ -9,6 +9,7 @@
 #include <future>
 
 #include "bot/Bot.h"
+#include "data/Scenes.h"
 #include "platform/Log.h"
 #include "platform/StopSignals.h"
 #include "platform/World.h"
@@ -30,7 +31,6 @@ namespace sundae {
 
 namespace {
 
-constexpr const char* kLevelScene = "GeneratorChristmas";
 constexpr const char* kDemoScene = "Demo";
 constexpr const char* kPauseTitle = "Paused";
 constexpr const char* kPauseLine = "Press Escape or tap to continue";
@@ -82,8 +82,6 @@ bool WindowGame::StartGame(std::string& error) {
   UpdateGeometry();
 
   auto& services = world_.Service<OutsideServices>();
-  if (std::string adsError = services.LoadSettingsFile(app_.contentDir + "/settings/ads.json"); !adsError.empty())
-    Log::Warning("Ads: " + adsError);
   // A player closes full-screen adverts; a run without a player lets them close themselves.
   if (LocalAdProvider* ads = services.localAds()) ads->SetAutoClose(!options_.screenshot.empty() || options_.autoplay);
 
@@ -96,9 +94,11 @@ bool WindowGame::StartGame(std::string& error) {
   Log::Info("Window: " + std::to_string(viewport_.width) + "x" + std::to_string(viewport_.height) + ", " +
             window_->glVersion() + ", " + std::to_string(icons_->names().size()) + " item icons");
 
-  const char* scene = world_.HasScene(kLevelScene) ? kLevelScene : world_.HasScene(kDemoScene) ? kDemoScene : nullptr;
+  const char* scene = world_.HasScene(Scenes::kLevel) ? Scenes::kLevel
+                      : world_.HasScene(kDemoScene)   ? kDemoScene
+                                                      : nullptr;
   if (!scene) {
-    error = std::string("the content has neither the scene \"") + kLevelScene + "\" nor \"" + kDemoScene + "\"";
+    error = std::string("the content has neither the scene \"") + Scenes::kLevel + "\" nor \"" + kDemoScene + "\"";
     return false;
   }
   world_.LoadSceneImmediately(scene);
@@ -111,8 +111,17 @@ void WindowGame::UpdateGeometry() {
   int ww = 0, wh = 0;
   window_->Sizes(ww, wh, drawableWidth_, drawableHeight_);
   viewport_ = GameViewport(drawableWidth_, drawableHeight_);
-  if (viewport_.width > 0 && viewport_.height > 0) world_.Service<Screen>().SetSize(viewport_.width, viewport_.height);
+  if (viewport_.width > 0 && viewport_.height > 0) {
+    Screen& screen = world_.Service<Screen>();
+    screen.SetSize(viewport_.width, viewport_.height);
+    screen.SetSafeInsets(ViewportInsets(drawableInsets_, drawableWidth_, drawableHeight_, viewport_));
+  }
   if (pointer_) pointer_->SetGeometry(ww, wh, drawableWidth_, drawableHeight_, viewport_);
+}
+
+void WindowGame::SetSafeInsets(Vec4 drawableInsets) {
+  drawableInsets_ = drawableInsets;
+  if (window_->isOpen()) UpdateGeometry();
 }
 
 void WindowGame::DrawNow() {
