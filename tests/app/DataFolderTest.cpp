@@ -362,8 +362,9 @@ class SmallDiskTest : public DataFolderTest {
 };
 
 TEST_F(SmallDiskTest, TheAnalyticsNeverTakeTheRoomTheSavesNeed) {
-  // 64 KiB: once the analytics took the last of it in about 170 levels and no save fitted.
-  const DiskRun r = Run("size=64k", "true", 200);
+  // 64 KiB with 40,000 bytes taken: once the analytics took the rest within 130 levels, and
+  // no save of the 70 after them fitted.
+  const DiskRun r = Run("size=64k", "head -c 40000 /dev/zero > filler", 200);
   ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
   EXPECT_EQ(Levels(r.output), 200);
   const Json record = r.record();
