@@ -34,7 +34,7 @@ std::string KindOf(fs::file_type type) {
     case fs::file_type::socket:
       return "a socket";
     default:
-      return "something other than a folder";
+      return "something unknown";
   }
 }
 
