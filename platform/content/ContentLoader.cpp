@@ -1,6 +1,8 @@
 #include "platform/content/ContentLoader.h"
 
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/World.h"
 #include "platform/content/AssetStore.h"

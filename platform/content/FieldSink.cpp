@@ -1,6 +1,8 @@
 #include "platform/content/FieldSink.h"
 
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/content/Template.h"
 
