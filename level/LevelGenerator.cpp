@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "data/IcecreamData.h"
 #include "data/ItemData.h"
+#include "data/LevelBands.h"
 #include "data/PlayerData.h"
 #include "data/PowderData.h"
 #include "data/SauceData.h"
@@ -13,6 +14,7 @@
 #include "platform/Math.h"
 #include "platform/Random.h"
 #include "platform/World.h"
+#include "platform/content/AssetStore.h"
 #include "platform/content/ContentRequirements.h"
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
@@ -116,12 +118,17 @@ void LevelGenerator::BuildNewRow(const DataList& order) {
   int chunkCount = DrawInclusive(random, kMinDefaultChunks, kMaxDefaultChunks);
   const PlayerData* record = m_dataManager->PlayerData();
   const int level = record ? record->Level() : 0;
+  bool charted = false;
   for (const UnlockChart& row : m_dataManager->UnlockChartData()) {
     if (row.levelNumber == level) {
       chunkCount = row.chunkCount;
+      charted = true;
       break;
     }
   }
+  // Past the chart's rows, the designers' level bands may set the count (the draw stays made).
+  if (const LevelBands* bands = world().FindService<LevelBands>(); bands && !charted)
+    chunkCount = bands->ChunkCountFor(level).value_or(chunkCount);
 
   const int leadIn = DrawInclusive(random, kMinLeadIn, kMaxLeadIn);
   std::vector<int> freeList;
@@ -156,7 +163,12 @@ void LevelGenerator::BuildNewRow(const DataList& order) {
 void LevelGenerator::PlaceChunk(const std::string& path) {
   const Vec3 position(0, 0, kChunkStep * static_cast<float>(placed_));
   ++placed_;
-  if (const Template* chunk = LoadTemplate(world(), path))
+  // The level's band may build the drawn chunk from a template of its own folder.
+  std::string built = path;
+  const PlayerData* record = m_dataManager ? m_dataManager->PlayerData() : nullptr;
+  if (const LevelBands* bands = world().FindService<LevelBands>(); bands && record)
+    built = bands->TemplateFor(path, record->Level(), world().Service<AssetStore>());
+  if (const Template* chunk = LoadTemplate(world(), built))
     Instantiate(world(), *chunk, nullptr, position, math::Identity());
 }
 

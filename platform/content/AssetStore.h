@@ -48,6 +48,8 @@ class AssetStore : public WorldService {
     for (const auto& [name, t] : found) out.push_back(t);
     return out;
   }
+  // Whether some asset's name starts with `prefix` ("Bands/Hard/": a template in that folder).
+  bool AnyNamedUnder(const std::string& prefix) const;
 
   size_t size() const { return byName_.size(); }
   World& world() const { return world_; }
