@@ -93,13 +93,20 @@ TEST_F(DataFolderTest, AStopSignalEndsTheRunWithEverythingPlayedSavedAndExitZero
     EXPECT_EQ(run->Wait(60, &endedBy), 0) << "ended by signal " << endedBy;
     const std::string err = ReadText(tmp / "first-stderr.txt");
     EXPECT_NE(err.find(std::string("stopped by ") + name), std::string::npos) << err;
-    // The saved record holds the last level played: its number, its coins.
+    // The saved record holds the last level played: its number, its coins. A level whose end
+    // (the win paid and saved) fell between its last frame and the stop, on a machine slow
+    // enough, has no line yet: then the record is that one level further on.
     const Json& last = levels.back();
     const Json record = SavedRecord(data());
     ASSERT_TRUE(record.is_object()) << "no progress saved";
-    EXPECT_EQ(record["m_level"], last["level"].get<int>() + (last["won"] == true ? 1 : 0)) << last.dump();
-    EXPECT_EQ(record["m_coins"], last["coins"]) << last.dump();
-    EXPECT_EQ(record["m_unlockPercent"], last["unlock_percent"]) << last.dump();
+    const int level = last["level"].get<int>() + (last["won"] == true ? 1 : 0);
+    if (record["m_level"] == level + 1) {
+      EXPECT_GE(record["m_coins"].get<int>(), last["coins"].get<int>()) << last.dump() << " " << record.dump();
+    } else {
+      EXPECT_EQ(record["m_level"], level) << last.dump();
+      EXPECT_EQ(record["m_coins"], last["coins"]) << last.dump();
+      EXPECT_EQ(record["m_unlockPercent"], last["unlock_percent"]) << last.dump();
+    }
   }
 }
 

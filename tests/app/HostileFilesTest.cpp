@@ -343,6 +343,16 @@ std::function<void(const fs::path&)> Replace(std::string file, std::string from,
   };
 }
 
+// Sets `key` of the first child of a template's root, whatever the file's layout.
+std::function<void(const fs::path&)> SetOfFirstChild(std::string file, std::string key, nlohmann::json value) {
+  return [file, key, value](const fs::path& content) {
+    nlohmann::json tmpl = nlohmann::json::parse(ReadText(content / file));
+    ASSERT_FALSE(tmpl["children"].empty()) << file << " has no children";
+    tmpl["children"][0][key] = value;
+    WriteText(content / file, tmpl.dump(2));
+  };
+}
+
 // Replaces a content file with `text`.
 std::function<void(const fs::path&)> ReplaceWhole(std::string file, std::string text) {
   return [file, text](const fs::path& content) { WriteText(content / file, text); };
@@ -428,16 +438,12 @@ TEST_F(HostileFilesTest, ContentThatWouldCrashOrLockTheGameIsRefusedByTheCheckAn
                R"("size": [1.1, -3, 1.2])"),
        "templates/Stations/SauceZones/MintSauce.json",
        "BoxCollider.size: expected x, y and z each from 0 to 10000, got y -3"},
-      {"a chunk's child at x 1e9",
-       Replace("templates/HolderChunks/Sauces/1.json", R"("position": [-2.0, 0, 1.2])", R"("position": [1e9, 0, 1.2])"),
+      {"a chunk's child at x 1e9", SetOfFirstChild("templates/HolderChunks/Sauces/1.json", "position", {1e9, 0, 1}),
        "templates/HolderChunks/Sauces/1.json",
-       "LollipopLeft: position: expected a list of 3 numbers each from -10000 to 10000 (the world's size), got "
-       "[1000000000.0,0,1.2]"},
-      {"a scale of a million",
-       Replace("templates/HolderChunks/Sauces/1.json", R"("position": [-2.0, 0, 1.2])",
-               R"("position": [-2.0, 0, 1.2], "scale": [1, 1e6, 1])"),
+       "position: expected a list of 3 numbers each from -10000 to 10000 (the world's size), got [1000000000.0,0,1]"},
+      {"a scale of a million", SetOfFirstChild("templates/HolderChunks/Sauces/1.json", "scale", {1, 1e6, 1}),
        "templates/HolderChunks/Sauces/1.json",
-       "LollipopLeft: scale: expected a list of 3 numbers each from -1000 to 1000 (the largest scale)"},
+       "scale: expected a list of 3 numbers each from -1000 to 1000 (the largest scale), got [1,1000000.0,1]"},
       {"a mesh part far off its mesh",
        Replace("assets/level-meshes.json", R"("offset": [0, 0.22, 0])", R"("offset": [1e7, 0.22, 0])"),
        "assets/level-meshes.json", "offset: expected x, y and z each from -10000 to 10000, got x 10000000"},
