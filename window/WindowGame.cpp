@@ -66,6 +66,7 @@ bool WindowGame::StartGame(std::string& error) {
   // happens beside the content loading and the renderer's start, which use no SDL. The future
   // waits for it on every way out.
   audio_ = std::make_unique<SdlAudioSink>(app_.contentDir);
+  if (options_.soundsLater) audio_->ExpectClipsLater();
 #ifdef __EMSCRIPTEN__
   std::future<bool> sound = std::async(std::launch::deferred, [this] { return audio_->Open(); });
 #else
@@ -114,6 +115,10 @@ bool WindowGame::StartGame(std::string& error) {
 }
 
 bool WindowGame::soundOn() const { return audio_ && audio_->isOpen(); }
+
+void WindowGame::SoundsArrived() {
+  if (audio_) audio_->ClipsArrived();
+}
 
 void WindowGame::UpdateGeometry() {
   int ww = 0, wh = 0;
