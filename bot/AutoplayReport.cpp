@@ -34,6 +34,7 @@ std::string AutoplayReport::ToJsonLine() const {
   // To the millisecond: the frames are 1/60 s apart.
   j["first_pickup_s"] =
       firstPickup ? nlohmann::ordered_json(std::round(*firstPickup * 1000) / 1000) : nlohmann::ordered_json(nullptr);
+  j["pickups"] = pickups;
   // Names are the designers' own: anything not valid UTF-8 is replaced, never a throw.
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -29,6 +29,7 @@ struct AutoplayReport {
   std::map<std::string, int> adverts;  // full-screen adverts seen since the line before, by kind
   std::string bot = "skilled";         // the bot's style
   std::optional<double> firstPickup;   // game seconds from the order-start press to the first piece stacked
+  int32_t pickups = 0;                 // scoops and fruits the runner stacked in the level
 
   std::string ToJsonLine() const;
 };

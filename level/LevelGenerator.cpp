@@ -9,6 +9,7 @@
 #include "data/PlayerData.h"
 #include "data/PowderData.h"
 #include "data/SauceData.h"
+#include "level/ChunkChoice.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/Random.h"
@@ -132,6 +133,12 @@ void LevelGenerator::BuildNewRow(const DataList& order) {
     recorded.push_back(path);
   };
   for (int i = 0; i < leadIn; ++i) build(ChunkPath(random, kIcecreamChunks, kIcecreamChunkCount));
+
+  // A designer's chosen chunks make the whole main run, in their order.
+  if (const ChunkChoice* choice = world().FindService<ChunkChoice>(); choice && choice->chosen()) {
+    for (const std::string& path : choice->paths()) build(path);
+    return;
+  }
 
   PositionSet sauces, powders, items, scoops;
   AssignPositions<SauceData>(random, order, freeList, sauces);

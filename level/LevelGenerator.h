@@ -27,7 +27,8 @@ class LevelGenerator : public Component {
 
   // Builds the whole track at once. On a replay (the manager's reload flag) the recorded
   // paths are built again and `order` is not read; otherwise a new row is drawn for `order`
-  // and recorded. The reload flag is left as it is.
+  // and recorded (with a designer's chosen chunks, ChunkChoice, the lead-in is drawn and the
+  // chosen chunks follow it). The reload flag is left as it is.
   void GenerateLevel(DataManager& dataManager, const DataList& order);
 
   // Scene settings (and tests).

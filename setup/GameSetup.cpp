@@ -73,8 +73,7 @@ bool GameSetup::Prepare(World& world, const AppOptions& options, std::string& er
       options.seed ? *options.seed : (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
   world.random().Seed(seed);
 
-  ContentReport report = ContentLoader::Load(world, options.contentDir);
-  ContentLoader::CheckRequirements(world, options.contentDir, report);
+  const ContentReport report = LoadContent(world, options.contentDir);
   if (!report.ok()) {
     for (const ContentFault& f : report.faults()) Log::Error(f.ToString());
     error = "the content in " + options.contentDir + " has " + std::to_string(report.faults().size()) +
@@ -82,6 +81,21 @@ bool GameSetup::Prepare(World& world, const AppOptions& options, std::string& er
     return false;
   }
   return true;
+}
+
+}  // namespace sundae
+
+namespace sundae {
+
+ContentReport GameSetup::LoadContent(World& world, const std::string& contentDir) {
+  ContentReport report = ContentLoader::Load(world, contentDir);
+  ContentLoader::CheckRequirements(world, contentDir, report);
+  return report;
+}
+
+void GameSetup::HandOverDataFolder(World& from, World& to) {
+  std::swap(from.Local<DataFolderLock>(&kLockKey), to.Local<DataFolderLock>(&kLockKey));
+  to.SetDataDir(from.dataDir());
 }
 
 }  // namespace sundae

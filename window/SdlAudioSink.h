@@ -35,6 +35,9 @@ class SdlAudioSink : public AudioSink {
   void OnAudioRequest(const AudioRequest& request) override;
   // Holds or resumes everything that plays (the game paused).
   void SetPaused(bool paused);
+  // Stops everything and forgets the clips it read: the world whose clips they were is gone
+  // (the content was loaded again).
+  void Forget();
 
   // Channels playing now (for tests).
   int playingChannels() const;

@@ -1,5 +1,5 @@
 #pragma once
-// Options of the window: `sundae [--screenshot FILE] [--frames N] [--autoplay] [--window-size WxH]`.
+// Options of the window: `sundae [--screenshot FILE] [--frames N] [--autoplay] [--watch]`.
 #include <string>
 
 namespace sundae {
@@ -10,6 +10,11 @@ struct WindowOptions {
   bool autoplay = false;  // the bot plays instead of the mouse
   int width = 540;        // window size in screen points
   int height = 960;
+  // Follow changes of the content folder (ContentReload): check, then start the running scene
+  // again on the new content, or show the checker's faults. `watchByPolling` scans the folder
+  // instead of asking the system (inotify) to tell.
+  bool watch = false;
+  bool watchByPolling = false;
 };
 
 }  // namespace sundae

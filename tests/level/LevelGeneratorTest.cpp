@@ -5,6 +5,7 @@
 #include <set>
 
 #include "LevelFixture.h"
+#include "level/ChunkChoice.h"
 #include "level/LevelGenerator.h"
 #include "platform/render/RenderSettings.h"
 
@@ -252,6 +253,38 @@ TEST_F(LevelGeneratorTest, ReplayRebuildsTheRecordedRow) {
   Generate({});
   EXPECT_FALSE(Manager().ReloadLevel());
   EXPECT_NE(Manager().LevelChunksIndexes(), seven);
+  ExpectPlacedRow();
+}
+
+// A designer's chosen chunks (`--chunk`) make the main run, in their order, after the usual
+// lead-in, whatever the order asks for and whatever the chart says; a replay of such a level
+// rebuilds its recorded row.
+TEST_F(LevelGeneratorTest, ChosenChunksFollowTheLeadInInTheirOrder) {
+  ChartRow(Progress().Level(), 5);
+  const std::vector<std::string> chosen = {"HolderChunks/Items/2", "HolderChunks/Icecreams/7", "HolderChunks/Items/2"};
+  world.Service<ChunkChoice>().Set(chosen);
+  std::set<size_t> leadIns;
+  for (uint64_t seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE(seed);
+    ClearTrack();
+    world.random().Seed(seed);
+    Generate({sauceA, powder, scoop});
+    ExpectPlacedRow();
+    const std::vector<std::string> paths = Manager().LevelChunksIndexes();
+    ASSERT_GE(paths.size(), chosen.size() + 1);
+    const size_t leadIn = paths.size() - chosen.size();
+    leadIns.insert(leadIn);
+    for (size_t k = 0; k < leadIn; ++k) EXPECT_TRUE(IsKind(paths[k], "Icecreams")) << paths[k];
+    EXPECT_EQ(std::vector<std::string>(paths.begin() + static_cast<long>(leadIn), paths.end()), chosen);
+  }
+  EXPECT_EQ(leadIns, (std::set<size_t>{1, 2}));
+
+  const std::vector<std::string> recorded = Manager().LevelChunksIndexes();
+  world.Service<ChunkChoice>().Set({"HolderChunks/Sauces/1"});
+  ClearTrack();
+  Manager().SetReloadLevel(true);
+  Generate({});
+  EXPECT_EQ(Manager().LevelChunksIndexes(), recorded);
   ExpectPlacedRow();
 }
 
