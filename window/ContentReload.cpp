@@ -67,8 +67,10 @@ std::unique_ptr<World> ContentReload::CheckChanges(World& running) {
   std::unique_ptr<World> next = Check();
   if (!next) return nullptr;
   const ContentUse* use = running.FindService<ContentUse>();
-  const bool matters =
-      !use || std::any_of(changed_.begin(), changed_.end(), [&](const std::string& f) { return use->Uses(f); });
+  const std::set<std::string> used = use ? use->FilesInUse() : std::set<std::string>();
+  const bool matters = !use || std::any_of(changed_.begin(), changed_.end(), [&](const std::string& f) {
+    return ContentUse::ShapesTheWholeRun(f) || used.count(f) > 0;
+  });
   if (!matters) {
     Log::Info("Content: " + Listed(changed_) + " changed; the running scene uses none of it, so it comes with the " +
               "next scene");

@@ -161,6 +161,9 @@ void WindowGame::TakeOver(std::unique_ptr<World> next) {
 }
 
 void WindowGame::ShowContentFaults() {
+  // The faults change with a check only.
+  if (reload_->checks() == faultsShownAt_) return;
+  faultsShownAt_ = reload_->checks();
   const std::vector<std::string>& faults = reload_->faults();
   if (faults.empty())
     renderer_->notice().Set("", {});

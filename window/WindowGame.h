@@ -121,6 +121,7 @@ class WindowGame {
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<World> world_;
   std::unique_ptr<ContentReload> reload_;
+  int faultsShownAt_ = 0;  // the reload's checks when its faults were last put on screen
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<WindowIcons> icons_;
   std::unique_ptr<SdlPointerInput> pointer_;
