@@ -119,9 +119,7 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
     watch->CountFrame();
     if (watch->Finished()) {
       AutoplayReport report = watch->Report(world);
-      const AutoplaySpan span = tally.Take();
-      report.seconds = span.seconds;
-      report.adverts = span.adverts;
+      report.Take(tally.Take());
       report.bot = NameOf(options.bot);
       out << report.ToJsonLine() << '\n';
       out.flush();

@@ -7,23 +7,20 @@
 #include <CLI/CLI.hpp>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "app/BalanceCatalog.h"
-#include "balance/BalanceCharts.h"
-#include "balance/BalanceCompare.h"
-#include "balance/BalanceCsv.h"
+#include "app/BalanceFiles.h"
+#include "app/BalanceOutFolder.h"
 #include "balance/BalanceProgress.h"
-#include "balance/BalanceReport.h"
 #include "balance/BalanceRun.h"
-#include "balance/BalanceSummary.h"
 #include "balance/BalanceWorkers.h"
 #include "balance/PolledStopSignals.h"
 #include "setup/AppOptions.h"
@@ -81,27 +78,6 @@ std::string WorkerComplaint(const fs::path& log) {
   return text;
 }
 
-// Writes a file whole or not at all: into a neighbour first, then renamed over the old one.
-bool WriteFile(const fs::path& path, const std::string& text, std::string& error) {
-  const fs::path part = path.string() + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      error = "cannot write " + part.string();
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(part, path, ec);
-  if (ec) {
-    error = "cannot write " + path.string() + ": " + ec.message();
-    return false;
-  }
-  return true;
-}
-
 std::vector<BalanceContent> ContentsOf(const AppOptions& app, const BalanceOptions& options, std::string& error) {
   std::vector<std::string> dirs = {app.contentDir};
   if (!options.compare.empty()) dirs.push_back(options.compare);
@@ -126,6 +102,13 @@ std::vector<BalanceContent> ContentsOf(const AppOptions& app, const BalanceOptio
     contents[1].label += " (compared)";
   }
   return contents;
+}
+
+// The shortest text that reads back as the same number.
+std::string Shortest(double value) {
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
 }
 
 // The cores this process may run on (a container or taskset may allow fewer than the machine has).
@@ -153,81 +136,113 @@ uint64_t BalancePlayerSeed(uint64_t runSeed, int player) {
   return z % 1000000000ull + 1;
 }
 
-int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostream& err) {
-  auto fail = [&err](const std::string& why, int code) {
-    err << "sundae balance: " << why << '\n';
-    return code;
-  };
-  std::set<std::string> seen;
-  for (const std::string& bot : options.bots) {
-    if (!ValidBotName(bot))
-      return fail("--bot: \"" + bot + "\" is not a bot name (lower-case letters, digits, - and _)", 2);
-    if (!seen.insert(bot).second) return fail("--bot: \"" + bot + "\" is named twice", 2);
+namespace {
+
+// Checks the arguments and fills in what the run is asked to do. 0, or the exit status.
+int PrepareRun(const AppOptions& app, const BalanceOptions& options, BalanceRun& run, std::string& error) {
+  std::vector<std::string> bots;
+  for (const std::string& given : options.bots) {
+    // "novice,,skilled" names an empty bot: a slip, refused rather than guessed at.
+    std::string::size_type from = 0;
+    for (;;) {
+      const auto comma = given.find(',', from);
+      bots.push_back(given.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+      if (comma == std::string::npos) break;
+      from = comma + 1;
+    }
   }
-  if (options.bots.empty()) return fail("--bot: name at least one bot", 2);
-  std::string error;
-  BalanceRun run;
+  std::set<std::string> seen;
+  for (const std::string& bot : bots) {
+    if (bot.empty()) {
+      error = "--bot: an empty bot name (two commas, or a comma at an end)";
+      return 2;
+    }
+    if (!ValidBotName(bot)) {
+      error = "--bot: \"" + bot + "\" is not a bot name (lower-case letters, digits, - and _)";
+      return 2;
+    }
+    if (!seen.insert(bot).second) {
+      error = "--bot: \"" + bot + "\" is named twice";
+      return 2;
+    }
+  }
+  if (bots.empty()) {
+    error = "--bot: name at least one bot";
+    return 2;
+  }
   run.contents = ContentsOf(app, options, error);
-  if (run.contents.empty()) return fail(error, 2);
+  if (run.contents.empty()) return 2;
   run.settings.players = options.players;
   run.settings.levels = options.levels;
   run.settings.shopEvery = options.shopEvery;
   run.settings.seed = app.seed.value_or(1);
-  run.settings.bots = options.bots;
+  run.settings.bots = bots;
   run.settings.casualUnlockPrice = ShopController::kCasualUnlockPrice;
+  run.settings.adsFill = options.adsFill;
+  return 0;
+}
 
-  const fs::path outDir = fs::absolute(options.out);
-  std::error_code ec;
-  fs::create_directories(outDir, ec);
-  if (!fs::is_directory(outDir, ec)) return fail("cannot make the output folder " + outDir.string(), 1);
-  const std::string program = BalanceProgram();
-  if (program.empty()) return fail("cannot tell where this program is to start its workers", 1);
-
-  PolledStopSignals stop;
-  ScratchFolder scratch;
-  if (!scratch.Make(error)) return fail(error, 1);
+// The catalog of each content folder, as a new player's game loads it.
+bool ReadCatalogs(BalanceRun& run, const fs::path& scratch, std::string& error) {
   for (size_t c = 0; c < run.contents.size(); ++c) {
-    const fs::path data = scratch.path() / ("catalog-" + std::to_string(c));
-    if (!BalanceCatalog::Read(run.contents[c].path, data.string(), run.contents[c].catalog, error))
-      return fail("the content folder " + run.contents[c].path + " does not start: " + error, 1);
+    const fs::path data = scratch / ("catalog-" + std::to_string(c));
+    if (!BalanceCatalog::Read(run.contents[c].path, data.string(), run.contents[c].catalog, error)) {
+      error = "the content folder " + run.contents[c].path + " does not start: " + error;
+      return false;
+    }
   }
+  return true;
+}
 
-  // One task per content folder, bot and player.
+// One worker per content folder, bot and player: a `sundae autoplay` with the player's seed
+// and a data folder of its own. The run's players are listed in the same order.
+std::vector<WorkerTask> PlanPlayers(BalanceRun& run, const std::string& program, const fs::path& scratch) {
+  const BalanceSettings& st = run.settings;
   std::vector<WorkerTask> tasks;
   for (int c = 0; c < static_cast<int>(run.contents.size()); ++c) {
-    for (const std::string& bot : options.bots) {
-      for (int p = 1; p <= options.players; ++p) {
+    for (const std::string& bot : st.bots) {
+      for (int p = 1; p <= st.players; ++p) {
         BalancePlayer player;
         player.content = c;
         player.bot = bot;
         player.number = p;
-        player.seed = BalancePlayerSeed(run.settings.seed, p);
+        player.seed = BalancePlayerSeed(st.seed, p);
         const std::string name = "player-" + std::to_string(tasks.size() + 1);
         WorkerTask task;
         task.spawn.argv = {program,
                            "--seed",
                            std::to_string(player.seed),
                            "--content-dir=" + run.contents[c].path,
-                           "--data-dir=" + (scratch.path() / name).string(),
+                           "--data-dir=" + (scratch / name).string(),
                            "autoplay",
                            "--levels",
-                           std::to_string(options.levels)};
-        if (options.shopEvery > 0) {
+                           std::to_string(st.levels)};
+        if (st.shopEvery > 0) {
           task.spawn.argv.push_back("--shop-every");
-          task.spawn.argv.push_back(std::to_string(options.shopEvery));
+          task.spawn.argv.push_back(std::to_string(st.shopEvery));
+        }
+        if (st.adsFill) {
+          task.spawn.argv.push_back("--ads-fill");
+          task.spawn.argv.push_back(Shortest(*st.adsFill));
         }
         task.spawn.argv.push_back("--bot");
         task.spawn.argv.push_back(bot);
-        task.spawn.stderrPath = (scratch.path() / (name + ".log")).string();
+        task.spawn.stderrPath = (scratch / (name + ".log")).string();
         tasks.push_back(std::move(task));
         run.players.push_back(std::move(player));
       }
     }
   }
+  return tasks;
+}
 
-  const int jobs = options.jobs.value_or(CoresAvailable());
-  const long levelsAsked = static_cast<long>(tasks.size()) * options.levels;
-  BalanceProgress progress(err, ::isatty(STDERR_FILENO) == 1, static_cast<int>(tasks.size()), levelsAsked);
+// Plays every task, `jobs` at a time, reading each player's lines into its rows as they come,
+// with the progress bar on `err`. False when a stop request ended it early.
+bool PlayAll(BalanceRun& run, const std::vector<WorkerTask>& tasks, int jobs, PolledStopSignals& stop,
+             const fs::path& scratch, std::ostream& err) {
+  const int levels = run.settings.levels;
+  BalanceProgress progress(err, ::isatty(STDERR_FILENO) == 1, static_cast<int>(tasks.size()),
+                           static_cast<long>(tasks.size()) * levels);
   int playersDone = 0;
   long levelsDone = 0;
   BalanceWorkers workers(tasks, jobs, stop);
@@ -245,24 +260,27 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
       [&](size_t t, int status, const std::string& why) {
         BalancePlayer& p = run.players[t];
         ++playersDone;
-        levelsDone += options.levels - static_cast<long>(std::min<size_t>(p.rows.size(), options.levels));
+        levelsDone += levels - static_cast<long>(std::min<size_t>(p.rows.size(), levels));
         if (status != 0) {
           if (p.error.empty())
             p.error = status < 0 ? why
                                  : "the autoplay ended with " + Subprocess::DescribeStatus(status) + ": " +
                                        WorkerComplaint(tasks[t].spawn.stderrPath);
-        } else if (static_cast<int>(p.rows.size()) != options.levels && p.error.empty()) {
-          p.error = "the autoplay printed " + std::to_string(p.rows.size()) + " of " + std::to_string(options.levels) +
-                    " levels";
+        } else if (static_cast<int>(p.rows.size()) != levels && p.error.empty()) {
+          p.error =
+              "the autoplay printed " + std::to_string(p.rows.size()) + " of " + std::to_string(levels) + " levels";
         }
         p.finished = p.error.empty();
         std::error_code ignored;
-        fs::remove_all(scratch.path() / ("player-" + std::to_string(t + 1)), ignored);
+        fs::remove_all(scratch / ("player-" + std::to_string(t + 1)), ignored);
       },
       [&] { progress.Update(playersDone, levelsDone); });
   progress.Finish();
-  run.interrupted = !complete;
+  return complete;
+}
 
+// Names the first players that failed on `err`; returns how many failed.
+int ReportFailures(const BalanceRun& run, std::ostream& err) {
   int failed = 0;
   for (const BalancePlayer& p : run.players) {
     if (p.error.empty()) continue;
@@ -271,21 +289,42 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
           << run.contents[p.content].label << "): " << p.error << '\n';
   }
   if (failed > 5) err << "sundae balance: and " << failed - 5 << " more players failed (see the report)\n";
+  return failed;
+}
 
-  const BalanceSummary summary = BalanceSummary::Of(run);
-  std::ostringstream levelsCsv, summaryCsv;
-  BalanceCsv::WriteLevels(run, levelsCsv);
-  BalanceCsv::WriteSummary(run, summary, summaryCsv);
-  if (!WriteFile(outDir / "levels.csv", levelsCsv.str(), error) ||
-      !WriteFile(outDir / "summary.csv", summaryCsv.str(), error))
-    return fail(error, 1);
-  std::vector<BalanceChart> charts;
-  if (!BalanceCharts::Draw(run, summary, (scratch.path() / "charts").string(), charts, error))
-    return fail("levels.csv and summary.csv are written, but not the report: " + error, 1);
-  std::ostringstream page;
-  BalanceReport::Write(run, summary, charts, BalanceCompare::Biggest(run, summary, 20), page);
-  if (!WriteFile(outDir / "report.html", page.str(), error)) return fail(error, 1);
+}  // namespace
 
+int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostream& err) {
+  auto fail = [&err](const std::string& why, int code) {
+    err << "sundae balance: " << why << '\n';
+    return code;
+  };
+  std::string error;
+  BalanceRun run;
+  if (const int code = PrepareRun(app, options, run, error)) return fail(error, code);
+
+  BalanceOutFolder out;
+  switch (out.Open(options.out, "--out", error)) {
+    case BalanceOutFolder::Result::Ready:
+      break;
+    case BalanceOutFolder::Result::Refused:
+      return fail(error, 2);
+    case BalanceOutFolder::Result::Busy:
+    case BalanceOutFolder::Result::Failed:
+      return fail(error, 1);
+  }
+  const fs::path outDir = out.path();
+  const std::string program = BalanceProgram();
+  if (program.empty()) return fail("cannot tell where this program is to start its workers", 1);
+
+  PolledStopSignals stop;
+  ScratchFolder scratch;
+  if (!scratch.Make(error) || !ReadCatalogs(run, scratch.path(), error)) return fail(error, 1);
+  const std::vector<WorkerTask> tasks = PlanPlayers(run, program, scratch.path());
+  run.interrupted = !PlayAll(run, tasks, options.jobs.value_or(CoresAvailable()), stop, scratch.path(), err);
+  const int failed = ReportFailures(run, err);
+
+  if (!WriteBalanceFiles(run, outDir.string(), (scratch.path() / "charts").string(), err, error)) return fail(error, 1);
   err << "sundae balance: wrote " << (outDir / "levels.csv").string() << ", summary.csv and report.html"
       << (run.interrupted ? " with what was gathered before the stop" : "") << '\n';
   if (run.interrupted) return 130;
@@ -300,12 +339,15 @@ void AddBalanceCommand(CLI::App& app, const AppOptions& options) {
   cmd->add_option("--levels", opts->levels, "finished levels (won or lost) each player plays")
       ->required()
       ->check(CLI::PositiveNumber);
-  cmd->add_option("--bot", opts->bots, "bots to play, comma-separated")->delimiter(',')->capture_default_str();
+  // Split by the command itself, which refuses an empty name between two commas.
+  cmd->add_option("--bot", opts->bots, "bots to play, comma-separated")->capture_default_str();
   cmd->add_option("--jobs", opts->jobs, "players played at the same time (default: every core)")
       ->check(CLI::PositiveNumber);
   cmd->add_option("--shop-every", opts->shopEvery, "a shop visit after every K-th level (0: never)")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
+  cmd->add_option("--ads-fill", opts->adsFill, "chance that an advert load fills, 0 to 1, for every player")
+      ->check(CLI::Range(0.0, 1.0));
   cmd->add_option("--compare", opts->compare, "a second content folder to compare with --content-dir");
   cmd->add_option("--out", opts->out, "folder for levels.csv, summary.csv and report.html")->required();
   cmd->callback([opts, &options]() {

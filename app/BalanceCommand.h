@@ -1,11 +1,12 @@
 #pragma once
 // `sundae balance --players P --levels L [--bot novice,skilled] [--seed S] [--jobs J]
-//  [--shop-every K] [--content-dir DIR] [--compare DIR2] --out OUTDIR`:
+//  [--shop-every K] [--ads-fill F] [--content-dir DIR] [--compare DIR2] --out OUTDIR`:
 // P simulated players per bot (and per content folder with --compare), each with a new
 // progress record and a seed of its own derived from S and its number, play L levels through
 // the real game: each is a `sundae autoplay` process, J at a time. Writes levels.csv,
-// summary.csv and report.html into OUTDIR. A progress bar goes to standard error; Ctrl-C
-// stops the workers, removes the scratch folders and still writes what was gathered.
+// summary.csv and report.html into OUTDIR. A progress bar goes to standard error, and the
+// key figures against their targets at the end; Ctrl-C stops the workers, removes the
+// scratch folders and still writes what was gathered.
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -24,10 +25,11 @@ struct BalanceOptions {
   int players = 0;
   int levels = 0;
   // A new player and a practised one, side by side (the autoplay also knows "idle").
-  std::vector<std::string> bots = {"novice", "skilled"};
-  std::optional<int> jobs;  // none: every core
-  int shopEvery = 3;        // a shop visit after every K-th level; 0: none
-  std::string compare;      // a second content folder, or empty
+  std::vector<std::string> bots = {"novice", "skilled"};  // each may list several, comma-separated
+  std::optional<int> jobs;                                // none: every core
+  int shopEvery = 3;                                      // a shop visit after every K-th level; 0: none
+  std::string compare;                                    // a second content folder, or empty
+  std::optional<double> adsFill;  // passed on to every player's autoplay; none: the content's fill rate
   std::string out;
 };
 

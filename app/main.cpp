@@ -1,8 +1,11 @@
 // The `sundae` program: global options, one subcommand per file (ContentCommand, SaveCommand,
 // ...), and the game itself when no subcommand is given (PlayCommand).
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdint>
 #include <exception>
 #include <iostream>
+#include <limits>
 
 #include "app/AutoplayCommand.h"
 #include "app/BalanceCommand.h"
@@ -12,6 +15,26 @@
 #include "setup/AppOptions.h"
 #include "window/WindowOptions.h"
 
+namespace {
+
+// A seed is a whole number from 0 up: "-1" or one past the largest would otherwise wrap round
+// to the largest seed.
+CLI::Validator SeedNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        uint64_t value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, failed] = std::from_chars(text.data(), end, value);
+        if (text.empty() || failed != std::errc() || stop != end)
+          return "\"" + text + "\" is not a whole number from 0 to " +
+                 std::to_string(std::numeric_limits<uint64_t>::max());
+        return {};
+      },
+      "SEED");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) try {
   using namespace sundae;
   CLI::App app{"Sundae Run: stack ice cream on the run and serve the order", "sundae"};
@@ -19,7 +42,7 @@ int main(int argc, char** argv) try {
   options.contentDir = SUNDAE_CONTENT_DIR;
   app.add_option("--data-dir", options.dataDir, "persistent data folder (default: $XDG_DATA_HOME/sundae-run)");
   app.add_option("--content-dir", options.contentDir, "content folder")->capture_default_str();
-  app.add_option("--seed", options.seed, "random seed of the run");
+  app.add_option("--seed", options.seed, "random seed of the run")->check(SeedNumber());
   app.add_option("--chunk", options.chunks,
                  "play levels made of this chunk template after the lead-in (repeatable, in order), "
                  "e.g. HolderChunks/Icecreams/7")

@@ -1,16 +1,18 @@
 #include "balance/BalanceCharts.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
+#include "balance/BalanceCsv.h"
 #include "balance/BalanceRun.h"
 #include "balance/BalanceSeries.h"
 #include "balance/BalanceSummary.h"
+#include "balance/BalanceTargets.h"
+#include "balance/ChartScript.h"
 #include "balance/Subprocess.h"
 
 namespace sundae {
@@ -19,24 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWidth = 960;
-
-std::string Num(double v) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.6g", v);
-  return buf;
-}
-
-// Text for a gnuplot data file: a double-quoted field without quotes or backslashes.
-std::string DataText(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7f) continue;
-    out += c == '"' ? '\'' : (c == '\\' ? '/' : static_cast<char>(c));
-  }
-  return out + "\"";
-}
-
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream s;
@@ -44,129 +28,37 @@ std::string ReadAll(const fs::path& p) {
   return s.str();
 }
 
-// A tic step that gives at most about fifteen labels on an axis up to `max`.
-int TicStep(int max) {
-  for (int step : {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000})
-    if (max / step <= 15) return step;
-  return 1000;
-}
-
-// Writes one chart's script and data files.
-class ChartScript {
- public:
-  ChartScript(const fs::path& dir, std::string id, int height) : dir_(dir), id_(std::move(id)) {
-    // One gnuplot session draws every chart: nothing of the chart before may carry over.
-    s_ << "reset\n";
-    s_ << "set terminal svg size " << kWidth << "," << height
-       << " noenhanced font 'DejaVu Sans,13' background rgb 'white'\n"
-       << "set output " << BalanceCharts::Quoted(id_ + ".svg") << "\n"
-       << "set border 3 lc rgb '#444444'\nset tics nomirror out\n"
-       << "set grid ytics lc rgb '#e2e2e2' lw 1 dt 1\n"
-       << "set key below horizontal center reverse Left samplen 3 spacing 1.2 width 2 font ',12'\n";
-  }
-  std::ostream& s() { return s_; }
-  // A data file of this chart; returns its name for the plot command.
-  std::string Data(const std::string& name, const std::string& rows) {
-    const std::string file = id_ + "-" + name + ".dat";
-    std::ofstream(dir_ / file) << rows;
-    return BalanceCharts::Quoted(file);
-  }
-  std::string File() const { return id_ + ".gp"; }
-  void Save() {
-    s_ << "unset output\n";
-    std::ofstream(dir_ / File()) << s_.str();
-  }
-
- private:
-  fs::path dir_;
-  std::string id_;
-  std::ostringstream s_;
-};
-
-// A chart with nothing to draw still shows its frame and says why.
-void EmptyPlot(ChartScript& c, const std::string& why) {
-  c.s() << "unset arrow\nunset label\nset yrange [0:1]\nunset ytics\nset label " << BalanceCharts::Quoted(why)
-        << " at graph 0.5,0.5 center font ',14'\nplot -1 notitle\n";
-}
-
-std::string LineStyle(const BalanceSeries& s) {
-  return "lc rgb '" + s.colour + "' lw 2.2 dt " + (s.dashed ? "2" : "1") + " pt " + (s.dashed ? "6" : "7") + " ps 0.7";
-}
-
-struct LevelAxis {
-  int max = 1;
-};
-
-LevelAxis LevelsOf(const BalanceSummary& summary) {
-  LevelAxis axis;
-  for (const LevelSummary& s : summary.levels) axis.max = std::max(axis.max, s.level);
-  return axis;
-}
-
-void SetLevelAxis(ChartScript& c, const LevelAxis& axis) {
-  c.s() << "set xlabel 'Level'\nset xrange [0.5:" << axis.max + 0.5 << "]\nset xtics " << TicStep(axis.max)
-        << "\nset format x '%.0f'\n";
-}
-
-// A chart with one line per series over the levels; `value` gives the level's value or NaN.
-template <class F>
-void LevelLines(ChartScript& c, const std::vector<BalanceSeries>& series, const BalanceSummary& summary, F value) {
+// The gaps between interstitials per level: the shortest as points, the median as a line.
+void GapLines(ChartScript& c, const std::vector<BalanceSeries>& series, const BalanceSummary& summary) {
   std::vector<std::string> plots;
   for (size_t i = 0; i < series.size(); ++i) {
     std::string rows;
     for (const LevelSummary& s : summary.levels)
-      if (s.content == series[i].content && s.bot == series[i].bot) rows += Num(s.level) + " " + Num(value(s)) + "\n";
-    if (rows.empty()) continue;
-    plots.push_back(c.Data(std::to_string(i), rows) + " using 1:2 with linespoints " + LineStyle(series[i]) +
-                    " title " + BalanceCharts::Quoted(series[i].label));
-  }
-  if (plots.empty()) {
-    EmptyPlot(c, "No level was played");
-    return;
-  }
-  c.s() << "plot ";
-  for (size_t i = 0; i < plots.size(); ++i) c.s() << (i ? ", \\\n     " : "") << plots[i];
-  c.s() << "\n";
-}
-
-// Median lines with the middle half of the players as a band behind them.
-template <class F>
-void LevelBands(ChartScript& c, const std::vector<BalanceSeries>& series, const BalanceSummary& summary, F quartiles,
-                double scale) {
-  std::vector<std::string> bands, lines;
-  for (size_t i = 0; i < series.size(); ++i) {
-    std::string rows;
-    for (const LevelSummary& s : summary.levels) {
-      if (s.content != series[i].content || s.bot != series[i].bot) continue;
-      const Quartiles q = quartiles(s);
-      rows += Num(s.level) + " " + Num(q.p25 * scale) + " " + Num(q.median * scale) + " " + Num(q.p75 * scale) + "\n";
-    }
+      if (s.content == series[i].content && s.bot == series[i].bot && s.interstitialGaps > 0)
+        rows += ChartNumber(s.level) + " " + ChartNumber(s.interstitialGapMin) + " " +
+                ChartNumber(s.interstitialGapMedian) + "\n";
     if (rows.empty()) continue;
     const std::string data = c.Data(std::to_string(i), rows);
-    bands.push_back(data + " using 1:2:4 with filledcurves fc rgb '" + series[i].colour + "' fs transparent " +
-                    (series[i].dashed ? "pattern 4 " : "solid 0.16 ") + "noborder title " +
-                    BalanceCharts::Quoted(series[i].label + ": middle half of players"));
-    lines.push_back(data + " using 1:3 with linespoints " + LineStyle(series[i]) + " title " +
+    plots.push_back(data + " using 1:2 with points lc rgb '" + series[i].colour + "' pt " +
+                    (series[i].dashed ? "6" : "7") + " ps 0.8 title " +
+                    BalanceCharts::Quoted(series[i].label + ": shortest"));
+    plots.push_back(data + " using 1:3 with lines " + ChartLineStyle(series[i]) + " title " +
                     BalanceCharts::Quoted(series[i].label + ": median"));
   }
-  if (lines.empty()) {
-    EmptyPlot(c, "No level was played");
+  if (plots.empty()) {
+    EmptyPlot(c, "No player saw two interstitials");
     return;
   }
-  c.s() << "plot ";
-  std::vector<std::string> all = bands;
-  all.insert(all.end(), lines.begin(), lines.end());
-  for (size_t i = 0; i < all.size(); ++i) c.s() << (i ? ", \\\n     " : "") << all[i];
-  c.s() << "\n";
+  Plot(c, plots);
 }
 
 // The unlock timeline: one row per catalog item a new player does not own yet, the median
 // level as a point and the middle half of the players who unlocked it as a bar.
-void UnlockTimeline(ChartScript& c, const BalanceRun& run, const std::vector<BalanceSeries>& series,
-                    const BalanceSummary& summary, const LevelAxis& axis, const std::vector<std::string>& items) {
+void UnlockTimeline(ChartScript& c, const std::vector<BalanceSeries>& series, const BalanceSummary& summary,
+                    const LevelAxis& axis, const std::vector<std::string>& items) {
   const int n = static_cast<int>(items.size());
   c.s() << "set xlabel 'Level at which the item was unlocked'\nset xrange [0.5:" << axis.max + 0.5 << "]\nset xtics "
-        << TicStep(axis.max) << "\nset format x '%.0f'\nset yrange [0.3:" << n + 0.7 << "]\nset grid xtics\n";
+        << ChartTicStep(axis.max) << "\nset format x '%.0f'\nset yrange [0.3:" << n + 0.7 << "]\nset grid xtics\n";
   c.s() << "set ytics scale 0 font ',11' (";
   for (int i = 0; i < n; ++i) c.s() << (i ? ", " : "") << BalanceCharts::Quoted(items[i]) << " " << n - i;
   c.s() << ")\n";
@@ -180,24 +72,22 @@ void UnlockTimeline(ChartScript& c, const BalanceRun& run, const std::vector<Bal
       if (at == items.end()) continue;
       const double y = n - (at - items.begin()) + 0.25 - spread * si;
       const int share = static_cast<int>(std::lround(100.0 * u.unlockedBy / std::max(1, u.players)));
-      rows += Num(u.level.median) + " " + Num(y) + " " + Num(u.level.p25) + " " + Num(u.level.p75) + " " +
-              DataText(share < 100 ? std::to_string(share) + "% of players" : "") + "\n";
+      rows += ChartNumber(u.level.median) + " " + ChartNumber(y) + " " + ChartNumber(u.level.p25) + " " +
+              ChartNumber(u.level.p75) + " " +
+              ChartDataText(share < 100 ? std::to_string(share) + "% of players" : "") + "\n";
     }
     if (rows.empty()) continue;
     const std::string data = c.Data(std::to_string(si), rows);
-    plots.push_back(data + " using 1:2:3:4 with xerrorbars " + LineStyle(series[si]) + " title " +
+    plots.push_back(data + " using 1:2:3:4 with xerrorbars " + ChartLineStyle(series[si]) + " title " +
                     BalanceCharts::Quoted(series[si].label + ": median level, bar: middle half"));
     plots.push_back(data + " using ($4+0.4):2:5 with labels left font ',10' tc rgb '" + series[si].colour +
                     "' notitle");
   }
-  (void)run;
   if (plots.empty()) {
     EmptyPlot(c, "No item was unlocked");
     return;
   }
-  c.s() << "plot ";
-  for (size_t i = 0; i < plots.size(); ++i) c.s() << (i ? ", \\\n     " : "") << plots[i];
-  c.s() << "\n";
+  Plot(c, plots);
 }
 
 // Adverts per ten minutes of play over the whole run, one group of bars per kind.
@@ -206,7 +96,7 @@ void AdvertBars(ChartScript& c, const std::vector<BalanceSeries>& series, const 
   kinds.push_back("");  // every kind together
   std::string rows;
   for (const std::string& kind : kinds) {
-    rows += DataText(kind.empty() ? "All adverts" : BalanceCharts::AdvertKindName(kind));
+    rows += ChartDataText(kind.empty() ? "All adverts" : BalanceCharts::AdvertKindName(kind));
     for (const BalanceSeries& s : series) {
       const BotTotals* t = summary.Totals(s.content, s.bot);
       double seen = 0;
@@ -214,20 +104,21 @@ void AdvertBars(ChartScript& c, const std::vector<BalanceSeries>& series, const 
         auto it = t->advertsByKind.find(kind);
         seen = kind.empty() ? t->advertsTotal : (it == t->advertsByKind.end() ? 0 : it->second);
       }
-      rows += " " + Num(t && t->seconds > 0 ? seen * 600.0 / t->seconds : 0);
+      rows += " " + ChartNumber(t && t->seconds > 0 ? seen * 600.0 / t->seconds : 0);
     }
     rows += "\n";
   }
   const std::string data = c.Data("kinds", rows);
   c.s() << "set style data histogram\nset style histogram cluster gap 1\nset boxwidth 0.9\n"
         << "set xtics scale 0 font ',11'\nset yrange [0:1<*]\nset ylabel 'Adverts per 10 minutes of play'\n";
-  c.s() << "plot ";
+  std::vector<std::string> plots;
   for (size_t i = 0; i < series.size(); ++i) {
-    c.s() << (i ? ", \\\n     " : "") << (i ? "''" : data) << " using " << i + 2 << (i ? "" : ":xtic(1)") << " title "
-          << BalanceCharts::Quoted(series[i].label) << " lc rgb '" << series[i].colour << "' fs "
-          << (series[i].dashed ? "pattern 4 border" : "solid 0.85 border") << " lc rgb '" << series[i].colour << "'";
+    plots.push_back((i ? std::string("''") : data) + " using " + std::to_string(i + 2) + (i ? "" : ":xtic(1)") +
+                    " title " + BalanceCharts::Quoted(series[i].label) + " lc rgb '" + series[i].colour + "' fs " +
+                    (series[i].dashed ? "pattern 4 border" : "solid 0.85 border") + " lc rgb '" + series[i].colour +
+                    "'");
   }
-  c.s() << "\n";
+  Plot(c, plots);
 }
 
 // The items a new player can still unlock, in catalog order (the first folder's, then items
@@ -243,6 +134,185 @@ std::vector<std::string> UnlockableItems(const BalanceRun& run, const BalanceSum
   for (const UnlockSummary& u : summary.unlocks)
     if (!u.ownedAtStart && u.unlockedBy > 0) add(u.item);
   return items;
+}
+
+// A chart of the report: what it answers and how to read it, and how it is drawn.
+struct ChartDescription {
+  std::string id;
+  std::string heading;
+  std::string caption;
+  int height = 420;
+  std::function<void(ChartScript&)> draw;
+};
+
+// Title, axis label and range of a chart over the levels, in gnuplot's words.
+std::string Frame(const std::string& title, const std::string& ylabel, const std::string& yrange) {
+  return "set title " + BalanceCharts::Quoted(title) + " font ',16'\nset ylabel " + BalanceCharts::Quoted(ylabel) +
+         "\nset yrange " + yrange + "\n";
+}
+const char* const kPercentAxis = "[-4:104]\nset ytics 0,20,100";
+
+// The report's charts, in the page's order.
+std::vector<ChartDescription> Charts(const BalanceRun& run, const BalanceSummary& summary) {
+  using T = BalanceTargets;
+  const std::vector<BalanceSeries> series = BalanceSeries::Of(run);
+  const LevelAxis axis = LevelAxis::Of(summary);
+  const std::vector<std::string> items = UnlockableItems(run, summary);
+  const int price = run.settings.casualUnlockPrice;
+  // One line per series over the levels, after the chart's frame and its targets.
+  auto lines = [series, axis, &summary](std::string frame, std::function<double(const LevelSummary&)> value,
+                                        std::function<void(ChartScript&)> targets = nullptr) {
+    return [=, &summary](ChartScript& c) {
+      c.s() << frame;
+      if (targets) targets(c);
+      axis.Set(c);
+      LevelLines(c, series, summary, value);
+    };
+  };
+  auto bands = [series, axis, &summary](std::string frame, std::function<Quartiles(const LevelSummary&)> quartiles,
+                                        double scale, std::function<void(ChartScript&)> targets = nullptr) {
+    return [=, &summary](ChartScript& c) {
+      c.s() << frame;
+      if (targets) targets(c);
+      axis.Set(c);
+      LevelBands(c, series, summary, quartiles, scale);
+    };
+  };
+  const std::string dash = "\xE2\x80\x93";
+  return {
+      {"win-rate", "How hard is each level?",
+       "Wins per attempt at each level number. A lost level is replayed under the same number, so a low point is "
+       "where players get stuck. Where only a few players got (summary.csv counts them), a point is shaky.",
+       440,
+       lines("set title 'Win rate per level (the difficulty curve)' font ',16'\n"
+             "set ylabel 'Wins per attempt (%)'\nset yrange [-4:104]\nset ytics 0,20,100\n",
+             [](const LevelSummary& s) { return 100.0 * s.winRate; })},
+      {"wins-without-revive", "How often is a level won without the revive?",
+       "Attempts won at the first judgement, before any revive, per level. The grey boxes are the novice's targets "
+       "for the bands of levels 1" +
+           dash + "3, 4" + dash + "10, 11" + dash + "30 and 31" + dash +
+           "60. With --ads-fill 0 no player can watch the revive's video.",
+       440,
+       lines(
+           Frame("Wins without the revive per level", "Won without the revive (%)", kPercentAxis),
+           [](const LevelSummary& s) { return 100.0 * s.winRateWithoutRevive; },
+           [axis](ChartScript& c) {
+             for (const BandTarget& t : T::NoviceBands())
+               if (t.first <= axis.max) TargetBox(c, t.first, std::min(t.last, axis.max), 100 * t.low, 100 * t.high);
+           })},
+      {"first-loss", "How far do players get before their first loss?",
+       "The share of players who reach each level without a loss yet: a loss is an attempt not won without the "
+       "revive. Where a line crosses the dotted 50 % is about the median level of the first loss; the novice's "
+       "should come at level " +
+           std::to_string(T::kFirstLossLevel) + " or later (the dotted upright).",
+       420,
+       lines(
+           Frame("Players without a loss yet", "Players (%)", kPercentAxis),
+           [&summary](const LevelSummary& s) {
+             const BotTotals* t = summary.Totals(s.content, s.bot);
+             return t && t->players > 0 ? 100.0 * s.playersUnbeaten / t->players : kNoFigure;
+           },
+           [axis](ChartScript& c) {
+             TargetLine(c, 50, "half the players");
+             if (axis.max >= T::kFirstLossLevel) TargetUpright(c, T::kFirstLossLevel);
+           })},
+      {"revived-wins", "How many wins does the revive save?",
+       "Of the wins at each level, the share that needed the revive: the customer turned the stack down, and the "
+       "revive's video removed the wrong pieces. The dotted line is the novice's target, " +
+           BalanceCsv::Number(100 * T::kRevivedShare, 0) + " % or fewer.",
+       420,
+       lines(
+           Frame("Wins that needed the revive", "Share of the wins (%)", kPercentAxis),
+           [](const LevelSummary& s) { return 100.0 * s.revivedShareOfWins; },
+           [](ChartScript& c) { TargetLine(c, 100 * T::kRevivedShare, "target for the novice"); })},
+      {"coins-held", "How many coins do players hold?",
+       std::string("Coins held when a player leaves each level, before any shop visit: the line is the median "
+                   "player, the band the middle half of the players.") +
+           (price > 0 ? " The dotted line is the price of a casual unlock in the shop." : ""),
+       440,
+       // The price stays in sight even while every balance is below it.
+       bands(
+           "set title 'Coins held over the levels' font ',16'\nset ylabel 'Coins held'\nset yrange [0:" +
+               (price > 0 ? std::to_string(price * 6 / 5) + "<*" : std::string("*")) + "]\n",
+           [](const LevelSummary& s) { return s.coins; }, 1.0,
+           [price](ChartScript& c) {
+             if (price > 0) TargetLine(c, price, "casual unlock: " + std::to_string(price) + " coins", true);
+           })},
+      {"coins-per-minute", "How fast do coins come?",
+       "Coins earned per minute of play at each level: the level's pay (with its multiplier) and the shop's coin "
+       "rewards after it, over all the time spent there, adverts included.",
+       420,
+       lines(Frame("Coins earned per minute of play", "Coins per minute", "[0:*]"),
+             [](const LevelSummary& s) { return s.coinsPerMinute; })},
+      {"unlocks", "When does each item unlock?",
+       "For every item a new player does not own: the level at which the median player unlocked it (the point) and "
+       "the middle half of those who did (the bar), by the unlock progress or in the shop. A share names the players "
+       "who unlocked it at all within " +
+           std::to_string(run.settings.levels) + " levels; an item without a point was unlocked by none.",
+       std::max(320, 130 + static_cast<int>(items.size()) * (series.size() > 2 ? 34 : 26)),
+       [series, axis, items, &summary](ChartScript& c) {
+         c.s() << "set title 'Unlock timeline' font ',16'\n";
+         UnlockTimeline(c, series, summary, axis, items);
+       }},
+      {"attempts", "How often is each level tried?",
+       "Attempts per player at each level: 1 means every player won it at the first try.", 400,
+       lines(Frame("Attempts per player at each level", "Attempts per player", "[0:*]"),
+             [](const LevelSummary& s) { return s.attemptsPerPlayer; })},
+      {"minutes", "How long does each level take?",
+       "Minutes a player spends at each level, every attempt and shop visit after it, adverts included: the line is "
+       "the median player, the band the middle half.",
+       420,
+       bands(
+           Frame("Minutes of play per level", "Minutes per player", "[0:*]"),
+           [](const LevelSummary& s) { return s.seconds; }, 1.0 / 60.0)},
+      {"steering", "How long is a run?",
+       "Seconds from the Go press to the finish line at each level: the line is the median attempt, the band the "
+       "middle half. Targets: " +
+           BalanceCsv::Number(T::kSteeringEarly, 0) + " s or more by level " + std::to_string(T::kSteeringLevel) +
+           " (the dotted line), growing to " + BalanceCsv::Number(T::kSteeringLateLow, 0) + dash +
+           BalanceCsv::Number(T::kSteeringLateHigh, 0) + " s (the grey band).",
+       420,
+       bands(
+           Frame("Seconds of steering per level", "Seconds from Go to the finish",
+                 "[0:" + ChartNumber(T::kSteeringLateHigh + 5) + "<*]"),
+           [](const LevelSummary& s) { return s.steering; }, 1.0,
+           [](ChartScript& c) {
+             TargetLine(c, T::kSteeringEarly, "by level " + std::to_string(T::kSteeringLevel));
+             TargetBand(c, T::kSteeringLateLow, T::kSteeringLateHigh);
+           })},
+      {"adverts", "How many adverts does a player see?",
+       "Full-screen adverts seen per ten minutes of play over the whole run, by kind: between levels, and the "
+       "rewarded videos a player chose to watch.",
+       420,
+       [series, &summary](ChartScript& c) {
+         c.s() << "set title 'Adverts per 10 minutes of play, by kind' font ',16'\n";
+         AdvertBars(c, series, summary);
+       }},
+      {"fullscreen-adverts", "How many full-screen adverts come per level?",
+       "Interstitials and rewarded videos per finished level (a shop visit's count with the level before it). The "
+       "dotted line is the target: " +
+           BalanceCsv::Number(T::kAdvertsPerLevel) + " or fewer.",
+       400,
+       lines(
+           Frame("Full-screen adverts per level", "Adverts per finished level",
+                 "[-0.04:" + ChartNumber(T::kAdvertsPerLevel + 0.2) + "<*]"),
+           [](const LevelSummary& s) { return s.advertsPerAttempt; },
+           [](ChartScript& c) { TargetLine(c, T::kAdvertsPerLevel, "target"); })},
+      {"interstitial-gaps", "How far apart do interstitials come?",
+       "Seconds of play (adverts included) from the start of one interstitial to the start of the next for the same "
+       "player, by the level the later one opened: the points are the shortest gap, the line the median. The dotted "
+       "line is the target for the shortest, " +
+           BalanceCsv::Number(T::kInterstitialGap, 0) +
+           " s or more. The key figures give each bot's first interstitial.",
+       420,
+       [series, axis, &summary](ChartScript& c) {
+         c.s() << Frame("Gaps between interstitials", "Seconds of play",
+                        "[0:" + ChartNumber(T::kInterstitialGap * 4 / 3) + "<*]");
+         TargetLine(c, T::kInterstitialGap, "shortest gap wanted");
+         axis.Set(c);
+         GapLines(c, series, summary);
+       }},
+  };
 }
 
 }  // namespace
@@ -314,107 +384,12 @@ bool BalanceCharts::Draw(const BalanceRun& run, const BalanceSummary& summary, c
   const fs::path dir(scratchDir);
   std::error_code ec;
   fs::create_directories(dir, ec);
-  const std::vector<BalanceSeries> series = BalanceSeries::Of(run);
-  const LevelAxis axis = LevelsOf(summary);
-  const std::vector<std::string> items = UnlockableItems(run, summary);
-  const int L = run.settings.levels;
-  const int price = run.settings.casualUnlockPrice;
   charts.clear();
   std::vector<std::string> scripts;
-  auto chart = [&](const std::string& id, const std::string& heading, const std::string& caption, int height) {
-    charts.push_back(BalanceChart{id, heading, caption, ""});
-    return ChartScript(dir, id, height);
-  };
-
-  {
-    ChartScript c = chart("win-rate", "How hard is each level?",
-                          "Wins per attempt at each level number. A lost level is replayed under the same number, "
-                          "so a low point is where players get stuck. Where only a few players got (summary.csv "
-                          "counts them), a point is shaky.",
-                          440);
-    c.s() << "set title 'Win rate per level (the difficulty curve)' font ',16'\n"
-          << "set ylabel 'Wins per attempt (%)'\nset yrange [-4:104]\nset ytics 0,20,100\n";
-    SetLevelAxis(c, axis);
-    LevelLines(c, series, summary, [](const LevelSummary& s) { return 100.0 * s.winRate; });
-    c.Save();
-    scripts.push_back(c.File());
-  }
-  {
-    ChartScript c = chart("coins-held", "How many coins do players hold?",
-                          std::string("Coins held when a player leaves each level, before any shop visit: the line "
-                                      "is the median player, the band the middle half of the players.") +
-                              (price > 0 ? " The dotted line is the price of a casual unlock in the shop." : ""),
-                          440);
-    c.s() << "set title 'Coins held over the levels' font ',16'\nset ylabel 'Coins held'\n";
-    // The price stays in sight even while every balance is below it.
-    c.s() << "set yrange [0:" << (price > 0 ? std::to_string(price * 6 / 5) + "<*" : std::string("*")) << "]\n";
-    if (price > 0) {
-      c.s() << "set arrow from graph 0, first " << price << " to graph 1, first " << price
-            << " nohead dt 3 lw 1.5 lc rgb '#555555' front\n"
-            << "set label " << Quoted("casual unlock: " + std::to_string(price) + " coins") << " at graph 0.01, first "
-            << price << " offset 0,0.7 font ',11' tc rgb '#555555' front\n";
-    }
-    SetLevelAxis(c, axis);
-    LevelBands(
-        c, series, summary, [](const LevelSummary& s) { return s.coins; }, 1.0);
-    c.Save();
-    scripts.push_back(c.File());
-  }
-  {
-    ChartScript c = chart("coins-per-minute", "How fast do coins come?",
-                          "Coins earned per minute of play at each level: the level's pay (with its multiplier) and "
-                          "the shop's coin rewards after it, over all the time spent there, adverts included.",
-                          420);
-    c.s() << "set title 'Coins earned per minute of play' font ',16'\nset ylabel 'Coins per minute'\n"
-          << "set yrange [0:*]\n";
-    SetLevelAxis(c, axis);
-    LevelLines(c, series, summary, [](const LevelSummary& s) { return s.coinsPerMinute; });
-    c.Save();
-    scripts.push_back(c.File());
-  }
-  {
-    const int height = std::max(320, 130 + static_cast<int>(items.size()) * (series.size() > 2 ? 34 : 26));
-    ChartScript c = chart("unlocks", "When does each item unlock?",
-                          "For every item a new player does not own: the level at which the median player unlocked "
-                          "it (the point) and the middle half of those who did (the bar), by the unlock progress or "
-                          "in the shop. A share names the players who unlocked it at all within " +
-                              std::to_string(L) + " levels; an item without a point was unlocked by none.",
-                          height);
-    c.s() << "set title 'Unlock timeline' font ',16'\n";
-    UnlockTimeline(c, run, series, summary, axis, items);
-    c.Save();
-    scripts.push_back(c.File());
-  }
-  {
-    ChartScript c = chart("attempts", "How often is each level tried?",
-                          "Attempts per player at each level: 1 means every player won it at the first try.", 400);
-    c.s() << "set title 'Attempts per player at each level' font ',16'\nset ylabel 'Attempts per player'\n"
-          << "set yrange [0:*]\n";
-    SetLevelAxis(c, axis);
-    LevelLines(c, series, summary, [](const LevelSummary& s) { return s.attemptsPerPlayer; });
-    c.Save();
-    scripts.push_back(c.File());
-  }
-  {
-    ChartScript c = chart("minutes", "How long does each level take?",
-                          "Minutes a player spends at each level, every attempt and shop visit after it, adverts "
-                          "included: the line is the median player, the band the middle half.",
-                          420);
-    c.s() << "set title 'Minutes of play per level' font ',16'\nset ylabel 'Minutes per player'\n"
-          << "set yrange [0:*]\n";
-    SetLevelAxis(c, axis);
-    LevelBands(
-        c, series, summary, [](const LevelSummary& s) { return s.seconds; }, 1.0 / 60.0);
-    c.Save();
-    scripts.push_back(c.File());
-  }
-  {
-    ChartScript c = chart("adverts", "How many adverts does a player see?",
-                          "Full-screen adverts seen per ten minutes of play over the whole run, by kind: between "
-                          "levels, and the rewarded videos a player chose to watch.",
-                          420);
-    c.s() << "set title 'Adverts per 10 minutes of play, by kind' font ',16'\n";
-    AdvertBars(c, series, summary);
+  for (const ChartDescription& d : Charts(run, summary)) {
+    charts.push_back(BalanceChart{d.id, d.heading, d.caption, ""});
+    ChartScript c(dir, d.id, d.height);
+    d.draw(c);
     c.Save();
     scripts.push_back(c.File());
   }

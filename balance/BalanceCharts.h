@@ -3,9 +3,12 @@
 // into a scratch folder, gnuplot runs there once for all of them, and each SVG comes back
 // ready to be placed inline in a page (its element ids made unique to the chart).
 //
-// Charts: the win rate per level; the coins held (median and the middle half of the
-// players); the coins earned per minute of play; the unlock timeline; the attempts per
-// player; the minutes of play per level; the adverts per ten minutes of play by kind.
+// Charts: the win rate per level; the wins without the revive per level (with the novice's
+// targets); the players without a loss yet; the wins that needed the revive; the coins held
+// (median and the middle half of the players); the coins earned per minute of play; the
+// unlock timeline; the attempts per player; the minutes of play per level; the seconds of
+// steering per level; the adverts per ten minutes of play by kind; the full-screen adverts
+// per level; the gaps between interstitials.
 #include <string>
 #include <vector>
 

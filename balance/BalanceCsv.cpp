@@ -42,7 +42,10 @@ class Columns {
     for (const auto& [key, value] : line.items()) {
       if (std::find(keys_.begin(), keys_.end(), key) == keys_.end()) keys_.push_back(key);
       if (value.is_object())
-        for (const auto& [sub, ignored] : value.items()) subKeys_[key].insert(sub);
+        for (const auto& [sub, entry] : value.items()) {
+          subKeys_[key].insert(sub);
+          if (entry.is_array()) lists_.insert(key);
+        }
     }
   }
   // Leaves a key out (the shop line's "shop", which its presence already says).
@@ -78,12 +81,15 @@ class Columns {
         }
         continue;
       }
+      // An object without the entry counts none of it (an advert kind not seen is 0), or, for
+      // an object of lists (the advert times), lists none.
+      const std::string none = line && !lists_.count(key) ? "0" : "";
       for (const std::string& s : Ordered(sub->second)) {
-        // An object without the entry counts none of it (an advert kind not seen is 0).
-        if (!value || !value->is_object()) {
-          cells.emplace_back(line ? "0" : "");
+        const Json* entry = value && value->is_object() && value->contains(s) ? &value->at(s) : nullptr;
+        if (!entry) {
+          cells.push_back(none);
         } else {
-          cells.push_back(value->contains(s) ? Scalar(value->at(s)) : "0");
+          cells.push_back(entry->is_array() ? Joined(*entry) : Scalar(*entry));
         }
       }
     }
@@ -103,6 +109,7 @@ class Columns {
   std::string prefix_;
   std::vector<std::string> keys_;
   std::map<std::string, std::set<std::string>> subKeys_;
+  std::set<std::string> lists_;  // objects whose entries are lists
   std::set<std::string> skipped_;
 };
 
@@ -169,6 +176,45 @@ void BalanceCsv::WriteLevels(const BalanceRun& run, std::ostream& out) {
   }
 }
 
+namespace {
+
+// The steering seconds of attempts that ran to the finish line; empty where none did.
+std::string Steering(int steered, double seconds) { return steered > 0 ? BalanceCsv::Number(seconds, 2) : ""; }
+
+// The columns the level's band and the whole run add to each of their level rows, so that a
+// spreadsheet filtered by bot shows them beside the levels.
+std::vector<std::string> BandAndRunCells(const BalanceSummary& summary, const LevelSummary& s) {
+  using N = BalanceCsv;
+  std::vector<std::string> cells;
+  const LevelBand& band = LevelBand::Of(s.level);
+  const BandSummary* b = summary.Band(s.content, s.bot, band);
+  cells.push_back(std::to_string(band.first));
+  cells.push_back(band.last == LevelBand::All().back().last ? "" : std::to_string(band.last));
+  cells.push_back(b ? N::Number(b->winRateWithoutRevive) : "");
+  cells.push_back(b ? Steering(b->steered, b->steering.median) : "");
+  const BotTotals* t = summary.Totals(s.content, s.bot);
+  if (!t) {
+    cells.resize(cells.size() + 12);
+    return cells;
+  }
+  auto ratio = [](int part, int whole) { return whole > 0 ? N::Number(static_cast<double>(part) / whole) : ""; };
+  cells.push_back(ratio(t->winsWithoutRevive, t->attempts));
+  cells.push_back(ratio(t->winsRevived, t->wins));
+  cells.push_back(N::Number(t->firstLossMedian));
+  cells.push_back(std::to_string(t->lostOnce));
+  cells.push_back(ratio(t->winsFromLevel3, t->attemptsFromLevel3));
+  cells.push_back(ratio(t->advertsTotal, t->attempts));
+  cells.push_back(N::Number(t->firstInterstitialLevelMin));
+  cells.push_back(N::Number(t->firstInterstitialSecondsMin, 2));
+  cells.push_back(N::Number(t->firstInterstitialLevelMedian));
+  cells.push_back(N::Number(t->firstInterstitialSecondsMedian, 2));
+  cells.push_back(N::Number(t->interstitialGapMin, 2));
+  cells.push_back(N::Number(t->interstitialGapMedian, 2));
+  return cells;
+}
+
+}  // namespace
+
 void BalanceCsv::WriteSummary(const BalanceRun& run, const BalanceSummary& summary, std::ostream& out) {
   std::vector<std::string> header = {"content",
                                      "bot",
@@ -191,7 +237,36 @@ void BalanceCsv::WriteSummary(const BalanceRun& run, const BalanceSummary& summa
                                      "adverts_median",
                                      "adverts_p75",
                                      "adverts_total",
-                                     "adverts_per_10_minutes"};
+                                     "adverts_per_10_minutes",
+                                     "wins_without_revive",
+                                     "win_rate_without_revive",
+                                     "wins_revived",
+                                     "revived_share_of_wins",
+                                     "steer_seconds_p25",
+                                     "steer_seconds_median",
+                                     "steer_seconds_p75",
+                                     "adverts_per_attempt",
+                                     "players_unbeaten",
+                                     "first_losses",
+                                     "first_interstitials",
+                                     "interstitial_gap_min",
+                                     "interstitial_gap_median",
+                                     "band_first",
+                                     "band_last",
+                                     "band_win_rate_without_revive",
+                                     "band_steer_seconds_median",
+                                     "run_win_rate_without_revive",
+                                     "run_revived_share_of_wins",
+                                     "run_first_loss_level_median",
+                                     "run_players_lost",
+                                     "run_win_rate_from_level_3",
+                                     "run_adverts_per_attempt",
+                                     "run_first_interstitial_level_min",
+                                     "run_first_interstitial_seconds_min",
+                                     "run_first_interstitial_level_median",
+                                     "run_first_interstitial_seconds_median",
+                                     "run_interstitial_gap_min",
+                                     "run_interstitial_gap_median"};
   for (const std::string& kind : summary.advertKinds) header.push_back("adverts_" + kind);
   WriteRow(out, header);
   for (const LevelSummary& s : summary.levels) {
@@ -216,7 +291,21 @@ void BalanceCsv::WriteSummary(const BalanceRun& run, const BalanceSummary& summa
                                       Number(s.adverts.median),
                                       Number(s.adverts.p75),
                                       std::to_string(s.advertsTotal),
-                                      Number(s.advertsPerTenMinutes, 2)};
+                                      Number(s.advertsPerTenMinutes, 2),
+                                      std::to_string(s.winsWithoutRevive),
+                                      Number(s.winRateWithoutRevive),
+                                      std::to_string(s.winsRevived),
+                                      Number(s.revivedShareOfWins),
+                                      Steering(s.steered, s.steering.p25),
+                                      Steering(s.steered, s.steering.median),
+                                      Steering(s.steered, s.steering.p75),
+                                      Number(s.advertsPerAttempt),
+                                      std::to_string(s.playersUnbeaten),
+                                      std::to_string(s.firstLosses),
+                                      std::to_string(s.firstInterstitials),
+                                      Number(s.interstitialGapMin, 2),
+                                      Number(s.interstitialGapMedian, 2)};
+    for (std::string& c : BandAndRunCells(summary, s)) cells.push_back(std::move(c));
     for (const std::string& kind : summary.advertKinds) {
       auto it = s.advertsByKind.find(kind);
       cells.push_back(std::to_string(it == s.advertsByKind.end() ? 0 : it->second));

@@ -3,9 +3,12 @@
 //
 // levels.csv: one row per player and finished level: content, bot, player, seed and attempt
 //   (the level's place in the player's run), then every field of the autoplay's line (lists
-//   joined with " | ", an object's entries as columns of their own: adverts_interstitial),
+//   joined with " | ", an object's entries as columns of their own: adverts_interstitial,
+//   adverts_at_s_interstitial),
 //   then the shop visit that followed, if any, its fields prefixed shop_.
-// summary.csv: one row per content folder, bot and level (BalanceSummary's LevelSummary).
+// summary.csv: one row per content folder, bot and level (BalanceSummary's LevelSummary), then
+//   the level's band (band_, BandSummary) and the whole run of that bot and content folder
+//   (run_, BotTotals), repeated on each row, then the adverts by kind. Empty cells: no figure.
 #include <iosfwd>
 #include <string>
 

@@ -19,6 +19,29 @@ AdvertCounts AdvertsOf(const Json& line) {
   return counts;
 }
 
+// Lines of an older autoplay have no times: none.
+AdvertTimes AdvertTimesOf(const Json& line) {
+  AdvertTimes times;
+  if (!line.contains("adverts_at_s")) return times;
+  for (const auto& [kind, list] : line.at("adverts_at_s").items()) {
+    std::vector<double>& mine = times[kind];
+    for (const Json& t : list) {
+      const double s = t.get<double>();
+      if (!std::isfinite(s) || s < 0) throw std::invalid_argument("an advert's time must be a number of at least 0");
+      mine.push_back(s);
+    }
+  }
+  return times;
+}
+
+std::optional<double> SteeringOf(const Json& line) {
+  const auto it = line.find("steer_s");
+  if (it == line.end() || it->is_null()) return std::nullopt;
+  const double s = it->get<double>();
+  if (!std::isfinite(s) || s < 0) throw std::invalid_argument("steer_s must be a number of at least 0");
+  return s;
+}
+
 double SecondsOf(const Json& line) {
   // Lines of an older autoplay have frames only, at 60 frames a second.
   const double s =
@@ -33,16 +56,20 @@ void ReadShop(const Json& line, BalanceShopVisit& visit) {
   visit.coinsGained = line.value("coins_gained", 0);
   visit.seconds = SecondsOf(line);
   visit.adverts = AdvertsOf(line);
+  visit.advertsAt = AdvertTimesOf(line);
 }
 
 void ReadLevel(const Json& line, BalanceLevelRow& row) {
   row.line = line;
   row.level = line.at("level").get<int>();
   row.won = line.at("won").get<bool>();
+  row.revived = line.value("revived", false);
   row.paid = line.at("earned").get<int>() * line.at("rate").get<int>();
   row.coins = line.at("coins").get<int>();
   row.seconds = SecondsOf(line);
+  row.steering = SteeringOf(line);
   row.adverts = AdvertsOf(line);
+  row.advertsAt = AdvertTimesOf(line);
   const Json& unlocked = line.at("unlocked");
   if (!unlocked.is_null()) row.unlocked = unlocked.get<std::string>();
 }

@@ -13,6 +13,8 @@ namespace sundae {
 
 // Adverts seen, by kind: "interstitial" or a rewarded video's placement name.
 using AdvertCounts = std::map<std::string, int>;
+// When each advert began, by kind, in seconds of the player's play time (adverts included).
+using AdvertTimes = std::map<std::string, std::vector<double>>;
 
 // (The JSON member makes tidy suspect the implicit moves of throwing; its moves do not.)
 struct BalanceShopVisit {       // NOLINT(bugprone-exception-escape)
@@ -21,16 +23,20 @@ struct BalanceShopVisit {       // NOLINT(bugprone-exception-escape)
   int coinsGained = 0;
   double seconds = 0;
   AdvertCounts adverts;
+  AdvertTimes advertsAt;
 };
 
 struct BalanceLevelRow {        // NOLINT(bugprone-exception-escape): as above
   nlohmann::ordered_json line;  // as printed
   int level = 0;
   bool won = false;
-  int paid = 0;  // the level's coins times the multiplier
+  bool revived = false;  // the revive removed the wrong pieces before the last judgement
+  int paid = 0;          // the level's coins times the multiplier
   int coins = 0;
   double seconds = 0;
+  std::optional<double> steering;  // seconds from the Go press to the finish line
   AdvertCounts adverts;
+  AdvertTimes advertsAt;
   std::optional<std::string> unlocked;
   std::optional<BalanceShopVisit> shop;
 };

@@ -6,6 +6,7 @@
 #include "balance/BalanceRun.h"
 #include "balance/BalanceSeries.h"
 #include "balance/BalanceSummary.h"
+#include "balance/BalanceTargets.h"
 
 namespace sundae {
 
@@ -28,6 +29,9 @@ td.n { text-align: right; font-variant-numeric: tabular-nums; }
 td:first-child { white-space: nowrap; }
 .swatch { display: inline-block; width: 12px; height: 12px; border-radius: 2px; margin-right: 6px; vertical-align: -1px; }
 .warn { background: #fff4d6; border-left: 4px solid #e0a800; }
+table.targets td.n { white-space: nowrap; }
+td.met { color: #1b6e2a; }
+td.missed { color: #a61b1b; font-weight: 600; }
 code { font-size: 13px; }
 )";
 
@@ -51,7 +55,10 @@ void Header(const BalanceRun& run, std::ostream& out) {
       << (st.shopEvery > 0
               ? "a shop visit after every " + std::to_string(st.shopEvery) + (st.shopEvery == 1 ? " level" : " levels")
               : std::string("no shop visits"))
-      << "; seed " << st.seed << ". Bots: ";
+      << "; seed " << st.seed << "; "
+      << (st.adsFill ? "advert fill rate " + BalanceCsv::Number(*st.adsFill)
+                     : std::string("the content's advert fill rate"))
+      << ". Bots: ";
   for (size_t i = 0; i < st.bots.size(); ++i) out << (i ? ", " : "") << BalanceReport::Escape(st.bots[i]);
   out << ".</p>\n<p class=\"note\">Content: ";
   for (size_t i = 0; i < run.contents.size(); ++i) {
@@ -106,6 +113,32 @@ void KeyFigures(const BalanceRun& run, const BalanceSummary& summary, std::ostre
   out << "</table>\n<p class=\"note\">Level reached: the level each player would play next, median (middle half "
          "of the players in brackets). Minutes played: per player, adverts and shop visits included.</p>"
          "</section>\n";
+}
+
+void Targets(const BalanceRun& run, const BalanceSummary& summary, std::ostream& out) {
+  const std::vector<BalanceSeries> series = BalanceSeries::Of(run);
+  out << "<section id=\"targets\"><h2>Key figures against their targets</h2>\n<table class=\"targets\"><tr><th>Key "
+         "figure</th>"
+         "<th>Target</th>";
+  for (const BalanceSeries& s : series) out << "<th>" << Swatch(s) << "</th>";
+  out << "</tr>\n";
+  for (const KeyFigure& f : BalanceTargets::Of(run, summary)) {
+    out << "<tr><td>" << BalanceReport::Escape(f.measure) << "</td><td>" << BalanceReport::Escape(f.target) << "</td>";
+    for (const KeyFigureCell& c : f.cells) {
+      const char* verdict =
+          c.verdict == TargetVerdict::Met ? " met" : (c.verdict == TargetVerdict::Missed ? " missed" : "");
+      out << "<td class=\"n" << verdict << "\">" << BalanceReport::Escape(c.value);
+      if (*verdict) out << " <span title=\"target" << verdict << "\">" << BalanceTargets::Mark(c.verdict) << "</span>";
+      out << "</td>";
+    }
+    out << "</tr>\n";
+  }
+  out << "</table>\n<p class=\"note\">\xE2\x9C\x93 met, \xE2\x9C\x97 missed. A target that names a bot is judged "
+         "for that bot only (novice: a new player; skilled: a practised one; idle: one who never steers); the other "
+         "figures stand beside it for comparison. A win without the revive is won at the first judgement; with "
+         "<code>--ads-fill 0</code> no player can watch the revive's video. Steering runs from the Go press to the "
+         "finish line. Interstitial times are the player's play time, adverts included; a gap runs from the start of "
+         "one interstitial to the start of the next.</p></section>\n";
 }
 
 void UnlockTable(const BalanceRun& run, const BalanceSummary& summary, std::ostream& out) {
@@ -210,6 +243,7 @@ void BalanceReport::Write(const BalanceRun& run, const BalanceSummary& summary, 
   Header(run, out);
   Warnings(run, out);
   KeyFigures(run, summary, out);
+  Targets(run, summary, out);
   Differences(run, differences, out);
   for (const BalanceChart& c : charts) {
     out << "<section id=\"" << Escape(c.id) << "\"><h2>" << Escape(c.heading) << "</h2>\n<figure class=\"chart\">"

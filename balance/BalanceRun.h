@@ -2,6 +2,7 @@
 // Everything a balance run gathered: what was asked for, the content folders played, and
 // every simulated player with its rows.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ struct BalanceSettings {
   int shopEvery = 0;
   uint64_t seed = 0;
   std::vector<std::string> bots;
-  int casualUnlockPrice = 0;  // the shop's price of a casual unlock, marked on the coins chart; 0: none
+  int casualUnlockPrice = 0;      // the shop's price of a casual unlock, marked on the coins chart; 0: none
+  std::optional<double> adsFill;  // the adverts' fill rate the players were given; none: the content's
 };
 
 struct BalanceRun {

@@ -62,21 +62,23 @@ void AutoplayLevelWatch::Note(GameController& level) {
   if (!progress) return;
 
   // The level has opened once the progress has loaded and the order is set.
-  if (!opened_ && progress->m_firstTimeLoadFile && !gc->m_currentOrder->empty()) {
+  if (!opened_ && progress->m_firstTimeLoadFile && !gc->currentOrder().empty()) {
     opened_ = true;
     report_.level = progress->Level();
     report_.replay = manager->ReloadLevel();
-    report_.order = NamesOf(*gc->m_currentOrder);
+    report_.order = NamesOf(gc->currentOrder());
     report_.chunks = manager->LevelChunksIndexes();
     unlockedAtStart_ = progress->AllData();
   }
   // The run starts with the order-start press (the level lets the finger steer from then on);
   // the first piece on the stack after it is the first pickup.
-  if (opened_ && !pressedAt_ && !gc->isGameOver) pressedAt_ = world_.time();
+  if (opened_ && !pressedAt_ && !gc->gameOver()) pressedAt_ = world_.time();
   if (pressedAt_ && !report_.firstPickup)
     if (const Player* runner = gc->player().Get();
         runner && runner->Icecreams() && runner->Icecreams()->transform().childCount() > 0)
       report_.firstPickup = world_.time() - *pressedAt_;
+  // The finish line ends the run: the level takes the finger away again.
+  if (pressedAt_ && !report_.steering && gc->gameOver()) report_.steering = world_.time() - *pressedAt_;
   report_.won = gc->judged() && gc->judgedWin();
   report_.revived = gc->revived();
   report_.complete = NamesOf(gc->judgedComplete());

@@ -8,6 +8,23 @@
 
 namespace sundae {
 
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// To the millisecond: the frames are 1/60 s apart.
+Json Milliseconds(const std::optional<double>& seconds) {
+  return seconds ? Json(std::round(*seconds * 1000) / 1000) : Json(nullptr);
+}
+
+}  // namespace
+
+void AutoplayReport::Take(const AutoplaySpan& span) {
+  seconds = span.seconds;
+  adverts = span.adverts;
+  advertsAt = span.advertsAt;
+}
+
 std::string AutoplayReport::ToJsonLine() const {
   auto nameOrNull = [](const std::optional<std::string>& name) {
     return name ? nlohmann::ordered_json(*name) : nlohmann::ordered_json(nullptr);
@@ -31,9 +48,9 @@ std::string AutoplayReport::ToJsonLine() const {
   j["seconds"] = seconds;
   j["adverts"] = adverts;
   j["bot"] = bot;
-  // To the millisecond: the frames are 1/60 s apart.
-  j["first_pickup_s"] =
-      firstPickup ? nlohmann::ordered_json(std::round(*firstPickup * 1000) / 1000) : nlohmann::ordered_json(nullptr);
+  j["first_pickup_s"] = Milliseconds(firstPickup);
+  j["steer_s"] = Milliseconds(steering);
+  j["adverts_at_s"] = advertsAt;
   j["pickups"] = pickups;
   // Names are the designers' own: anything not valid UTF-8 is replaced, never a throw.
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -45,6 +62,7 @@ std::string AutoplayShopLine(const ShopVisit& visit, const AutoplaySpan& span) {
   j["adverts"] = span.adverts;
   j["coins_gained"] = span.coinsGained;
   j["coins_spent"] = span.coinsSpent;
+  j["adverts_at_s"] = span.advertsAt;
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

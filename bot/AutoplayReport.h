@@ -9,6 +9,9 @@
 
 namespace sundae {
 
+struct AutoplaySpan;
+struct ShopVisit;
+
 struct AutoplayReport {
   int32_t level = 0;                // the level number played
   bool replay = false;              // the level repeated the one before (same order and track)
@@ -29,13 +32,14 @@ struct AutoplayReport {
   std::map<std::string, int> adverts;  // full-screen adverts seen since the line before, by kind
   std::string bot = "skilled";         // the bot's style
   std::optional<double> firstPickup;   // game seconds from the order-start press to the first piece stacked
-  int32_t pickups = 0;                 // scoops and fruits the runner stacked in the level
+  std::optional<double> steering;      // game seconds from the order-start press to the finish line
+  std::map<std::string, std::vector<double>> advertsAt;  // when each advert began, in seconds of play
+  int32_t pickups = 0;                                   // scoops and fruits the runner stacked in the level
 
+  // What the stretch since the line before cost: its seconds and its adverts.
+  void Take(const AutoplaySpan& span);
   std::string ToJsonLine() const;
 };
-
-struct AutoplaySpan;
-struct ShopVisit;
 
 // The visit's own line with what the visit took: its seconds, the adverts seen and the coins
 // gained (rewards) and spent (unlocks).

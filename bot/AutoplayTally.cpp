@@ -10,6 +10,13 @@
 
 namespace sundae {
 
+namespace {
+
+// Hundredths of a second: the lines stay short.
+double Hundredths(double seconds) { return std::round(seconds * 100.0) / 100.0; }
+
+}  // namespace
+
 void AutoplayTally::OnPhase(FramePhase phase, float) {
   // The draw phase runs in every frame, held or not: what a player would see now.
   if (phase != FramePhase::Draw) return;
@@ -28,7 +35,9 @@ void AutoplayTally::LookAtAdvert() {
   if (advertShownAt_ && *advertShownAt_ == ad->shownAt) return;  // still the same advert
   advertShownAt_ = ad->shownAt;
   const bool interstitial = ad->format == FullScreenAd::Format::Interstitial;
-  ++span_.adverts[interstitial ? "interstitial" : (ad->placement.empty() ? "rewarded" : ad->placement)];
+  const std::string kind = interstitial ? "interstitial" : (ad->placement.empty() ? "rewarded" : ad->placement);
+  ++span_.adverts[kind];
+  span_.advertsAt[kind].push_back(Hundredths(ad->shownAt - start_));
 }
 
 void AutoplayTally::LookAtCoins() {
@@ -48,7 +57,7 @@ AutoplaySpan AutoplayTally::Take() {
   AutoplaySpan span = std::move(span_);
   span_ = AutoplaySpan{};
   const double now = world_.unscaledTime();
-  span.seconds = std::round((now - spanStart_) * 100.0) / 100.0;  // hundredths: the lines stay short
+  span.seconds = Hundredths(now - spanStart_);
   spanStart_ = now;
   return span;
 }

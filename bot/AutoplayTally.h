@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Handle.h"
 #include "platform/World.h"
@@ -22,13 +23,17 @@ struct AutoplaySpan {
   double seconds = 0;
   // "interstitial", or the placement name of a rewarded video ("x2_coin_endlevel", ...).
   std::map<std::string, int> adverts;
+  // When each of those adverts came on screen, by kind, in seconds of play since the tally
+  // began (the same clock as `seconds`): for a player's first run, the player's play time.
+  std::map<std::string, std::vector<double>> advertsAt;
   int coinsGained = 0;
   int coinsSpent = 0;
 };
 
 class AutoplayTally : public WorldService {
  public:
-  explicit AutoplayTally(World& world) : world_(world), spanStart_(world.unscaledTime()) {}
+  explicit AutoplayTally(World& world)
+      : world_(world), start_(world.unscaledTime()), spanStart_(world.unscaledTime()) {}
 
   void OnPhase(FramePhase phase, float dt) override;
   AutoplaySpan Take();
@@ -39,6 +44,7 @@ class AutoplayTally : public WorldService {
 
   World& world_;
   AutoplaySpan span_;
+  double start_ = 0;  // the tally's first moment: play time counts from here
   double spanStart_ = 0;
   std::optional<double> advertShownAt_;  // the advert on screen, told apart by its show time
   Ref<DataManager> manager_;             // outlives the level scene, so it is found once

@@ -129,7 +129,7 @@ void Bot::Act(World& world) {
     finger_.Lift(world);
     return;
   }
-  if (!level.isGameOver) {
+  if (!level.gameOver()) {
     Run(world, level);
     return;
   }
@@ -200,7 +200,7 @@ void Bot::Run(World& world, GameController& level) {
   if (--framesToLook_ <= 0) {
     framesToLook_ = novice ? kNoviceFramesBetweenLooks : kFramesBetweenLooks;
     if (novice) sight_.Look(world);
-    eyes_->Look(world, *level.m_currentOrder, novice ? &sight_ : nullptr);
+    eyes_->Look(world, level.currentOrder(), novice ? &sight_ : nullptr);
     lane_ = novice ? ChooseNoviceLane(at.x, at.z, runner->moveSpeed(), world.time())
                    : ChooseLane(at.x, at.z, runner->moveSpeed());
   }

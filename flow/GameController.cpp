@@ -21,6 +21,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
+#include "platform/content/SettingRules.h"
 #include "platform/content/Template.h"
 #include "platform/input/Input.h"
 #include "platform/render/Material.h"
@@ -41,8 +42,13 @@ void GameController::Reflect(FieldSink& f) {
   f.Require("m_ui", static_cast<bool>(m_ui),
             "the level controller needs the interface (an object with a UiController)");
   f.Field("m_cam", m_cam);
+  f.Require("m_cam", static_cast<bool>(m_cam),
+            "the level controller needs the follow camera (an object with a CameraController)");
   f.Field("m_orderCam", m_orderCam);
+  f.Require("m_orderCam", static_cast<bool>(m_orderCam), "the level controller needs the order camera");
   f.Field("m_shop", m_shop);
+  f.Require("m_shop", static_cast<bool>(m_shop),
+            "the level controller needs the shop window's shutter (an object with a Shop)");
   f.Field("m_icecreamMaterials", m_icecreamMaterials);
   f.Field("m_icecreamHolderPrefab", m_icecreamHolderPrefab);
   f.Field("m_powderHolderPrefab", m_powderHolderPrefab);
@@ -50,16 +56,15 @@ void GameController::Reflect(FieldSink& f) {
   f.Field("m_itemHolderPrefab", m_itemHolderPrefab);
   f.Field("m_customers", m_customers, FieldSink::AtLeast{1});  // each level is played for one
   f.Field("m_customerInfontPos", m_customerInfontPos);
+  f.Require("m_customerInfontPos", static_cast<bool>(m_customerInfontPos),
+            "the level controller needs the serving point in front of the customer");
 }
 
 // ---------------------------------------------------------------- start-up
 
 void GameController::Awake() {
-  FindPartners();
-  if (!m_dataManager || !m_dataManager->PlayerData()) {
-    Log::Error("GameController: the scene has no data manager with a progress record; the level cannot start");
-    return;
-  }
+  if (!FindPartners()) return;
+  stack_ = StackRules(m_player, kStationPauses);
   // The record may call back some frames later, when this controller could be gone.
   Ref<GameController> self = Self<GameController>();
   m_dataManager->PlayerData()->LoadDataFromFile([self] {
@@ -67,13 +72,22 @@ void GameController::Awake() {
   });
 }
 
-void GameController::FindPartners() {
+bool GameController::FindPartners() {
   // Find-by-type returns the earliest created, so the managers that survive scene loads are
   // found rather than the new copies that are removing themselves.
   m_dataManager = world().FindObjectOfType<DataManager>();
   m_levelGenerator = world().FindObjectOfType<LevelGenerator>();
   m_ads = world().FindObjectOfType<AdsManager>();
   m_music = world().FindObjectOfType<MusicManager>();
+  // The scene's references are the rules of Reflect, which the content check tests before the
+  // game starts; a level built by code meets them here.
+  return RequirePartners("GameController",
+                         {{"a data manager with a progress record", m_dataManager && m_dataManager->PlayerData()},
+                          {"a level generator", m_levelGenerator},
+                          {"an ads manager", m_ads},
+                          {"a sound player (MusicManager)", m_music},
+                          {"the runner's stack parent", !m_player || m_player->Icecreams()}},
+                         SettingRules::Broken(*this));
 }
 
 void GameController::OnLoadDataCompleted() {
@@ -81,11 +95,11 @@ void GameController::OnLoadDataCompleted() {
 
   // 1. The shop window: slides open on the run's first level, is placed open after that.
   const bool firstTime = m_dataManager->FirstTime();
-  if (m_shop) m_shop->OpenShop(true, firstTime);
+  m_shop->OpenShop(true, firstTime);
   if (!firstTime) m_dataManager->SetFirstTime(true);
 
   // 2. Hold the runner until the order-start button.
-  if (m_player) m_player->DeActiveMovement(0, true, true);
+  m_player->DeActiveMovement(0, true, true);
 
   // 3. The order: the saved one on a replay, a new one otherwise.
   if (m_dataManager->ReloadLevel() && progress.Order()) {
@@ -96,25 +110,21 @@ void GameController::OnLoadDataCompleted() {
   }
 
   // 4. The track, 5. the customer.
-  if (m_levelGenerator) m_levelGenerator->GenerateLevel(*m_dataManager, *m_currentOrder);
+  m_levelGenerator->GenerateLevel(*m_dataManager, *m_currentOrder);
   StartCoroutine(SetupCustomers());
 
   // 6. The order camera's pose, which the finish restores.
-  if (m_orderCam) {
-    m_orderCamPos = m_orderCam->transform().position();
-    m_orderCamRot = m_orderCam->transform().rotation();
-  }
+  m_orderCamPos = m_orderCam->transform().position();
+  m_orderCamRot = m_orderCam->transform().rotation();
 
   // 7. Coins and level.
-  if (m_ui) {
-    m_ui->ShowCoins(progress.Coins());
-    m_ui->ShowLevel(progress.Level());
-  }
+  m_ui->ShowCoins(progress.Coins());
+  m_ui->ShowLevel(progress.Level());
 
   // 8. An interstitial after a finished or replayed level.
   if (!progress.NoAds() && m_dataManager->LevelFinishedCount() >= 1) {
     m_dataManager->SetLevelFinishedCount(0);
-    if (m_ads) m_ads->ShowIntertial();
+    m_ads->ShowIntertial();
   }
 }
 
@@ -131,34 +141,30 @@ void GameController::Subscribe(bool add) {
     else
       event.Remove(this, handler);
   };
-  if (m_ads) {
-    link(m_ads->OnInit, &GameController::OnAdsInit);
-    link(m_ads->OnRewardedAdLoad, &GameController::OnRewardedAdLoad);
-  }
-  if (Player* p = m_player.Get()) {
-    link(p->OnGetIcecream, &GameController::OnGetIcecream);
-    link(p->OnEnterPit, &GameController::OnEnterPit);
-    link(p->OnExitPit, &GameController::OnExitPit);
-    link(p->OnEnterPowerZone, &GameController::OnEnterPowerZone);
-    link(p->OnExitPowerZone, &GameController::OnExitPowerZone);
-    link(p->OnEnterSauceZone, &GameController::OnEnterSauceZone);
-    link(p->OnExitSauceZone, &GameController::OnExitSauceZone);
-    link(p->OnEnterProgMechine, &GameController::OnEnterProgMechine);
-    link(p->OnEnterGate, &GameController::OnEnterGate);
-    link(p->OnObsHit, &GameController::OnObsHit);
-    link(p->OnEnterFinishLine, &GameController::OnEnterFinishLine);
-  }
-  if (UiController* ui = m_ui.Get()) {
-    link(ui->OnStartBtnClick, &GameController::OnStartBtnClick);
-    link(ui->OnWinBtnClick, &GameController::OnWinBtnClick);
-    link(ui->OnWin2XBtnClick, &GameController::OnWin2XBtnClick);
-    link(ui->OnLooseBtnClick, &GameController::OnLooseBtnClick);
-    link(ui->OnReloadBtnClick, &GameController::OnReloadBtnClick);
-    link(ui->OnClaimBtnClick, &GameController::OnClaimBtnClick);
-    link(ui->OnOrderStartBtnClick, &GameController::OnOrderStartBtnClick);
-    link(ui->OnReviveBtnClicked, &GameController::OnReviveBtnClicked);
-    link(ui->OnReviveCancelBtnClicked, &GameController::OnReviveCancelBtnClicked);
-  }
+  link(m_ads->OnInit, &GameController::OnAdsInit);
+  link(m_ads->OnRewardedAdLoad, &GameController::OnRewardedAdLoad);
+  Player& p = *m_player;
+  link(p.OnGetIcecream, &GameController::OnGetIcecream);
+  link(p.OnEnterPit, &GameController::OnEnterPit);
+  link(p.OnExitPit, &GameController::OnExitPit);
+  link(p.OnEnterPowerZone, &GameController::OnEnterPowerZone);
+  link(p.OnExitPowerZone, &GameController::OnExitPowerZone);
+  link(p.OnEnterSauceZone, &GameController::OnEnterSauceZone);
+  link(p.OnExitSauceZone, &GameController::OnExitSauceZone);
+  link(p.OnEnterProgMechine, &GameController::OnEnterProgMechine);
+  link(p.OnEnterGate, &GameController::OnEnterGate);
+  link(p.OnObsHit, &GameController::OnObsHit);
+  link(p.OnEnterFinishLine, &GameController::OnEnterFinishLine);
+  UiController& ui = *m_ui;
+  link(ui.OnStartBtnClick, &GameController::OnStartBtnClick);
+  link(ui.OnWinBtnClick, &GameController::OnWinBtnClick);
+  link(ui.OnWin2XBtnClick, &GameController::OnWin2XBtnClick);
+  link(ui.OnLooseBtnClick, &GameController::OnLooseBtnClick);
+  link(ui.OnReloadBtnClick, &GameController::OnReloadBtnClick);
+  link(ui.OnClaimBtnClick, &GameController::OnClaimBtnClick);
+  link(ui.OnOrderStartBtnClick, &GameController::OnOrderStartBtnClick);
+  link(ui.OnReviveBtnClicked, &GameController::OnReviveBtnClicked);
+  link(ui.OnReviveCancelBtnClicked, &GameController::OnReviveCancelBtnClicked);
   link(Icecream::OnSpawn.In(world()), &GameController::OnIcecreamSpawn);
   link(Sauce::OnPouringSauce.In(world()), &GameController::OnPouringSauce);
   link(Powder::OnPouringPowder.In(world()), &GameController::OnPouringPowder);
@@ -169,10 +175,7 @@ void GameController::Subscribe(bool add) {
 
 void GameController::Start() { ShowBannerUnlessNoAds(); }
 
-void GameController::ShowBannerUnlessNoAds() {
-  if (!m_ads || !m_dataManager || !m_dataManager->PlayerData()) return;
-  m_ads->ShowBanner(!m_dataManager->PlayerData()->NoAds());
-}
+void GameController::ShowBannerUnlessNoAds() { m_ads->ShowBanner(!m_dataManager->PlayerData()->NoAds()); }
 
 void GameController::OnAdsInit() {
   Log::Info("--ADS INIT--");
@@ -182,32 +185,28 @@ void GameController::OnAdsInit() {
 // The start button's own steps (hiding the start screen) belong to the interface.
 void GameController::OnStartBtnClick() {}
 
-void GameController::ActiveCamera() {
-  if (m_cam) m_cam->CanFollow(true);
-}
+void GameController::ActiveCamera() { m_cam->CanFollow(true); }
 
 void GameController::OnOrderStartBtnClick() {
   isGameOver = false;
-  if (m_player) m_player->ActiveMovement();
-  if (m_ui) m_ui->ShowOrder(*m_currentOrder);
+  m_player->ActiveMovement();
+  m_ui->ShowOrder(*m_currentOrder);
   Invoke("ActiveCamera", kFollowDelay, [this] { ActiveCamera(); });
 
   // The order camera glides to the follow camera's pose at the moment of the press, then
   // hands over to it.
-  if (m_orderCam && m_cam) {
-    Tweens& tweens = world().Service<Tweens>();
-    const Transform& follow = m_cam->transform();
-    tweens.Move(*m_orderCam, follow.position(), kCameraGlideTime);
-    Ref<GameObject> orderCam = m_orderCam;
-    Ref<GameObject> followCam = m_cam->gameObject()->Self();
-    tweens.Rotate(*m_orderCam, follow.eulerAngles(), kCameraGlideTime, RotateMode::Fast)
-        .OnComplete([orderCam, followCam] {
-          if (orderCam) orderCam->SetActive(false);
-          if (followCam) followCam->SetActive(true);
-        });
-  }
+  Tweens& tweens = world().Service<Tweens>();
+  const Transform& follow = m_cam->transform();
+  tweens.Move(*m_orderCam, follow.position(), kCameraGlideTime);
+  Ref<GameObject> orderCam = m_orderCam;
+  Ref<GameObject> followCam = m_cam->gameObject()->Self();
+  tweens.Rotate(*m_orderCam, follow.eulerAngles(), kCameraGlideTime, RotateMode::Fast)
+      .OnComplete([orderCam, followCam] {
+        if (orderCam) orderCam->SetActive(false);
+        if (followCam) followCam->SetActive(true);
+      });
 
-  if (m_ui) m_ui->HideSettingBtn();
+  m_ui->HideSettingBtn();
 }
 
 // ---------------------------------------------------------------- steering
@@ -227,7 +226,7 @@ void GameController::SteerFromTouch() {
 
   auto steer = [this, &point] {
     const float dx = point.x - startPos.x;
-    if (dx != 0 && m_player) m_player->SetPosition(Vec3(dx, 0, 0));
+    if (dx != 0) m_player->SetPosition(Vec3(dx, 0, 0));
     startPos = point;
   };
   if (touch.phase == TouchPhase::Began) startPos = point;

@@ -27,6 +27,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
+#include "runner/StackRules.h"
 
 namespace sundae {
 
@@ -60,6 +61,8 @@ class GameController : public Component {
   static constexpr float kTouchDepth = 10.0f;
   // The customer's walk-in.
   static constexpr float kCustomerWalkTime = 1.0f;
+  // How long the runner stands at a powder zone, a sauce zone and an item machine.
+  static constexpr StackRules::Pauses kStationPauses{2.0f, 1.0f, 2.0f};
 
   // Class-wide stack events the pipe stations follow: a scoop or fruit was collected, and
   // the stack was knocked off (with the number of pieces carried). The same events as
@@ -67,16 +70,13 @@ class GameController : public Component {
   static inline const ClassEvent<>& OnGetIceCream = StackEvents::OnGetIceCream;
   static inline const ClassEvent<int>& OnLooseIceCream = StackEvents::OnLooseIceCream;
 
-  // While set, touches do not steer. Cleared when the run starts, set at the finish line.
-  bool isGameOver = true;
-
-  // The level's order, in draw order. The progress record refers to this same list, and the
-  // holders and the level generator receive it too; nobody changes it during the level.
-  std::shared_ptr<DataList> m_currentOrder = std::make_shared<DataList>();
-  // Spare holders of the last holder check.
-  std::vector<Ref<Holder>> holders;
-
   // ---- read-only views for the level's tools and tests
+  // Whether touches are ignored: true until the run starts, and again from the finish line.
+  bool gameOver() const { return isGameOver; }
+  // The level's order, in draw order: the very list the progress record keeps for a replay.
+  const DataList& currentOrder() const { return *m_currentOrder; }
+  // Spare holders of the last holder check.
+  const std::vector<Ref<Holder>>& spareHolders() const { return holders; }
   const Ref<Player>& player() const { return m_player; }
   const Ref<UiController>& ui() const { return m_ui; }
   const Ref<CameraController>& followCamera() const { return m_cam; }
@@ -100,6 +100,8 @@ class GameController : public Component {
   // Creation: finds the data manager, level generator, ads manager and sound player, and
   // asks the progress record to load. On every level but the run's first the record calls
   // back at once, so the load-completed sequence runs here, before OnEnable and Start.
+  // Without one of its partners the controller refuses to run (see RequirePartners), so the
+  // handlers below use them unguarded.
   void Awake() override;
   // Subscribes the handlers of the partners' events, in a fixed order; OnDisable removes
   // them in the same order.
@@ -112,7 +114,9 @@ class GameController : public Component {
 
  private:
   // ---- start-up and run (GameController.cpp)
-  void FindPartners();
+  // Finds the managers by type; false (and the controller refuses to run) when a partner is
+  // missing.
+  bool FindPartners();
   void Subscribe(bool add);
   void OnLoadDataCompleted();
   void ShowBannerUnlessNoAds();
@@ -178,8 +182,9 @@ class GameController : public Component {
   // The customer's reaction to the judged stack, then the win or lose panel.
   Routine RunGirlAnim(bool gameResult, DataList currectOrderIndexed);
   int32_t CalculateEarnedCoins(const DataList& currectOrderIndexed) const;
-  // Judges the stack as it is now and starts the customer's reaction.
-  void JudgeAndReact();
+  // Judges the stack as it is now and starts the customer's reaction; a loss is first offered
+  // a revive when `offerReviveOnLoss` (at the finish, not after the revive's answer).
+  void JudgeAndReact(bool offerReviveOnLoss);
   // Reached through the timed call "OnRemoveItemsCompleted", half a second after a revive.
   void OnRemoveItemsCompleted();
   void Revive();
@@ -212,6 +217,8 @@ class GameController : public Component {
   int32_t paidCoinRate() const { return m_paidCoinRate; }
 
  private:
+  // While set, touches do not steer. Cleared when the run starts, set at the finish line.
+  bool isGameOver = true;
   Ref<Player> m_player;
   Ref<UiController> m_ui;
   Ref<CameraController> m_cam;
@@ -231,12 +238,20 @@ class GameController : public Component {
   Ref<GameObject> m_customerInfontPos;
   Vec3 m_orderCamPos{0, 0, 0};
   Quat m_orderCamRot{1, 0, 0, 0};
+  // The level's order, in draw order. The progress record refers to this same list, and the
+  // holders and the level generator receive it too; nobody changes it during the level.
+  std::shared_ptr<DataList> m_currentOrder = std::make_shared<DataList>();
   Vec2 startPos{0, 0};
   DataList howManyOtherOrderInPlayer;
   int32_t m_earnedCoins = 0;
   int32_t m_earnCoinRate = 1;
   std::vector<Ref<Holder>> m_holders;
   RoutineHandle lastHolderCoroutine;
+  // Spare holders of the last holder check.
+  std::vector<Ref<Holder>> holders;
+
+  // What the runner's events do to the stack, with the level's pauses at the stations.
+  StackRules stack_;
 
   // ---- the end of the level, whose steps each happen once
   bool m_judged = false;

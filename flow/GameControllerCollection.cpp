@@ -32,10 +32,6 @@ namespace sundae {
 
 namespace {
 
-// Stops at stations: how long, and whether the runner may still steer a little.
-constexpr float kPowderStop = 2.0f;
-constexpr float kSauceStop = 1.0f;
-constexpr float kMachineStop = 2.0f;
 // The runner steps aside under an item machine, to this distance from the machine's x.
 constexpr float kMachineSideStep = 0.9f;
 constexpr float kMachineSideStepTime = 0.5f;
@@ -60,99 +56,68 @@ void DestroyChildren(GameObject& piece) {
 void GameController::OnGetIcecream(Icecream& icecream) {
   // The stations' pipes climb before the stack grows.
   OnGetIceCream.In(world()).Raise();
-  if (m_player && icecream.IcecreamData()) {
-    switch (icecream.IcecreamData()->Category()) {
-      case IcecreamData::CATEGORY::Icecream:
-        m_player->CreateIceCream(icecream);
-        break;
-      case IcecreamData::CATEGORY::Fruit:
-        m_player->CreateFruit(icecream);
-        break;
-      default:
-        break;
-    }
-  }
-  if (m_cam) m_cam->ZoomOut();
-  if (m_ui) m_ui->TikOrders(WhichOrderIsComplete());
-  if (m_music) m_music->PlayPOPSound();
+  stack_.Collect(icecream);
+  m_cam->ZoomOut();
+  m_ui->TikOrders(WhichOrderIsComplete());
+  m_music->PlayPOPSound();
 }
 
 void GameController::OnIcecreamSpawn(Icecream& icecream) { icecream.ChangeColor(m_icecreamMaterials); }
 
 void GameController::OnEnterPit(Pit& pit) {
-  if (!m_player) return;
   m_player->StartCoroutine(m_player->GoUp());
   // Only the look changes: the pieces keep their records, so the matching is unchanged.
   if (pit.Data())
     m_player->ChangeIcecreamColor(m_icecreamMaterials, static_cast<int>(pit.Data()->Color()), kPitTintTime);
 }
 
-void GameController::OnExitPit() {
-  if (m_player) m_player->StartCoroutine(m_player->GoDown());
-}
+void GameController::OnExitPit() { m_player->StartCoroutine(m_player->GoDown()); }
 
 void GameController::OnEnterPowerZone(PowderGenerator&) {
-  if (m_music) m_music->PlayPowderSound(true);
-  if (m_player) m_player->DeActiveMovement(kPowderStop, false, true);
+  m_music->PlayPowderSound(true);
+  stack_.EnterPowderZone();
 }
 
-void GameController::OnExitPowerZone(PowderGenerator&) {
-  if (m_music) m_music->PlayPowderSound(false);
-}
+void GameController::OnExitPowerZone(PowderGenerator&) { m_music->PlayPowderSound(false); }
 
-void GameController::OnEnterSauceZone(SauceGenerator&) {
-  if (!m_player) return;
-  m_player->DeActiveMovement(kSauceStop, false, true);
-  // The top piece turns solid so the drops land on it.
-  m_player->DeActiveLastIcecreamTrigger(false);
-}
+void GameController::OnEnterSauceZone(SauceGenerator&) { stack_.EnterSauceZone(); }
 
-void GameController::OnExitSauceZone() {
-  if (m_player) m_player->DeActiveLastIcecreamTrigger(true);
-}
+void GameController::OnExitSauceZone() { stack_.ExitSauceZone(); }
 
 void GameController::OnEnterProgMechine(ProgMechine& progMechine) {
-  if (m_player) {
-    m_player->DeActiveMovement(kMachineStop, false, false);
-    m_player->AddItem(progMechine.Data());
-    // Step aside towards the track's middle so the arm has room.
-    const float machineX = progMechine.transform().position().x;
-    const float x = machineX < 0 ? machineX + kMachineSideStep : machineX - kMachineSideStep;
-    world().Service<Tweens>().MoveX(*m_player->gameObject(), x, kMachineSideStepTime);
-  }
-  progMechine.MoveDown();
+  stack_.EnterMachine(progMechine);
+  // Step aside towards the track's middle so the arm has room.
+  const float machineX = progMechine.transform().position().x;
+  const float x = machineX < 0 ? machineX + kMachineSideStep : machineX - kMachineSideStep;
+  world().Service<Tweens>().MoveX(*m_player->gameObject(), x, kMachineSideStepTime);
   RearmTickUpdate(kItemTickDelay);
 }
 
 void GameController::OnEnterGate(Gate& gate) {
-  if (m_player) m_player->AddSauce(gate.Data(), true);
+  stack_.PassGate(gate);
   RearmTickUpdate(kGateTickDelay);
 }
 
 void GameController::OnPouringSauce(Sauce& sauce) {
-  if (m_player) m_player->AddSauce(sauce.Data(), false);
+  stack_.PourSauce(sauce);
   RearmTickUpdate(kPourTickDelay);
 }
 
 void GameController::OnPouringPowder(Powder& powder, Icecream* icecream) {
   // A grain on a piece lying on the track is none of the stack's business.
-  if (!icecream || !icecream->IsInFunnel) return;
-  if (m_player) m_player->AddPowder(powder, *icecream);
-  powder.AttachToIcecream(*icecream, 0);
-  RearmTickUpdate(kPourTickDelay);
+  if (stack_.LandPowder(powder, icecream)) RearmTickUpdate(kPourTickDelay);
 }
 
 void GameController::OnObsHit() {
-  GameObject* stack = m_player ? m_player->Icecreams() : nullptr;
-  OnLooseIceCream.In(world()).Raise(stack ? static_cast<int>(stack->transform().childCount()) : 0);
+  OnLooseIceCream.In(world()).Raise(static_cast<int>(m_player->Icecreams()->transform().childCount()));
   // The stack falls off; the run goes on.
-  if (m_player) m_player->ActivePhysics(false);
+  m_player->ActivePhysics(false);
 }
 
 void GameController::OnHolderSpawn(Holder& holder) {
   m_holders.push_back(holder.Self<Holder>());
   if (!lastHolderCoroutine.Running()) lastHolderCoroutine = StartCoroutine(IsLastHolder());
-  if (m_dataManager) holder.InitData(*m_dataManager, m_currentOrder);
+  holder.InitData(*m_dataManager, m_currentOrder);
 }
 
 // ---------------------------------------------------------------- ticks
@@ -162,17 +127,13 @@ void GameController::RearmTickUpdate(float delay) {
   Invoke("CheckOrderCompleted", delay, [this] { CheckOrderCompleted(); });
 }
 
-void GameController::CheckOrderCompleted() {
-  if (m_ui) m_ui->TikOrders(WhichOrderIsComplete());
-}
+void GameController::CheckOrderCompleted() { m_ui->TikOrders(WhichOrderIsComplete()); }
 
 // ---------------------------------------------------------------- checks
 
 std::vector<CarriedPiece> GameController::CarriedPieces() const {
   std::vector<CarriedPiece> pieces;
-  GameObject* stack = m_player ? m_player->Icecreams() : nullptr;
-  if (!stack) return pieces;
-  for (Transform* child : stack->transform().children()) {
+  for (Transform* child : m_player->Icecreams()->transform().children()) {
     Ref<Icecream> piece = child->gameObject()->GetComponent<Icecream>();
     if (!piece) continue;
     pieces.push_back({piece->IcecreamData(), piece->SauceData(), piece->PowderData(), piece->ItemData()});
@@ -193,11 +154,9 @@ bool GameController::CheckGameResult() const { return OrderMatching::IsServeable
 // ---------------------------------------------------------------- revive
 
 void GameController::RemoveWrongItems() {
-  GameObject* stack = m_player ? m_player->Icecreams() : nullptr;
-  if (!stack) return;
   const DataList& order = *m_currentOrder;
   // One pass over the stack as it is now; removed pieces leave it when the pass has ended.
-  const std::vector<Transform*> pieces = stack->transform().children();
+  const std::vector<Transform*> pieces = m_player->Icecreams()->transform().children();
   std::vector<GameObject*> removed;
 
   for (size_t i = 0; i < pieces.size(); ++i) {

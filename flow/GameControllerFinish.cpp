@@ -50,55 +50,42 @@ constexpr float kReviveJudgeDelay = 0.5f;
 // ---------------------------------------------------------------- finish and serving
 
 void GameController::OnEnterFinishLine() {
-  if (m_music) m_music->PlayFinishSound();
+  m_music->PlayFinishSound();
   isGameOver = true;
-  if (m_dataManager) {
-    m_dataManager->SetReloadLevel(false);
-    m_dataManager->SetLevelFinishedCount(m_dataManager->LevelFinishedCount() + 1);
-  }
-  if (m_ui) m_ui->ShowReloadBtn(false);
-  if (m_player) m_player->DeActiveMovement(0, true, true);
+  m_dataManager->SetReloadLevel(false);
+  m_dataManager->SetLevelFinishedCount(m_dataManager->LevelFinishedCount() + 1);
+  m_ui->ShowReloadBtn(false);
+  m_player->DeActiveMovement(0, true, true);
   StartCoroutine(MoveIcecreamInFrontOfCustomer());
 }
 
 Routine GameController::MoveIcecreamInFrontOfCustomer() {
   // 1. The black circle covers the screen.
-  if (m_ui) m_ui->ShowBlackImg(true);
+  m_ui->ShowBlackImg(true);
   if (m_customer) m_customer->ShowOrderUI(false);
   co_await WaitSeconds(kBlackInTime);
 
   // 2. Behind it, the order camera comes back and the shrunk runner stands before the
   // serving point.
-  if (m_cam) m_cam->gameObject()->SetActive(false);
-  if (GameObject* orderCam = m_orderCam.Get()) {
-    orderCam->transform().SetPosition(m_orderCamPos);
-    orderCam->transform().SetRotation(m_orderCamRot);
-    if (auto camera = orderCam->GetComponent<Camera>()) camera->SetFieldOfView(kServingFov);
-    orderCam->SetActive(true);
-  }
-  const Vec3 servingPoint = m_customerInfontPos ? m_customerInfontPos->transform().position() : Vec3(0, 0, 0);
-  if (m_player) {
-    Transform& runner = m_player->transform();
-    runner.SetLocalScale(Vec3(kServedScale));
-    runner.SetPosition(servingPoint - Vec3(0, 0, kServingRunUp));
-  }
-  if (m_ui) m_ui->ShowBlackImg(false);
+  m_cam->gameObject()->SetActive(false);
+  GameObject& orderCam = *m_orderCam;
+  orderCam.transform().SetPosition(m_orderCamPos);
+  orderCam.transform().SetRotation(m_orderCamRot);
+  if (auto camera = orderCam.GetComponent<Camera>()) camera->SetFieldOfView(kServingFov);
+  orderCam.SetActive(true);
+  const Vec3 servingPoint = m_customerInfontPos->transform().position();
+  Transform& runner = m_player->transform();
+  runner.SetLocalScale(Vec3(kServedScale));
+  runner.SetPosition(servingPoint - Vec3(0, 0, kServingRunUp));
+  m_ui->ShowBlackImg(false);
   co_await WaitSeconds(kRevealTime);
 
   // 3. The stack glides up to the customer.
-  if (m_player) world().Service<Tweens>().Move(*m_player->gameObject(), servingPoint, kServingGlide);
+  world().Service<Tweens>().Move(*m_player->gameObject(), servingPoint, kServingGlide);
   co_await WaitSeconds(kServingJudgeAfter);
 
   // 4. The judgement: a win goes to the customer, anything else is offered a revive first.
-  const bool serveable = CheckGameResult();
-  howManyOtherOrderInPlayer = IsOtherOrderInPlayer();
-  DataList complete = WhichOrderIsComplete();
-  if (LevelResult::IsWin(complete, serveable, howManyOtherOrderInPlayer)) {
-    StartCoroutine(RunGirlAnim(true, std::move(complete)));
-  } else {
-    m_reviveOffered = true;
-    if (m_ui) m_ui->ShowRevivePanel(true);
-  }
+  JudgeAndReact(true);
 }
 
 Routine GameController::RunGirlAnim(bool gameResult, DataList currectOrderIndexed) {
@@ -112,65 +99,66 @@ Routine GameController::RunGirlAnim(bool gameResult, DataList currectOrderIndexe
   co_await WaitSeconds(kPickUpTime);
 
   // 2. The runner and its stack go into the customer's hand; the coins are counted.
-  if (m_player && m_customer && m_customer->Hand()) {
+  if (m_customer && m_customer->Hand()) {
     Transform& runner = m_player->transform();
     runner.SetParent(&m_customer->Hand()->transform(), false);
     runner.SetLocalPosition(Vec3(0, 0, 0));
     runner.SetLocalScale(Vec3(1, 1, 1));
     runner.SetLocalRotation(math::Identity());
   }
-  if (m_cam) m_cam->CanFollow(false);
-  if (m_ads) m_ads->ShowBanner(false);
+  m_cam->CanFollow(false);
+  m_ads->ShowBanner(false);
   m_earnedCoins = CalculateEarnedCoins(currectOrderIndexed);
-  if (m_music) m_music->PlayResultSound(gameResult);
-  PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr;
+  m_music->PlayResultSound(gameResult);
+  PlayerData& progress = *m_dataManager->PlayerData();
 
   if (gameResult) {
     // 3. Won: the level advances now and is saved with the coins.
-    if (progress) progress->SetLevel(LevelResult::SaturatingAdd(progress->Level(), 1));
+    progress.SetLevel(LevelResult::SaturatingAdd(progress.Level(), 1));
     if (animator) animator->SetTrigger("Happy");
     if (m_customer) m_customer->ShowFace(Customer::kHappyFace);
     co_await WaitSeconds(kHappyTime);
     if (m_customer) m_customer->ShowFace(Customer::kDelightedFace);
     co_await WaitSeconds(kDelightedTime);
-    if (m_ads) m_ads->ShowBanner(false);
-    if (m_ui) m_ui->ShowResult(true, m_earnedCoins, *m_currentOrder, currectOrderIndexed, howManyOtherOrderInPlayer);
+    m_ads->ShowBanner(false);
+    m_ui->ShowResult(true, m_earnedCoins, *m_currentOrder, currectOrderIndexed, howManyOtherOrderInPlayer);
     co_return;
   }
 
   // 4. Lost: the coins are paid and saved at once; the stack then falls from the hand.
-  if (progress) {
-    progress->AddCoins(m_earnedCoins);
-    Save();
-  }
+  progress.AddCoins(m_earnedCoins);
+  Save();
   if (animator) animator->SetTrigger("Sad");
   if (m_customer) m_customer->ShowFace(Customer::kSadFace);
   co_await WaitSeconds(kSadTime);
-  if (m_player) {
-    Transform& runner = m_player->transform();
-    const GameObject* hand = m_customer ? m_customer->Hand().Get() : nullptr;
-    runner.SetParent(nullptr, true);
-    if (m_player->animator()) m_player->animator()->SetEnabled(false);
-    if (hand) {
-      const Vec3 at = hand->transform().position();
-      runner.SetPosition(at);
-      runner.LookAt(at + hand->transform().right());
-    }
-    m_player->ActivePhysics(true);
+  Transform& runner = m_player->transform();
+  const GameObject* hand = m_customer ? m_customer->Hand().Get() : nullptr;
+  runner.SetParent(nullptr, true);
+  if (m_player->animator()) m_player->animator()->SetEnabled(false);
+  if (hand) {
+    const Vec3 at = hand->transform().position();
+    runner.SetPosition(at);
+    runner.LookAt(at + hand->transform().right());
   }
-  if (m_ads) m_ads->ShowBanner(false);
-  if (m_ui) m_ui->ShowResult(false, m_earnedCoins, *m_currentOrder, currectOrderIndexed, howManyOtherOrderInPlayer);
+  m_player->ActivePhysics(true);
+  m_ads->ShowBanner(false);
+  m_ui->ShowResult(false, m_earnedCoins, *m_currentOrder, currectOrderIndexed, howManyOtherOrderInPlayer);
 }
 
 int32_t GameController::CalculateEarnedCoins(const DataList& currectOrderIndexed) const {
   return LevelResult::EarnedCoins(currectOrderIndexed, howManyOtherOrderInPlayer);
 }
 
-void GameController::JudgeAndReact() {
+void GameController::JudgeAndReact(bool offerReviveOnLoss) {
   const bool serveable = CheckGameResult();
   howManyOtherOrderInPlayer = IsOtherOrderInPlayer();
   DataList complete = WhichOrderIsComplete();
   const bool won = LevelResult::IsWin(complete, serveable, howManyOtherOrderInPlayer);
+  if (!won && offerReviveOnLoss) {
+    m_reviveOffered = true;
+    m_ui->ShowRevivePanel(true);
+    return;
+  }
   StartCoroutine(RunGirlAnim(won, std::move(complete)));
 }
 
@@ -179,23 +167,22 @@ void GameController::JudgeAndReact() {
 void GameController::Revive() {
   m_reviveOffered = false;
   m_revived = true;
-  if (m_ui) m_ui->ShowRevivePanel(false);
+  m_ui->ShowRevivePanel(false);
   RemoveWrongItems();
   Invoke("OnRemoveItemsCompleted", kReviveJudgeDelay, [this] { OnRemoveItemsCompleted(); });
 }
 
 void GameController::OnRemoveItemsCompleted() {
-  if (m_ui) m_ui->TikOrders(WhichOrderIsComplete());
-  JudgeAndReact();
+  m_ui->TikOrders(WhichOrderIsComplete());
+  JudgeAndReact(false);
 }
 
 void GameController::OnReviveBtnClicked() {
   if (!m_reviveOffered) return;
-  const PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr;
-  if (progress && progress->NoAds()) {
+  if (m_dataManager->PlayerData()->NoAds()) {
     m_dataManager->SetLevelFinishedCount(0);
     Revive();
-  } else if (m_ads) {
+  } else {
     // The panel and its countdown stay; the game, countdown included, stands still while the
     // video covers the screen, and the reward then revives.
     m_ads->ShowReviveRewardedAd();
@@ -205,9 +192,9 @@ void GameController::OnReviveBtnClicked() {
 void GameController::OnReviveCancelBtnClicked() {
   if (!m_reviveOffered) return;
   m_reviveOffered = false;
-  if (m_ui) m_ui->ShowRevivePanel(false);
+  m_ui->ShowRevivePanel(false);
   // The stack judged at the finish, unchanged: a loss.
-  JudgeAndReact();
+  JudgeAndReact(false);
 }
 
 // ---------------------------------------------------------------- win buttons and rewards
@@ -216,13 +203,11 @@ void GameController::OnWinBtnClick() { PayWinCoins(1, false, false); }
 
 void GameController::OnWin2XBtnClick() {
   if (m_winCoinsPaid) return;
-  const float needle = m_ui ? m_ui->StopCoinRate() : 0.0f;
-  m_earnCoinRate = CoinRateMeter::Multiplier(needle);
-  const PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr;
-  if (progress && progress->NoAds()) {
+  m_earnCoinRate = CoinRateMeter::Multiplier(m_ui->StopCoinRate());
+  if (m_dataManager->PlayerData()->NoAds()) {
     m_dataManager->SetLevelFinishedCount(0);
     PayWinCoins(m_earnCoinRate, true, false);
-  } else if (m_ads) {
+  } else {
     // The coins follow when the video grants its reward.
     m_ads->ShowDoubleCoinRewardedAd(1.0f);
   }
@@ -230,8 +215,7 @@ void GameController::OnWin2XBtnClick() {
 
 void GameController::OnRewardedAdLoad(const std::string& placementName) {
   Log::Info("--Rewarded--" + placementName);
-  if (m_dataManager) m_dataManager->SetLevelFinishedCount(0);
-  if (!m_ads) return;
+  m_dataManager->SetLevelFinishedCount(0);
   if (placementName == m_ads->DoubleCoinEndlevelUnitId) {
     if (m_judgedWin) PayWinCoins(m_earnCoinRate, true, true);
   } else if (placementName == m_ads->ReviveEndlevel) {
@@ -244,24 +228,21 @@ void GameController::PayWinCoins(int32_t rate, bool showResultAgain, bool hideWi
   m_winCoinsPaid = true;
   m_paidCoinRate = rate;
   const int64_t coins = static_cast<int64_t>(m_earnedCoins) * rate;
-  if (showResultAgain && m_ui) {
+  if (showResultAgain) {
     const DataList complete = WhichOrderIsComplete();
     m_ui->ShowResult(true, static_cast<int>(LevelResult::SaturatingAdd(0, coins)), *m_currentOrder, complete,
                      howManyOtherOrderInPlayer);
   }
-  if (PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr) {
-    progress->AddCoins(coins);
-    Save();
-  }
-  if (hideWin2xBtn && m_ui) m_ui->HideWin2xBtn();
+  m_dataManager->PlayerData()->AddCoins(coins);
+  Save();
+  if (hideWin2xBtn) m_ui->HideWin2xBtn();
   ShowNewItemPanel();
 }
 
 // ---------------------------------------------------------------- unlock progress
 
 void GameController::ShowNewItemPanel() {
-  PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr;
-  if (!progress) return;
+  PlayerData* progress = m_dataManager->PlayerData();
   const IData* next = m_dataManager->GetRandomData();  // asked after every win
   // A target the player came to own meanwhile (the shop can unlock it) is finished: its
   // progress would otherwise fill up for an item already owned and unlock it twice.
@@ -283,7 +264,7 @@ void GameController::ShowNewItemPanel() {
   const int32_t step = LevelResult::DrawUnlockStep(world().random(), progress->Level());
   const int32_t start = progress->UnlockPercent();
   const int32_t reached = LevelResult::SaturatingAdd(start, step);
-  if (m_ui) m_ui->ShowResultItemPanel(start, reached, target);
+  m_ui->ShowResultItemPanel(start, reached, target);
   progress->SetUnlockPercent(reached);
   // At 100 the target is unlocked and the progress starts again from nothing (any excess
   // over 100 is dropped).
@@ -297,23 +278,19 @@ void GameController::OnClaimBtnClick() { ReloadLevel(); }
 
 void GameController::OnLooseBtnClick() {
   // The next level replays this one: same order, customer and track.
-  if (m_dataManager) m_dataManager->SetReloadLevel(true);
+  m_dataManager->SetReloadLevel(true);
   Save();
   ReloadLevel();
 }
 
 void GameController::OnReloadBtnClick() {
-  if (m_dataManager) {
-    m_dataManager->SetReloadLevel(true);
-    m_dataManager->SetLevelFinishedCount(m_dataManager->LevelFinishedCount() + 1);
-  }
+  m_dataManager->SetReloadLevel(true);
+  m_dataManager->SetLevelFinishedCount(m_dataManager->LevelFinishedCount() + 1);
   Save();
   ReloadLevel();
 }
 
-void GameController::Save() {
-  if (PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr) progress->SaveToFile(false);
-}
+void GameController::Save() { m_dataManager->PlayerData()->SaveToFile(false); }
 
 void GameController::ReloadLevel() { world().LoadScene(world().activeSceneIndex()); }
 

@@ -61,7 +61,7 @@ Routine GameController::SetupCustomers() {
   co_await WaitSeconds(kCustomerWalkTime);
 
   if (animator) animator->SetBool("Walk", false);
-  if (m_ui) m_ui->ShowCustomerOrder(*m_currentOrder, customer.OrdersParent(), customer.OrdersParentBg());
+  m_ui->ShowCustomerOrder(*m_currentOrder, customer.OrdersParent(), customer.OrdersParentBg());
 }
 
 }  // namespace sundae

@@ -112,14 +112,14 @@ void PieceFeedback::Listen(bool on) {
 void PieceFeedback::OnGetIcecream(Icecream& icecream) {
   const IcecreamData* data = icecream.IcecreamData();
   if (!data || !level_) return;
-  const bool ordered = OrderMatching::ScoopOrdered(*level_->m_currentOrder, *data);
+  const bool ordered = OrderMatching::ScoopOrdered(level_->currentOrder(), *data);
   Show(Judge(ordered, data->IsBadItem()), StackTop(), ColorOf(*icecream.gameObject()));
 }
 
 void PieceFeedback::OnEnterGate(Gate& gate) {
   const SauceData* sauce = gate.Data();
   if (!sauce || !level_ || !player_) return;
-  const bool ordered = OrderMatching::SauceOrdered(*level_->m_currentOrder, *sauce);
+  const bool ordered = OrderMatching::SauceOrdered(level_->currentOrder(), *sauce);
   const Material* m = sauce->material();
   Show(Judge(ordered, sauce->IsBadItem()), StackTop(), m ? Color{m->color.r, m->color.g, m->color.b, 1} : kNeutral);
 }
@@ -127,7 +127,7 @@ void PieceFeedback::OnEnterGate(Gate& gate) {
 void PieceFeedback::OnEnterProgMechine(ProgMechine& machine) {
   const ItemData* item = machine.Data();
   if (!item || !level_ || !player_) return;
-  const bool ordered = OrderMatching::ItemOrdered(*level_->m_currentOrder, *item);
+  const bool ordered = OrderMatching::ItemOrdered(level_->currentOrder(), *item);
   Show(Judge(ordered, item->IsBadItem()), StackTop(), kNeutral);
 }
 

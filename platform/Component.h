@@ -14,9 +14,15 @@
 //   OnTriggerEnter / OnTriggerExit / OnCollisionEnter / OnParticleCollision: physics contacts
 //                of the object that owns the collider (or, for particles, the emitter).
 //   OnApplicationPause / OnApplicationQuit: the app went to the background / is closing.
+//
+// A component that cannot do its job without partners checks them once, in its Awake, with
+// RequirePartners: when one is missing it refuses to run and none of the hooks after Awake
+// ever reach it, so its handlers and routines use the partners without testing them again.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Handle.h"
 #include "platform/Routine.h"
@@ -44,6 +50,8 @@ class Component {
   // Enabled and on an object that is active in its hierarchy.
   bool isActiveAndEnabled() const;
   bool destroyed() const { return destroyed_; }
+  // Refused to run in its Awake for want of a partner: switched off for good.
+  bool refused() const { return refused_; }
 
   // Designer settings, read from content (see content/FieldSink.h). Components with
   // settings override it; the default has none.
@@ -69,6 +77,21 @@ class Component {
 
  protected:
   Component() = default;
+
+  // A partner a component cannot run without, with the words that name it in the log.
+  struct Partner {
+    template <class Handle>
+    Partner(const char* what, const Handle& handle) : what(what), present(static_cast<bool>(handle)) {}
+    const char* what;
+    bool present;
+  };
+  // For Awake: true when every partner is there and no setting breaks its rule (the rules its
+  // Reflect states, as content/SettingRules.h lists them). Otherwise one error line names
+  // `owner`, its object, every missing partner and broken setting, and the component refuses
+  // to run: it is switched off for good (no OnEnable, Start, Update or OnDisable;
+  // SetEnabled(true) leaves it off).
+  bool RequirePartners(std::string_view owner, std::initializer_list<Partner> partners,
+                       const std::vector<std::string>& brokenSettings = {});
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -98,6 +121,7 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyed_ = false;
+  bool refused_ = false;       // RequirePartners found one missing
   bool noUpdate_ = false;      // Update is the default one
   bool noLateUpdate_ = false;  // LateUpdate is the default one
   uint64_t createOrder_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/GameObject.h"
 
+#include "platform/Log.h"
 #include "platform/World.h"
 
 namespace sundae {
@@ -78,13 +79,26 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::SetEnabled(bool on) {
-  if (on == enabled_) return;
+  if (on == enabled_ || (on && refused_)) return;
   enabled_ = on;
   if (!awoken_ || !owner_->activeInHierarchy() || owner_->destroyed()) return;
   if (on)
     world().EnableComponent(*this);
   else
     world().DisableComponent(*this);
+}
+
+bool Component::RequirePartners(std::string_view owner, std::initializer_list<Partner> partners,
+                                const std::vector<std::string>& brokenSettings) {
+  std::string missing;
+  for (const Partner& p : partners)
+    if (!p.present) missing += (missing.empty() ? "missing " : ", ") + std::string(p.what);
+  for (const std::string& rule : brokenSettings) missing += (missing.empty() ? "" : "; ") + rule;
+  if (missing.empty()) return true;
+  Log::Error(std::string(owner) + " on \"" + owner_->name() + "\" cannot run and stays switched off: " + missing);
+  refused_ = true;
+  SetEnabled(false);
+  return false;
 }
 
 void Component::Invoke(const std::string& name, float seconds, std::function<void()> fn) {

@@ -100,6 +100,10 @@ class Player : public Component, public StackCarrier {
   // on top of the stack.
   void CreateIceCream(Icecream& icecream);
   void CreateFruit(Icecream& icecream);
+  // Makes `piece` a carried one, as every piece that joins a stack is: its animator and idle
+  // animation stop, it is marked as in the funnel, and its mesh collider (not its box) is what
+  // drops and grains touch.
+  static void MakeCarried(GameObject& piece);
   // Pours a sauce on every piece (a gate) or on the top piece only (a sauce drop).
   void AddSauce(const SauceData* sauceData, bool isActiveToAll);
   // Grows a sauce layer by 0.02 at the end of every frame until its x scale reaches 1.

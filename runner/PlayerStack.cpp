@@ -50,14 +50,8 @@ GameObject* Player::Collect(Icecream& touched, bool fruit) {
   piece.transform().SetLocalRotation(math::Identity());
   piece.transform().SetLocalScale(Vec3(1, 1, 1));
 
-  if (auto anim = piece.GetComponent<Animator>()) anim->SetEnabled(false);
-  if (auto carried = piece.GetComponent<Icecream>()) {
-    carried->IsInFunnel = true;
-    carried->DisableAnim(false);
-    carried->SetIcecreamData(record);
-  }
-  if (auto mesh = piece.GetComponent<MeshCollider>()) mesh->SetEnabled(true);
-  if (auto box = piece.GetComponent<BoxCollider>()) box->SetEnabled(false);
+  MakeCarried(piece);
+  if (auto carried = piece.GetComponent<Icecream>()) carried->SetIcecreamData(record);
 
   // Flies from where it was touched to its place, then lands with a little wobble.
   Tweens& tweens = world().Service<Tweens>();
@@ -69,6 +63,16 @@ GameObject* Player::Collect(Icecream& touched, bool fruit) {
                         kLandingShakeRandomness, true);
   });
   return &piece;
+}
+
+void Player::MakeCarried(GameObject& piece) {
+  if (auto anim = piece.GetComponent<Animator>()) anim->SetEnabled(false);
+  if (auto carried = piece.GetComponent<Icecream>()) {
+    carried->IsInFunnel = true;
+    carried->DisableAnim(false);
+  }
+  if (auto mesh = piece.GetComponent<MeshCollider>()) mesh->SetEnabled(true);
+  if (auto box = piece.GetComponent<BoxCollider>()) box->SetEnabled(false);
 }
 
 void Player::AddSauce(const SauceData* sauceData, bool isActiveToAll) {

@@ -18,6 +18,7 @@
 #include "platform/content/ContentRequirements.h"
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
+#include "platform/content/SettingRules.h"
 #include "platform/content/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -34,6 +35,13 @@ namespace {
 // The back button returns to the level scene.
 constexpr const char* kLevelScene = "GeneratorChristmas";
 [[maybe_unused]] const bool kNeedsLevelScene = ContentRequirements::RequireScene(kLevelScene, "ShopController");
+
+// A scene reference the shop cannot run without.
+template <class T>
+void Needed(FieldSink& f, const char* name, T& field, const char* what) {
+  f.Field(name, field);
+  f.Require(name, static_cast<bool>(field), std::string("the shop needs ") + what);
+}
 }  // namespace
 
 void ShopController::CasualData::Reflect(FieldSink& f) {
@@ -47,34 +55,41 @@ void ShopController::Reflect(FieldSink& f) {
   f.Field("m_unlockImg", m_unlockImg);
   f.Field("m_selectImg", m_selectImg);
   f.Field("m_casualView", m_casualView);
-  f.Field("m_casualViewParent", m_casualViewParent);
-  f.Field("m_casualBtn", m_casualBtn);
+  Needed(f, "m_casualViewParent", m_casualViewParent, "the casual view's panel");
+  Needed(f, "m_casualBtn", m_casualBtn, "the casual tab (a Button)");
   f.Field("m_legendaryView", m_legendaryView);
-  f.Field("m_legendaryViewParent", m_legendaryViewParent);
-  f.Field("m_legendaryBtn", m_legendaryBtn);
-  f.Field("m_randomUnlockBtn", m_randomUnlockBtn);
-  f.Field("m_getCoinsBtn", m_getCoinsBtn);
-  f.Field("m_randomLegendaryUnlockBtn", m_randomLegendaryUnlockBtn);
-  f.Field("m_backBtn", m_backBtn);
-  f.Field("m_coinText", m_coinText);
-  f.Field("m_icecreamShowHolder", m_icecreamShowHolder);
-  f.Field("m_sauceShowHolder", m_sauceShowHolder);
-  f.Field("m_powderShowHolder", m_powderShowHolder);
-  f.Field("m_itemShowHolder", m_itemShowHolder);
-  f.Field("m_player", m_player);
-  f.Field("m_regularIcecreamPrefab", m_regularIcecreamPrefab);
+  Needed(f, "m_legendaryViewParent", m_legendaryViewParent, "the legendary view's panel");
+  Needed(f, "m_legendaryBtn", m_legendaryBtn, "the legendary tab (a Button)");
+  Needed(f, "m_randomUnlockBtn", m_randomUnlockBtn, "the random unlock button");
+  Needed(f, "m_getCoinsBtn", m_getCoinsBtn, "the coin reward button");
+  Needed(f, "m_randomLegendaryUnlockBtn", m_randomLegendaryUnlockBtn, "the legendary unlock button");
+  Needed(f, "m_backBtn", m_backBtn, "the back button");
+  Needed(f, "m_coinText", m_coinText, "the coin label (a Text)");
+  Needed(f, "m_icecreamShowHolder", m_icecreamShowHolder, "the preview place of a scoop or fruit");
+  Needed(f, "m_sauceShowHolder", m_sauceShowHolder, "the preview place of a sauce");
+  Needed(f, "m_powderShowHolder", m_powderShowHolder, "the preview place of a powder");
+  Needed(f, "m_itemShowHolder", m_itemShowHolder, "the preview place of an item");
+  Needed(f, "m_player", m_player, "its runner (an object with a Player)");
+  Needed(f, "m_regularIcecreamPrefab", m_regularIcecreamPrefab, "the scoop template of the preview stack");
 }
 
 // ---------------------------------------------------------------- lifecycle
 
 void ShopController::Awake() {
-  if (m_player) m_player->DeActiveMovement(0, true, true);
   // Find-by-type returns the earliest created: the managers kept across scene loads, not
   // copies in this scene that are removing themselves.
   m_dataManager = world().FindObjectOfType<DataManager>();
   m_ads = world().FindObjectOfType<AdsManager>();
-  if (!m_dataManager || !m_dataManager->PlayerData())
-    Log::Error("ShopController: no data manager with a progress record; the shop shows nothing to unlock");
+  // The scene's references are the rules of Reflect, which the content check tests before the
+  // game starts; a shop built by code meets them here.
+  if (!RequirePartners("ShopController",
+                       {{"a data manager with a progress record", m_dataManager && m_dataManager->PlayerData()},
+                        {"an ads manager", m_ads},
+                        {"the runner's stack parent", !m_player || m_player->Icecreams()}},
+                       SettingRules::Broken(*this)))
+    return;
+  stack_ = StackRules(m_player, kStationPauses);
+  m_player->DeActiveMovement(0, true, true);
 }
 
 void ShopController::OnEnable() { Subscribe(true); }
@@ -88,49 +103,35 @@ void ShopController::Subscribe(bool add) {
     else
       event.Remove(this, handler);
   };
-  if (Player* p = m_player.Get()) {
-    link(p->OnGetIcecream, &ShopController::OnGetIcecream);
-    link(p->OnEnterPowerZone, &ShopController::OnEnterPowerZone);
-    link(p->OnEnterSauceZone, &ShopController::OnEnterSauceZone);
-    link(p->OnExitSauceZone, &ShopController::OnExitSauceZone);
-    link(p->OnEnterProgMechine, &ShopController::OnEnterProgMechine);
-    link(p->OnEnterGate, &ShopController::OnEnterGate);
-    link(p->OnEnterFinishLine, &ShopController::OnEnterFinishLine);
-  }
+  Player& p = *m_player;
+  link(p.OnGetIcecream, &ShopController::OnGetIcecream);
+  link(p.OnEnterPowerZone, &ShopController::OnEnterPowerZone);
+  link(p.OnEnterSauceZone, &ShopController::OnEnterSauceZone);
+  link(p.OnExitSauceZone, &ShopController::OnExitSauceZone);
+  link(p.OnEnterProgMechine, &ShopController::OnEnterProgMechine);
+  link(p.OnEnterGate, &ShopController::OnEnterGate);
+  link(p.OnEnterFinishLine, &ShopController::OnEnterFinishLine);
   link(Powder::OnPouringPowder.In(world()), &ShopController::OnPouringPowder);
   link(Sauce::OnPouringSauce.In(world()), &ShopController::OnPouringSauce);
-  if (AdsManager* ads = m_ads.Get()) {
-    link(ads->OnRewardedAdLoad, &ShopController::OnRewardedAdLoad);
-    link(ads->OnRewardedAdError, &ShopController::OnRewardedAdError);
-  }
+  link(m_ads->OnRewardedAdLoad, &ShopController::OnRewardedAdLoad);
+  link(m_ads->OnRewardedAdError, &ShopController::OnRewardedAdError);
 }
 
 void ShopController::Start() {
   // 1. Both views.
-  const DataList none;
-  const DataList shopCatalog = m_dataManager ? m_dataManager->ShopDatas() : none;
-  const DataList fullCatalog = m_dataManager ? m_dataManager->AllData() : none;
-  SetupView(m_casualView, shopCatalog);
-  SetupView(m_legendaryView, fullCatalog);
+  SetupView(m_casualView, m_dataManager->ShopDatas());
+  SetupView(m_legendaryView, m_dataManager->AllData());
 
   // 2. The buttons.
-  auto listen = [this](const Ref<Button>& button, const char* field, void (ShopController::*handler)()) {
-    if (Button* b = button.Get())
-      b->onClick.Add(this, handler);
-    else
-      Log::Error(std::string("ShopController: ") + field + " is not set in the scene");
-  };
-  listen(m_randomUnlockBtn, "m_randomUnlockBtn", &ShopController::UnlockRandom);
-  listen(m_randomLegendaryUnlockBtn, "m_randomLegendaryUnlockBtn", &ShopController::UnlockRandomLegendary);
-  listen(m_getCoinsBtn, "m_getCoinsBtn", &ShopController::GetCoins);
-  listen(m_casualBtn, "m_casualBtn", &ShopController::OnCasualBtnClick);
-  listen(m_legendaryBtn, "m_legendaryBtn", &ShopController::OnLegendaryBtnClick);
-  listen(m_backBtn, "m_backBtn", &ShopController::OnBackBtnClick);
+  m_randomUnlockBtn->onClick.Add(this, &ShopController::UnlockRandom);
+  m_randomLegendaryUnlockBtn->onClick.Add(this, &ShopController::UnlockRandomLegendary);
+  m_getCoinsBtn->onClick.Add(this, &ShopController::GetCoins);
+  m_casualBtn->onClick.Add(this, &ShopController::OnCasualBtnClick);
+  m_legendaryBtn->onClick.Add(this, &ShopController::OnLegendaryBtnClick);
+  m_backBtn->onClick.Add(this, &ShopController::OnBackBtnClick);
 
   // 3. The casual unlock needs its price.
-  const PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr;
-  const int coins = progress ? progress->Coins() : 0;
-  if (coins < kCasualUnlockPrice && m_randomUnlockBtn) m_randomUnlockBtn->SetInteractable(false);
+  if (m_dataManager->PlayerData()->Coins() < kCasualUnlockPrice) m_randomUnlockBtn->SetInteractable(false);
 
   // 4. The coins, 5. the casual tab (its selected look comes from the scene).
   ShowCoins();
@@ -145,7 +146,6 @@ void ShopController::Start() {
 
 namespace {
 void SetTabAlpha(const Ref<Button>& tab, float alpha) {
-  if (!tab) return;
   if (auto image = tab->gameObject()->GetComponent<Image>()) image->SetColor(Color{1, 1, 1, alpha});
 }
 }  // namespace
@@ -182,8 +182,7 @@ Image* ShopController::FrameOf(const CasualData& entry) {
 }
 
 void ShopController::SetupView(std::vector<CasualData>& view, const DataList& source) {
-  const PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr;
-  const DataList unlocked = progress ? progress->AllData() : DataList{};
+  const DataList unlocked = m_dataManager->PlayerData()->AllData();
   auto ownsName = [&unlocked](const std::string& name) {
     return std::any_of(unlocked.begin(), unlocked.end(), [&](const IData* d) { return d && d->assetName() == name; });
   };
@@ -204,7 +203,7 @@ void ShopController::SetupView(std::vector<CasualData>& view, const DataList& so
     if (auto button = icon->gameObject()->GetComponentInParent<Button>()) {
       button->onClick.Clear();
       button->onClick.Add(this, [self, &view, i] {
-        if (self && self->m_player) self->ShowDataInHolder(view[i].data, *self->m_player);
+        if (self) self->ShowDataInHolder(view[i].data, *self->m_player);
       });
     }
 
@@ -236,14 +235,11 @@ void ShopController::SetupView(std::vector<CasualData>& view, const DataList& so
                  " entries name no item of their view's catalog; they are hidden");
 }
 
-void ShopController::ShowCoins() {
-  const PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr;
-  if (m_coinText) m_coinText->SetText(screen::Digits(progress ? progress->Coins() : 0));
-}
+void ShopController::ShowCoins() { m_coinText->SetText(screen::Digits(m_dataManager->PlayerData()->Coins())); }
 
 void ShopController::SetButtonsInteractable(bool on) {
-  for (const Ref<Button>* b : {&m_randomUnlockBtn, &m_randomLegendaryUnlockBtn, &m_getCoinsBtn})
-    if (Button* button = b->Get()) button->SetInteractable(on);
+  for (Button* button : {m_randomUnlockBtn.Get(), m_randomLegendaryUnlockBtn.Get(), m_getCoinsBtn.Get()})
+    button->SetInteractable(on);
 }
 
 }  // namespace sundae

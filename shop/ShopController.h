@@ -24,6 +24,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
+#include "runner/StackRules.h"
 
 namespace sundae {
 
@@ -66,6 +67,8 @@ class ShopController : public Component {
   static constexpr float kRunnerHeight = 0.5f;
   // A powder station's or item machine's trigger is pulled this far towards the runner.
   static constexpr float kStationTriggerOffset = -0.5f;
+  // How long the preview's runner stands at a powder zone, a sauce zone and an item machine.
+  static constexpr StackRules::Pauses kStationPauses{1.0f, 1.0f, 2.0f};
 
   // One entry of a view (set in the scene, updated at run time).
   struct CasualData {
@@ -117,8 +120,9 @@ class ShopController : public Component {
   bool isShuffling() const { return m_shuffle.Running(); }
 
  protected:
-  // Creation: stops the runner for good (sideways moves allowed) and finds the data manager
-  // and the ads manager that outlive scene loads.
+  // Creation: finds the data manager and the ads manager that outlive scene loads and stops
+  // the runner for good (sideways moves allowed). Without one of its partners the shop
+  // refuses to run (see RequirePartners), so the handlers below use them unguarded.
   void Awake() override;
   // Subscribes to the runner's, the stations' class-wide and the ads manager's events;
   // OnDisable removes the same handlers, so nothing outlives the scene.
@@ -188,6 +192,8 @@ class ShopController : public Component {
   Ref<Player> m_player;
   const Template* m_regularIcecreamPrefab = nullptr;
 
+  // What the runner's events do to the preview's stack, with the shop's pauses.
+  StackRules stack_;
   // The shuffle under way, if any: only one runs at a time.
   RoutineHandle m_shuffle;
   // A legendary reward that arrived while a shuffle ran; it is honoured when that one ends.

@@ -14,28 +14,22 @@
 #include "level/Sauce.h"
 #include "platform/Log.h"
 #include "platform/World.h"
-#include "platform/anim/Animator.h"
 #include "platform/content/Template.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/MeshCollider.h"
 #include "runner/Player.h"
 #include "shop/ShopController.h"
 
 namespace sundae {
 
 namespace {
-// How long the runner pauses at a powder or sauce station, and under an item machine.
-constexpr float kStationPause = 1.0f;
-constexpr float kMachinePause = 2.0f;
 constexpr int kPreviewScoops = 3;
 }  // namespace
 
 void ShopController::ShowDataInHolder(const IData* data, Player& player) {
   // 1. The previous preview piece goes.
-  for (const Ref<GameObject>* place :
-       {&m_icecreamShowHolder, &m_sauceShowHolder, &m_powderShowHolder, &m_itemShowHolder})
-    if (GameObject* p = place->Get(); p && p->transform().childCount() > 0)
-      world().Destroy(p->transform().GetChild(0)->gameObject());
+  for (GameObject* place :
+       {m_icecreamShowHolder.Get(), m_sauceShowHolder.Get(), m_powderShowHolder.Get(), m_itemShowHolder.Get()})
+    if (place->transform().childCount() > 0) world().Destroy(place->transform().GetChild(0)->gameObject());
 
   // 2. and 3. The item on its place, the runner at its start.
   GameObject* place = nullptr;
@@ -53,10 +47,7 @@ void ShopController::ShowDataInHolder(const IData* data, Player& player) {
   } else {
     return;  // no item, or one of no known kind: nothing to show
   }
-  if (place)
-    PlacePreviewPiece(*data, *place, station);
-  else
-    Log::Error("ShopController: the scene has no preview place for " + data->assetName());
+  PlacePreviewPiece(*data, *place, station);
   player.transform().SetLocalPosition(Vec3(station ? kRunnerStartFar : kRunnerStartNear, kRunnerHeight, 0));
 
   // 4. and 5. A fresh stack of three regular scoops, 6. and off it goes.
@@ -82,16 +73,8 @@ void ShopController::PlacePreviewPiece(const IData& data, GameObject& place, boo
 
 void ShopController::RebuildPreviewStack(Player& player) {
   GameObject* stack = player.Icecreams();
-  if (!stack) {
-    Log::Error("ShopController: the runner has no stack parent (m_icecreamParent)");
-    return;
-  }
   const std::vector<Transform*> carried = stack->transform().children();
   for (Transform* piece : carried) world().Destroy(piece->gameObject());
-  if (!m_regularIcecreamPrefab) {
-    Log::Error("ShopController: m_regularIcecreamPrefab is not set in the scene");
-    return;
-  }
   for (int k = 0; k < kPreviewScoops; ++k) {
     GameObject& scoop =
         Instantiate(world(), *m_regularIcecreamPrefab, nullptr, player.transform().position(), math::Identity());
@@ -99,65 +82,28 @@ void ShopController::RebuildPreviewStack(Player& player) {
     scoop.transform().SetLocalPosition(Vec3(0, Player::kStackBase + Player::kStackStep * static_cast<float>(k), 0));
     scoop.transform().SetLocalRotation(math::Identity());
     scoop.transform().SetLocalScale(Vec3(1, 1, 1));
-    if (auto anim = scoop.GetComponent<Animator>()) anim->SetEnabled(false);
-    if (auto icecream = scoop.GetComponent<Icecream>()) {
-      icecream->IsInFunnel = true;
-      icecream->DisableAnim(false);
-    }
-    if (auto mesh = scoop.GetComponent<MeshCollider>()) mesh->SetEnabled(true);
-    if (auto box = scoop.GetComponent<BoxCollider>()) box->SetEnabled(false);
+    Player::MakeCarried(scoop);
   }
 }
 
 // ---------------------------------------------------------------- the preview run
 
-void ShopController::OnGetIcecream(Icecream& icecream) {
-  if (!m_player) return;
-  const IcecreamData* record = icecream.IcecreamData();
-  if (!record) return;
-  if (record->Category() == IcecreamData::CATEGORY::Icecream)
-    m_player->CreateIceCream(icecream);
-  else if (record->Category() == IcecreamData::CATEGORY::Fruit)
-    m_player->CreateFruit(icecream);
-}
+void ShopController::OnGetIcecream(Icecream& icecream) { stack_.Collect(icecream); }
 
-void ShopController::OnEnterPowerZone(PowderGenerator&) {
-  if (m_player) m_player->DeActiveMovement(kStationPause, false, true);
-}
+void ShopController::OnEnterPowerZone(PowderGenerator&) { stack_.EnterPowderZone(); }
 
-void ShopController::OnEnterSauceZone(SauceGenerator&) {
-  if (!m_player) return;
-  m_player->DeActiveMovement(kStationPause, false, true);
-  m_player->DeActiveLastIcecreamTrigger(false);
-}
+void ShopController::OnEnterSauceZone(SauceGenerator&) { stack_.EnterSauceZone(); }
 
-void ShopController::OnExitSauceZone() {
-  if (m_player) m_player->DeActiveLastIcecreamTrigger(true);
-}
+void ShopController::OnExitSauceZone() { stack_.ExitSauceZone(); }
 
-void ShopController::OnEnterProgMechine(ProgMechine& progMechine) {
-  if (!m_player) return;
-  m_player->DeActiveMovement(kMachinePause, false, false);
-  m_player->AddItem(progMechine.Data());
-  progMechine.MoveDown();
-}
+void ShopController::OnEnterProgMechine(ProgMechine& progMechine) { stack_.EnterMachine(progMechine); }
 
-void ShopController::OnEnterGate(Gate& gate) {
-  if (m_player) m_player->AddSauce(gate.Data(), true);
-}
+void ShopController::OnEnterGate(Gate& gate) { stack_.PassGate(gate); }
 
-void ShopController::OnEnterFinishLine() {
-  if (m_player) m_player->DeActiveMovement(0, true, true);
-}
+void ShopController::OnEnterFinishLine() { m_player->DeActiveMovement(0, true, true); }
 
-void ShopController::OnPouringSauce(Sauce& sauce) {
-  if (m_player) m_player->AddSauce(sauce.Data(), false);
-}
+void ShopController::OnPouringSauce(Sauce& sauce) { stack_.PourSauce(sauce); }
 
-void ShopController::OnPouringPowder(Powder& powder, Icecream* icecream) {
-  if (!m_player || !icecream || !icecream->IsInFunnel) return;
-  m_player->AddPowder(powder, *icecream);
-  powder.AttachToIcecream(*icecream, 0);
-}
+void ShopController::OnPouringPowder(Powder& powder, Icecream* icecream) { stack_.LandPowder(powder, icecream); }
 
 }  // namespace sundae

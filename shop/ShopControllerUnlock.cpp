@@ -27,11 +27,11 @@ void ShopController::UnlockRandom() {
   if (isShuffling()) return;
   std::vector<CasualData> candidates = Candidates(m_casualView);
   if (candidates.empty()) return;
-  PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr;
-  if (!progress || progress->Coins() < kCasualUnlockPrice) return;
+  PlayerData& progress = *m_dataManager->PlayerData();
+  if (progress.Coins() < kCasualUnlockPrice) return;
 
   // Saved with the unlock when the shuffle ends; kept in the record if the player leaves.
-  progress->AddCoins(-kCasualUnlockPrice);
+  progress.AddCoins(-kCasualUnlockPrice);
   ShowCoins();
   SetButtonsInteractable(false);
   StartShuffle(std::move(candidates));
@@ -41,36 +41,33 @@ void ShopController::UnlockRandomLegendary() {
   if (isShuffling()) return;
   std::vector<CasualData> candidates = Candidates(m_legendaryView);
   if (candidates.empty()) return;
-  const PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr;
-  if (progress && progress->NoAds()) {
+  if (m_dataManager->PlayerData()->NoAds()) {
     SetButtonsInteractable(true);
     StartShuffle(std::move(candidates));
     return;
   }
   // The shuffle starts when the video's reward is reported; a video that is not ready shows
   // nothing and leaves the buttons as they are.
-  if (!m_ads) return;
   if (m_ads->IsRVAdReady()) SetButtonsInteractable(false);
   m_ads->ShowLegendaryUnlockRewardedAd();
 }
 
 void ShopController::GetCoins() {
-  PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr;
-  if (progress && progress->NoAds()) {
+  PlayerData& progress = *m_dataManager->PlayerData();
+  if (progress.NoAds()) {
     SetButtonsInteractable(true);
-    progress->AddCoins(kCoinReward);
+    progress.AddCoins(kCoinReward);
     ShowCoins();
-    progress->SaveToFile(false);
+    progress.SaveToFile(false);
     return;
   }
-  if (m_ads) m_ads->ShowShopCoinRewardedAd();
+  m_ads->ShowShopCoinRewardedAd();
 }
 
 // ---------------------------------------------------------------- adverts
 
 void ShopController::OnRewardedAdLoad(const std::string& placementName) {
   Log::Info("--Rewarded--" + placementName);
-  if (!m_ads) return;
   if (placementName == m_ads->LegendaryUnlockUnitId) {
     SetButtonsInteractable(true);
     // A reward that arrives during another shuffle waits for it, so that both cannot draw
@@ -81,11 +78,10 @@ void ShopController::OnRewardedAdLoad(const std::string& placementName) {
       StartLegendaryShuffle();
   } else if (placementName == m_ads->ShopCoins) {
     SetButtonsInteractable(true);
-    if (PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr) {
-      progress->AddCoins(kCoinReward);
-      ShowCoins();
-      progress->SaveToFile(false);
-    }
+    PlayerData& progress = *m_dataManager->PlayerData();
+    progress.AddCoins(kCoinReward);
+    ShowCoins();
+    progress.SaveToFile(false);
   }
   // Other placements belong to the level's rewards.
 }
@@ -131,19 +127,17 @@ void ShopController::OnRandomizeCompleted(CasualData randData) {
   if (Image* frame = FrameOf(randData)) frame->SetSprite(m_unlockImg);
   if (Image* icon = randData.image.Get()) icon->SetColor(screen::kOpaqueWhite);
 
-  PlayerData* progress = m_dataManager ? m_dataManager->PlayerData() : nullptr;
-  if (progress) {
-    // The candidates come from views rebuilt after every unlock, so the winner is not owned;
-    // when it is the level's unlock under way, that unlock is over.
-    if (randData.data) progress->Unlock(*randData.data);
-    // Also saves the coins a casual unlock spent.
-    progress->SaveToFile(false);
-  }
+  PlayerData& progress = *m_dataManager->PlayerData();
+  // The candidates come from views rebuilt after every unlock, so the winner is not owned;
+  // when it is the level's unlock under way, that unlock is over.
+  if (randData.data) progress.Unlock(*randData.data);
+  // Also saves the coins a casual unlock spent.
+  progress.SaveToFile(false);
 
   screen::SetShown(m_casualViewParent, true);
   screen::SetShown(m_legendaryViewParent, true);
-  SetupView(m_casualView, m_dataManager ? m_dataManager->ShopDatas() : DataList{});
-  SetupView(m_legendaryView, m_dataManager ? m_dataManager->AllData() : DataList{});
+  SetupView(m_casualView, m_dataManager->ShopDatas());
+  SetupView(m_legendaryView, m_dataManager->AllData());
   screen::SetShown(m_casualViewParent, true);
   screen::SetShown(m_legendaryViewParent, false);
 

@@ -26,7 +26,7 @@ std::string PageProbe::Describe(World& world, const Window& window) {
   out["playing"] = false;
   out["runner_x"] = nullptr;
   if (Ref<GameController> level = world.FindObjectOfType<GameController>()) {
-    out["playing"] = !level->isGameOver;
+    out["playing"] = !level->gameOver();
     if (Player* runner = level->player().Get()) out["runner_x"] = runner->transform().position().x;
   }
   nlohmann::json buttons = nlohmann::json::object();

@@ -32,9 +32,7 @@ std::optional<std::string> WebAutoplay::AfterStep() {
   watch_->CountFrame();
   if (watch_->Finished()) {
     AutoplayReport report = watch_->Report(world_);
-    const AutoplaySpan span = world_.Service<AutoplayTally>().Take();
-    report.seconds = span.seconds;
-    report.adverts = span.adverts;
+    report.Take(world_.Service<AutoplayTally>().Take());
     std::string line = report.ToJsonLine();
     watch_.reset();
     ++finished_;

@@ -84,9 +84,22 @@ class AutoplayTest : public ::testing::Test {
 void ExpectConsistent(const std::vector<Json>& lines, int coinsBefore) {
   int coins = coinsBefore;
   std::vector<Json> levels;
+  double played = 0;  // seconds of play before the line
   for (size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + lines[i].dump());
     const Json& l = lines[i];
+    // Each advert of the line began within the line's stretch of play, one time per advert seen.
+    const double seconds = l["seconds"].get<double>();
+    for (const auto& [kind, times] : l["adverts_at_s"].items()) {
+      SCOPED_TRACE(kind);
+      EXPECT_EQ(times.size(), l["adverts"].value(kind, 0));
+      for (const Json& t : times) {
+        EXPECT_GE(t.get<double>(), played - 0.02);
+        EXPECT_LE(t.get<double>(), played + seconds + 0.02);
+      }
+    }
+    for (const auto& [kind, seen] : l["adverts"].items()) EXPECT_TRUE(l["adverts_at_s"].contains(kind)) << kind;
+    played += seconds;
     if (l.contains("shop")) {
       EXPECT_EQ(l["coins_before"].get<int>(), coins);
       coins = l["coins_after"].get<int>();
@@ -106,6 +119,13 @@ void ExpectConsistent(const std::vector<Json>& lines, int coinsBefore) {
     for (const auto& [kind, seen] : l["adverts"].items()) EXPECT_GT(seen.get<int>(), 0) << kind;
     if (l["rate"].get<int>() > 1) {
       EXPECT_EQ(l["adverts"].value("x2_coin_endlevel", 0), 1) << "multiplied coins come after a video";
+    }
+    // Every level is run to its finish line: the steering fits in the level's time and follows the Go press.
+    ASSERT_TRUE(l["steer_s"].is_number()) << "steer_s";
+    EXPECT_GT(l["steer_s"].get<double>(), 1.0);
+    EXPECT_LT(l["steer_s"].get<double>(), seconds);
+    if (l["first_pickup_s"].is_number()) {
+      EXPECT_LT(l["first_pickup_s"].get<double>(), l["steer_s"].get<double>());
     }
     EXPECT_FALSE(l["order"].empty());
     EXPECT_FALSE(l["chunks"].empty());
@@ -154,10 +174,11 @@ TEST_F(AutoplayTest, PrintsOneLinePerLevelWithTheKeysInOrderAndFiguresThatAddUp)
   ASSERT_EQ(r.levels.size(), 4u) << r.out;
   std::vector<std::string> keys;
   for (auto it = r.levels[0].begin(); it != r.levels[0].end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"level",   "replay",         "order",     "chunks",         "won",
-                                            "revived", "complete",       "other",     "earned",         "rate",
-                                            "coins",   "unlock_percent", "to_unlock", "unlocked",       "frames",
-                                            "seconds", "adverts",        "bot",       "first_pickup_s", "pickups"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"level",        "replay",         "order",     "chunks",         "won",
+                                            "revived",      "complete",       "other",     "earned",         "rate",
+                                            "coins",        "unlock_percent", "to_unlock", "unlocked",       "frames",
+                                            "seconds",      "adverts",        "bot",       "first_pickup_s", "steer_s",
+                                            "adverts_at_s", "pickups"}));
   EXPECT_EQ(r.levels[0]["level"], 1) << "a fresh data folder starts at level 1";
   EXPECT_EQ(r.levels[0]["replay"], false);
   EXPECT_EQ(r.levels[0]["chunks"][0].get<std::string>().rfind("HolderChunks/Icecreams/", 0), 0u);
@@ -238,7 +259,7 @@ TEST_F(AutoplayTest, ShopVisitsComeAfterEveryKthLevelWithTheirOwnLine) {
   std::vector<std::string> keys;
   for (auto it = shops[0].begin(); it != shops[0].end(); ++it) keys.push_back(it.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"shop", "coins_before", "coins_after", "unlocked", "seconds", "adverts",
-                                            "coins_gained", "coins_spent"}));
+                                            "coins_gained", "coins_spent", "adverts_at_s"}));
   const Json& shop = shops[0];
   EXPECT_EQ(shop["coins_after"].get<int>(),
             shop["coins_before"].get<int>() + shop["coins_gained"].get<int>() - shop["coins_spent"].get<int>());

@@ -373,6 +373,8 @@ TEST_F(HostileFilesTest, ContentThatWouldCrashOrLockTheGameIsRefusedByTheCheckAn
        "GameController: GameController.m_player: the level controller needs the runner"},
       {"a level controller without its interface", Replace(level, R"("m_ui": "LevelUI")", R"("m_ui": null)"), level,
        "GameController: GameController.m_ui: the level controller needs the interface"},
+      {"a level controller without its follow camera", Replace(level, R"("m_cam": "FollowCamera")", R"("m_cam": null)"),
+       level, "GameController: GameController.m_cam: the level controller needs the follow camera"},
       {"a runner with nowhere to carry its stack",
        Replace(player, R"("m_icecreamParent": "Icecreams")", R"("m_icecreamParent": null)"), player,
        "Player: Player.m_icecreamParent: the runner needs an object to carry its stack"},

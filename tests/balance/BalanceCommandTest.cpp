@@ -4,12 +4,12 @@
 // writes what was gathered, failed players are reported, and wrong arguments are refused.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -201,8 +201,12 @@ TEST_F(BalanceCommandTest, TheReportRendersInHeadlessChromiumWithEveryChartDrawn
   EXPECT_EQ(found["fetched"], 0) << "the page loads nothing";
   std::vector<std::string> ids;
   for (const auto& chart : found["charts"]) ids.push_back(chart["id"]);
-  EXPECT_EQ(ids, (std::vector<std::string>{"win-rate", "coins-held", "coins-per-minute", "unlocks", "attempts",
-                                           "minutes", "adverts"}));
+  EXPECT_EQ(ids, (std::vector<std::string>{"win-rate", "wins-without-revive", "first-loss", "revived-wins",
+                                           "coins-held", "coins-per-minute", "unlocks", "attempts", "minutes",
+                                           "steering", "adverts", "fullscreen-adverts", "interstitial-gaps"}));
+  // In four levels a player may see fewer than two interstitials: that chart may say so instead.
+  const std::string page = ReadFile(tmp / "out" / "report.html");
+  const bool noGaps = page.find("No player saw two interstitials") != std::string::npos;
   for (const auto& chart : found["charts"]) {
     const std::string id = chart["id"];
     SCOPED_TRACE(id);
@@ -223,40 +227,100 @@ TEST_F(BalanceCommandTest, TheReportRendersInHeadlessChromiumWithEveryChartDrawn
     }
     stbi_image_free(pixels);
     EXPECT_GT(ink, w * h / 200) << "axes and labels";
-    EXPECT_GT(blue, 40) << "the bot's data";
+    if (id != "interstitial-gaps" || !noGaps) {
+      EXPECT_GT(blue, 40) << "the bot's data";
+    }
   }
 }
 
+// With one worker at a time the command gives each player a data folder "player-N" in its
+// scratch folder and removes it when that player ends, before the next one starts. So while the
+// command is held still (SIGSTOP), a folder player-2 to player-39 means some players are done and
+// the rest are still to play: the Ctrl-C is sent in exactly that state, however fast the machine.
 TEST_F(BalanceCommandTest, CtrlCStopsTheWorkersRemovesTheScratchFolderAndWritesWhatWasGathered) {
-  SpawnRequest request = Request({"balance", "--players", "40", "--levels", "1", "--bot", "skilled", "--jobs", "1",
-                                  "--shop-every", "0", "--out", (tmp / "out").string()});
+  constexpr int kPlayers = 40;
+  constexpr int kLevels = 3;
+  SpawnRequest request =
+      Request({"balance", "--players", std::to_string(kPlayers), "--levels", std::to_string(kLevels), "--bot",
+               "skilled", "--jobs", "1", "--shop-every", "0", "--out", (tmp / "out").string()});
   Spawned spawned;
   std::string error;
   ASSERT_TRUE(Subprocess::Spawn(request, spawned, error)) << error;
-  // The progress line tells when a first player is done: "  3/40 players".
-  auto somePlayerDone = [&request] {
-    const std::string err = ReadFile(request.stderrPath);
-    for (size_t at = err.find("/40 players"); at != std::string::npos; at = err.find("/40 players", at + 1)) {
-      size_t digits = at;
-      while (digits > 0 && std::isdigit(static_cast<unsigned char>(err[digits - 1]))) --digits;
-      if (digits < at && std::stoi(err.substr(digits, at - digits)) > 0) return true;
+  // The highest player number whose data folder is there, 0 for none.
+  auto playerNow = [this] {
+    int player = 0;
+    std::error_code ec;
+    for (const auto& run : fs::directory_iterator(scratch(), ec)) {
+      for (const auto& entry : fs::directory_iterator(run.path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("player-", 0) != 0 || !entry.is_directory(ec)) continue;
+        const std::string number = name.substr(7);
+        if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos)
+          player = std::max(player, std::stoi(number));
+      }
     }
-    return false;
+    return player;
   };
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (!somePlayerDone() && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ::kill(spawned.pid, SIGINT);
+  // Holds the command still until the kernel says it is stopped (or it has ended).
+  auto holdStill = [&spawned] {
+    ::kill(spawned.pid, SIGSTOP);
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(spawned.pid), &info, WSTOPPED | WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    return info.si_code == CLD_STOPPED;
+  };
+  int seen = 0;
+  // A safety net only: the state comes as soon as the first player's levels are played.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+  while (seen < 2 && std::chrono::steady_clock::now() < until) {
+    if (!holdStill()) break;  // it ended before the test looked
+    seen = playerNow();
+    if (seen >= 2) ::kill(spawned.pid, SIGINT);  // waits in the command's queue until it goes on
+    ::kill(spawned.pid, SIGCONT);
+    if (seen < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   const int status = Subprocess::Wait(spawned.pid);
   const std::string err = ReadFile(request.stderrPath);
+  ASSERT_GE(seen, 2) << "no player was done while the command was seen running\n" << err;
+  ASSERT_LT(seen, kPlayers) << "the command was at its last player when first seen\n" << err;
   EXPECT_EQ(status, 130) << err;
   EXPECT_NE(err.find("with what was gathered before the stop"), std::string::npos) << err;
   const auto rows = ReadCsv(tmp / "out" / "levels.csv");
-  EXPECT_GE(rows.size(), 1u);
-  EXPECT_LT(rows.size(), 40u);
+  EXPECT_GE(rows.size(), static_cast<size_t>(kLevels)) << "the first player's levels";
+  EXPECT_LT(rows.size(), static_cast<size_t>(kLevels * kPlayers));
   EXPECT_NE(ReadFile(tmp / "out" / "report.html").find("stopped before every player was done"), std::string::npos);
   EXPECT_TRUE(ScratchIsEmpty());
   EXPECT_EQ(WorkersLeft(), 0);
+}
+
+// With no advert ever filled no player can watch the revive's video: every level is won or
+// lost at the first judgement, and the key figures say so on standard error at the end.
+TEST_F(BalanceCommandTest, TheAdvertsFillRateGoesToEveryPlayerAndTheKeyFiguresEndTheRun) {
+  const Outcome r = Balance({"balance", "--players", "2", "--levels", "3", "--bot", "skilled", "--ads-fill", "0",
+                             "--shop-every", "0", "--out", (tmp / "out").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto rows = ReadCsv(tmp / "out" / "levels.csv");
+  ASSERT_EQ(rows.size(), 6u);
+  for (const auto& row : rows) {
+    EXPECT_EQ(row.at("revived"), "false");
+    EXPECT_EQ(row.count("adverts_interstitial") ? row.at("adverts_interstitial") : "0", "0");
+    EXPECT_GT(std::stod(row.at("steer_s")), 1.0) << "every level is run to its finish line";
+  }
+  for (const auto& row : ReadCsv(tmp / "out" / "summary.csv")) {
+    EXPECT_EQ(row.at("adverts_total"), "0");
+    EXPECT_EQ(row.at("wins_revived"), "0");
+    EXPECT_EQ(row.at("wins_without_revive"), row.at("wins"));
+  }
+  EXPECT_NE(ReadFile(tmp / "out" / "report.html").find("advert fill rate 0"), std::string::npos);
+  // The table comes before the line that names the files, with the target beside each figure.
+  const size_t table = r.err.find("key figures against their targets");
+  ASSERT_NE(table, std::string::npos) << r.err;
+  EXPECT_LT(table, r.err.find("sundae balance: wrote"));
+  const size_t row = r.err.find("Full-screen adverts per level", table);
+  ASSERT_NE(row, std::string::npos) << r.err;
+  const std::string line = r.err.substr(row, r.err.find('\n', row) - row);
+  EXPECT_NE(line.find("\xE2\x89\xA4 0.6"), std::string::npos) << line;
+  EXPECT_NE(line.find("0 \xE2\x9C\x93"), std::string::npos) << line;
 }
 
 // A bot the autoplay does not know makes every player fail: the run says so, on standard
@@ -274,8 +338,85 @@ TEST_F(BalanceCommandTest, PlayersThatFailAreReportedAndTheFilesAreStillWritten)
   EXPECT_TRUE(ScratchIsEmpty());
 }
 
+// A second run on a folder another run is writing into says which process holds it and
+// leaves the folder to the first.
+TEST_F(BalanceCommandTest, ASecondRunOnTheSameFolderIsRefusedAndNamesTheFirst) {
+  const std::string out = (tmp / "out").string();
+  SpawnRequest first = Request({"balance", "--players", "40", "--levels", "3", "--bot", "skilled", "--jobs", "1",
+                                "--shop-every", "0", "--out", out});
+  first.stderrPath = (tmp / "first.txt").string();
+  Spawned spawned;
+  std::string error;
+  ASSERT_TRUE(Subprocess::Spawn(first, spawned, error)) << error;
+  // The first run makes its scratch folder once it holds the output folder; then it is held still.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (ScratchIsEmpty() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ::kill(spawned.pid, SIGSTOP);
+  const Outcome second = Balance({"balance", "--players", "1", "--levels", "1", "--bot", "skilled", "--out", out});
+  ::kill(spawned.pid, SIGINT);
+  ::kill(spawned.pid, SIGCONT);
+  const int firstStatus = Subprocess::Wait(spawned.pid);
+  EXPECT_EQ(second.status, 1) << second.err;
+  EXPECT_NE(second.err.find("in use by another sundae balance (process " + std::to_string(spawned.pid) + ")"),
+            std::string::npos)
+      << second.err;
+  EXPECT_EQ(firstStatus, 130) << ReadFile(first.stderrPath);
+  EXPECT_NE(ReadFile(tmp / "out" / "report.html").find("stopped before every player was done"), std::string::npos)
+      << "the first run's files are its own";
+  EXPECT_EQ(WorkersLeft(), 0);
+}
+
+// A folder with files of someone else's is never written into; one the command wrote itself
+// is taken again.
+TEST_F(BalanceCommandTest, AFolderNotWrittenBySundaeBalanceIsRefused) {
+  const fs::path foreign = tmp / "notes";
+  fs::create_directories(foreign);
+  std::ofstream(foreign / "plan.txt") << "my plan";
+  const Outcome r =
+      Balance({"balance", "--players", "1", "--levels", "1", "--bot", "skilled", "--out", foreign.string()});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("not empty and was not written by sundae balance"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(foreign / "plan.txt"), "my plan");
+  EXPECT_FALSE(fs::exists(foreign / "levels.csv"));
+
+  const std::vector<std::string> run = {"balance", "--players",           "1", "--levels", "1", "--bot", "skilled",
+                                        "--out",   (tmp / "own").string()};
+  ASSERT_EQ(Balance(run).status, 0);
+  const Outcome again = Balance(run);
+  EXPECT_EQ(again.status, 0) << again.err;
+}
+
+// Links planted in the output folder, in the files' places or their neighbours', are replaced,
+// never written through.
+TEST_F(BalanceCommandTest, TheFilesAreWrittenWithoutFollowingLinks) {
+  const fs::path out = tmp / "out";
+  const std::vector<std::string> run = {"balance", "--players", "1",     "--levels",  "1",
+                                        "--bot",   "skilled",   "--out", out.string()};
+  ASSERT_EQ(Balance(run).status, 0);
+  const char* const planted[] = {"levels.csv.part", "summary.csv", "report.html.part"};
+  for (const char* name : planted) {
+    const fs::path victim = tmp / (std::string("victim-") + name);
+    std::ofstream(victim) << "keep";
+    fs::remove(out / name);
+    fs::create_symlink(victim, out / name);
+  }
+  const Outcome r = Balance(run);
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* name : planted) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ReadFile(tmp / (std::string("victim-") + name)), "keep");
+  }
+  for (const char* file : {"levels.csv", "summary.csv", "report.html"}) {
+    SCOPED_TRACE(file);
+    EXPECT_FALSE(fs::is_symlink(out / file));
+    EXPECT_FALSE(ReadFile(out / file).empty());
+  }
+}
+
 TEST_F(BalanceCommandTest, WrongArgumentsAreRefused) {
   const std::string out = (tmp / "out").string();
+  std::ofstream(tmp / "a-file") << "not a folder";
   const struct {
     std::vector<std::string> args;
     const char* says;
@@ -284,8 +425,16 @@ TEST_F(BalanceCommandTest, WrongArgumentsAreRefused) {
       {{"balance", "--players", "0", "--levels", "2", "--out", out}, "--players"},
       {{"balance", "--players", "1", "--levels", "2"}, "--out"},
       {{"balance", "--players", "1", "--levels", "2", "--jobs", "0", "--out", out}, "--jobs"},
+      {{"balance", "--players", "1", "--levels", "2", "--ads-fill", "1.5", "--out", out}, "--ads-fill"},
       {{"balance", "--players", "1", "--levels", "2", "--bot", "Skilled;rm", "--out", out}, "not a bot name"},
       {{"balance", "--players", "1", "--levels", "2", "--bot", "skilled,skilled", "--out", out}, "named twice"},
+      {{"balance", "--players", "1", "--levels", "2", "--bot", "novice,,skilled", "--out", out}, "empty bot name"},
+      {{"balance", "--players", "1", "--levels", "2", "--bot", "novice,", "--out", out}, "empty bot name"},
+      {{"--seed", "-1", "balance", "--players", "1", "--levels", "2", "--out", out}, "--seed"},
+      {{"--seed", "18446744073709551616", "balance", "--players", "1", "--levels", "2", "--out", out}, "--seed"},
+      {{"balance", "--players", "1", "--levels", "2", "--out", ""}, "--out: the folder's name is empty"},
+      {{"balance", "--players", "1", "--levels", "2", "--out", "/"}, "is the root folder"},
+      {{"balance", "--players", "1", "--levels", "2", "--out", (tmp / "a-file").string()}, "is not a folder"},
       {{"balance", "--players", "1", "--levels", "2", "--compare", (tmp / "none").string(), "--out", out},
        "does not exist"},
   };

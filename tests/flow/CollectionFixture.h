@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,33 +73,19 @@ inline const char* kStackPieceJson = R"({ "name": "Piece", "layer": 6,
     { "type": "BoxCollider", "settings": { "isTrigger": true, "size": [0.5, 0.5, 0.5] } } ],
   "children": [ { "name": "SauceLayer", "scale": [0, 0, 0], "components": [ { "type": "MeshRenderer" } ] } ] })";
 
+// The level tree with the game's real interface, the scoop materials and holder templates, a
+// runner with an animator and a finish line the runner can touch.
 inline std::string StackLevelJson() {
-  return R"({ "name": "Level", "children": [
-  { "name": "Controller", "components": [ { "type": "GameController", "settings": {
-      "m_player": "Runner", "m_ui": "Canvas", "m_cam": "FollowCamera",
-      "m_orderCam": "OrderCamera", "m_shop": "ShopWindow",
-      "m_icecreamMaterials": ["M0", "M1", "M2", "M3", "M4", "M5", "M6", "M7"],
+  LevelTreeParts parts;
+  parts.controllerSettings = R"("m_icecreamMaterials": ["M0", "M1", "M2", "M3", "M4", "M5", "M6", "M7"],
       "m_icecreamHolderPrefab": "Holders/Icecream", "m_powderHolderPrefab": "Holders/Powder",
-      "m_sauceHolderPrefab": "Holders/Sauce", "m_itemHolderPrefab": "Holders/Item",
-      "m_customers": ["Customers/Anna", "Customers/Bea", "Customers/Cleo"],
-      "m_customerInfontPos": "ServingPoint" } } ] },
-  { "name": "Runner", "position": [0, 0.5, 0], "components": [ { "type": "Animator" }, { "type": "Player", "settings": {
-      "m_animator": "Runner", "m_icecreamParent": "Runner/Stack", "m_moveSpeed": 2, "m_angularSpeed": 60 } } ],
-    "children": [ { "name": "Stack" } ] },
-  { "name": "OrderCamera", "tag": "MainCamera", "position": [0, 4, 26], "rotation": [10, 30, 0],
-    "components": [ { "type": "Camera" } ] },
-  { "name": "FollowCamera", "tag": "MainCamera", "active": false, "position": [0, 5.5, -6], "rotation": [20, 0, 0],
-    "components": [ { "type": "Camera" }, { "type": "CameraController", "settings": {
-      "m_target": "Runner", "m_offset": [0, 5, -6], "m_followSpeed": 5 } } ] },
-  { "name": "ShopWindow", "components": [ { "type": "Shop", "settings": { "m_shopWindowShield": "ShopWindow/Shield" } } ],
-    "children": [ { "name": "Shield", "position": [3, 1.4, 2] } ] },
-  { "name": "Generator", "components": [ { "type": "LevelGenerator", "settings": { "FinishGirlObject": "Finish" } } ] },
-  { "name": "Finish", "layer": 13, "components": [ { "type": "BoxCollider", "settings": { "isTrigger": true } } ] },
-  { "name": "ServingPoint", "position": [0, 0, 29] },
-  { "name": "Customers", "children": [ )" +
-         CustomerJson("Anna", -2) + ", " + CustomerJson("Bea", 0) + ", " + CustomerJson("Cleo", 2) + R"( ] },
-  { "name": "Canvas", "template": "UI/LevelUI" }
-] })";
+      "m_sauceHolderPrefab": "Holders/Sauce", "m_itemHolderPrefab": "Holders/Item",)";
+  parts.runnerComponents = R"({ "type": "Animator" }, )";
+  parts.playerSettings = R"("m_animator": "Runner",)";
+  parts.finish =
+      R"({ "name": "Finish", "layer": 13, "components": [ { "type": "BoxCollider", "settings": { "isTrigger": true } } ] })";
+  parts.canvas = R"({ "name": "Canvas", "template": "UI/LevelUI" })";
+  return LevelTreeJson(parts);
 }
 
 class StackFlowTest : public FlowTest {
@@ -151,12 +138,18 @@ class StackFlowTest : public FlowTest {
     return out;
   }
 
-  // Loads the level, replaces the drawn order by `order` (the same list the holders and the
-  // progress record share) and starts the run as soon as the customer shows the order.
+  // The order the next load of the level plays: the progress record keeps it as a replay's
+  // order, the way the lose button leaves it, so the level takes it instead of drawing one
+  // (and brings back the record's customer and track).
+  void PlayOrder(std::initializer_list<const char*> order) {
+    Progress().SetOrder(std::make_shared<DataList>(Records(order)));
+    Manager().SetReloadLevel(true);
+  }
+
+  // Opens a level (the first, or the next one) to play `order` and starts the run as soon as
+  // the customer shows the order.
   void StartLevel(std::initializer_list<const char*> order) {
-    LoadLevel();
-    WaitForLoad();
-    *Controller().m_currentOrder = Records(order);
+    OpenLevel([this, order] { PlayOrder(order); });
     Seconds(1.1f);
     ASSERT_TRUE(PressButton(UiObj("OrderStartBtn"))) << "the order-start button is not offered";
     Frames(1);

@@ -31,14 +31,7 @@ TEST_F(HolderCheckTest, AnEntryNoHolderOffersReplacesOneOfTheSpareHoldersDrawnAt
   std::set<float> replacedAt;
   for (uint64_t seed = 1; seed <= 8; ++seed) {
     SCOPED_TRACE(seed);
-    if (seed == 1) {
-      LoadLevel();
-      WaitForLoad();
-    } else {
-      Manager().SetReloadLevel(false);
-      ReloadLevelScene();
-    }
-    *Controller().m_currentOrder = Records({"Vanilla", "Choco"});
+    OpenLevel([this] { PlayOrder({"Vanilla", "Choco"}); });
     world.random().Seed(seed);
     Holder& first = ScoopHolder("Vanilla", 10);
     Ref<Holder> second = ScoopHolder("Vanilla", 20).Self<Holder>();
@@ -57,8 +50,8 @@ TEST_F(HolderCheckTest, AnEntryNoHolderOffersReplacesOneOfTheSpareHoldersDrawnAt
     ASSERT_NE(second.Alive(), third.Alive()) << "exactly one spare is replaced";
     const Holder& kept = second ? *second : *third;
     const Holder& replaced = second ? *third : *second;
-    EXPECT_EQ(Controller().holders.size(), 1u);
-    EXPECT_EQ(Controller().holders[0].Get(), &kept);
+    EXPECT_EQ(Controller().spareHolders().size(), 1u);
+    EXPECT_EQ(Controller().spareHolders()[0].Get(), &kept);
     Frames(1);
     std::vector<Holder*> forced;
     for (Holder* h : LiveHolders())
@@ -80,15 +73,13 @@ TEST_F(HolderCheckTest, AnEntryNoHolderOffersReplacesOneOfTheSpareHoldersDrawnAt
 }
 
 TEST_F(HolderCheckTest, WithoutASpareHolderAMissingEntryStaysUncovered) {
-  LoadLevel();
-  WaitForLoad();
-  *Controller().m_currentOrder = Records({"Vanilla", "Choco", "Strawberry"});
+  OpenLevel([this] { PlayOrder({"Vanilla", "Choco", "Strawberry"}); });
   ScoopHolder("Vanilla", 10);
   ScoopHolder("Choco", 20);
   Frames(1);
   Seconds(0.5f);
   EXPECT_EQ(LiveHolders().size(), 2u);
-  EXPECT_TRUE(Controller().holders.empty());
+  EXPECT_TRUE(Controller().spareHolders().empty());
 }
 
 }  // namespace

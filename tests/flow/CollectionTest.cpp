@@ -123,16 +123,7 @@ TEST_F(CollectionTest, AnItemMachineStopsTheRunnerGivesTheTopPieceItsItemAndMove
   // Left of the track the runner goes 0.9 right of the machine; at 0 or to the right, 0.9 left.
   for (const Case& c : {Case{-1.0f, -0.1f}, Case{0.0f, -0.9f}, Case{0.5f, -0.4f}}) {
     SCOPED_TRACE(c.machineX);
-    if (world.FindObjectOfType<GameController>()) {
-      Manager().SetReloadLevel(false);
-      ReloadLevelScene();
-      *Controller().m_currentOrder = Records({"Vanilla", "Candy"});
-      Seconds(1.1f);
-      ASSERT_TRUE(Press("OrderStartBtn"));
-      Frames(1);
-    } else {
-      StartLevel({"Vanilla", "Candy"});
-    }
+    StartLevel({"Vanilla", "Candy"});
     Collect({"Choco", "Vanilla"});
     const Vec3 at = Runner().transform().position();
     ProgMechine& machine = Station<ProgMechine>("Machine", Vec3(c.machineX, 0.5f, at.z + 1));

@@ -31,16 +31,7 @@ class FinishReviveTest : public StackFlowTest {
 TEST_F(FinishReviveTest, ARefusedOrExpiredReviveLosesThePaysTheCoinsAndDropsTheStack) {
   for (bool refuse : {true, false}) {
     SCOPED_TRACE(refuse ? "refused" : "countdown ran out");
-    if (world.FindObjectOfType<GameController>()) {
-      Manager().SetReloadLevel(false);
-      ReloadLevelScene();
-      *Controller().m_currentOrder = Records({"Vanilla", "Choco", "Caramel"});
-      Seconds(1.1f);
-      ASSERT_TRUE(Press("OrderStartBtn"));
-      Collect({"Vanilla", "PinkVanilla"});
-    } else {
-      ReviveOffer({"Vanilla", "Choco", "Caramel"}, {"Vanilla", "PinkVanilla"});
-    }
+    ReviveOffer({"Vanilla", "Choco", "Caramel"}, {"Vanilla", "PinkVanilla"});
     Serve();  // one complete entry and one other item: no win
     const int coins = Progress().Coins();
     const int level = Progress().Level();
@@ -74,7 +65,7 @@ TEST_F(FinishReviveTest, ARefusedOrExpiredReviveLosesThePaysTheCoinsAndDropsTheS
 
 TEST_F(FinishReviveTest, TheLoseButtonReplaysTheSameOrderCustomerClothAndTrack) {
   ReviveOffer({"Vanilla", "Choco"}, {"PinkVanilla"});
-  const DataList order = *Controller().m_currentOrder;
+  const DataList order = Controller().currentOrder();
   const int customer = Manager().CustomerIndex();
   const int cloth = Manager().CustomerCloth();
   const std::vector<std::string> chunks = Manager().LevelChunksIndexes();
@@ -90,7 +81,7 @@ TEST_F(FinishReviveTest, TheLoseButtonReplaysTheSameOrderCustomerClothAndTrack) 
   world.random().Seed(99);  // other draws, the same level
   Frames(1);
   WaitForLoad();
-  EXPECT_EQ(*Controller().m_currentOrder, order);
+  EXPECT_EQ(Controller().currentOrder(), order);
   EXPECT_EQ(Manager().CustomerIndex(), customer);
   EXPECT_EQ(Manager().CustomerCloth(), cloth);
   EXPECT_EQ(Controller().customer()->clothIndex(), cloth);
@@ -276,7 +267,7 @@ TEST_F(FinishReviveOnLocalAdsTest, WithNoVideoToShowTheCountdownRunsOutAndTheLev
 TEST_F(FinishReviveTest, TheReloadButtonRestartsTheLevelWithTheSameOrderAndTrack) {
   StartLevel({"Vanilla", "Choco"});
   Collect({"Vanilla"});
-  const DataList order = *Controller().m_currentOrder;
+  const DataList order = Controller().currentOrder();
   const std::vector<std::string> chunks = Manager().LevelChunksIndexes();
   Manager().SetLevelFinishedCount(0);
   const int saves = Saves();
@@ -287,7 +278,7 @@ TEST_F(FinishReviveTest, TheReloadButtonRestartsTheLevelWithTheSameOrderAndTrack
   EXPECT_EQ(Saves(), saves + 1);
   Frames(1);
   EXPECT_FALSE(level);
-  EXPECT_EQ(*Controller().m_currentOrder, order);
+  EXPECT_EQ(Controller().currentOrder(), order);
   EXPECT_EQ(Manager().LevelChunksIndexes(), chunks);
 }
 

@@ -53,7 +53,7 @@ TEST_F(FinishServingTest, TheFinishStopsTheRunAndServesTheStackToTheCustomer) {
   ASSERT_TRUE(Shown("ReloadBtn"));
 
   Finish();
-  EXPECT_TRUE(gc.isGameOver);
+  EXPECT_TRUE(gc.gameOver());
   EXPECT_FALSE(Manager().ReloadLevel()) << "a finished level is not replayed";
   EXPECT_EQ(Manager().LevelFinishedCount(), finished + 1);
   EXPECT_FALSE(Shown("ReloadBtn"));
@@ -136,19 +136,7 @@ TEST_F(FinishServingTest, MultipliedCoinsWithoutAdvertsArePaidAtOnceThreeTimesIn
   };
   for (const Case& c : {Case{0.7f, 105}, Case{0.8f, 105}, Case{0.69f, 70}, Case{0.81f, 70}}) {
     SCOPED_TRACE(c.needle);
-    if (world.FindObjectOfType<GameController>()) {
-      Manager().SetReloadLevel(false);
-      ReloadLevelScene();
-      *Controller().m_currentOrder = Records({"Vanilla", "Choco", "Golden"});
-      Seconds(1.1f);
-      ASSERT_TRUE(Press("OrderStartBtn"));
-      Collect({"Vanilla", "Choco", "PinkVanilla", "Golden"});
-      FinishAndJudge();
-      Seconds(3.3f);
-      UnlockChartRow("Umbrella", Progress().Level());
-    } else {
-      WinPanel({"Vanilla", "Choco", "Golden"}, {"Vanilla", "Choco", "PinkVanilla", "Golden"});
-    }
+    WinPanel({"Vanilla", "Choco", "Golden"}, {"Vanilla", "Choco", "PinkVanilla", "Golden"});
     Progress().SetNoAds(true);
     Progress().SetUnlockPercent(0);
     Manager().SetLevelFinishedCount(3);
@@ -212,18 +200,7 @@ TEST_F(FinishServingTest, TheUnlockStepIsFiftyUpToLevelFourAndDrawnFromLevelFive
   };
   for (const Case& c : {Case{3, true}, Case{4, false}}) {
     SCOPED_TRACE(c.level);
-    if (world.FindObjectOfType<GameController>()) {
-      Manager().SetReloadLevel(false);
-      ReloadLevelScene();
-      *Controller().m_currentOrder = Records({"Vanilla"});
-      Seconds(1.1f);
-      ASSERT_TRUE(Press("OrderStartBtn"));
-      Collect({"Vanilla"});
-      FinishAndJudge();
-      Seconds(3.3f);
-    } else {
-      WinPanel({"Vanilla"}, {"Vanilla"});
-    }
+    WinPanel({"Vanilla"}, {"Vanilla"});
     // As if the level before this win had been c.level.
     Progress().SetUnlockPercent(0);
     Progress().SetToUnlockData(nullptr);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "data/DataManager.h"
@@ -78,29 +79,10 @@ inline std::string StripSlotJson(int i) {
     "children": [ { "name": "Tick", "components": [ { "type": "UiRect" }, { "type": "Image" } ] } ] })";
 }
 
-inline std::string FlowLevelJson() {
-  return R"({ "name": "Level", "children": [
-  { "name": "Controller", "components": [ { "type": "GameController", "settings": {
-      "m_player": "Runner", "m_ui": "Canvas", "m_cam": "FollowCamera",
-      "m_orderCam": "OrderCamera", "m_shop": "ShopWindow",
-      "m_customers": ["Customers/Anna", "Customers/Bea", "Customers/Cleo"],
-      "m_customerInfontPos": "ServingPoint" } } ] },
-  { "name": "Runner", "position": [0, 0.5, 0], "components": [ { "type": "Player", "settings": {
-      "m_icecreamParent": "Runner/Stack", "m_moveSpeed": 2, "m_angularSpeed": 60 } } ],
-    "children": [ { "name": "Stack" } ] },
-  { "name": "OrderCamera", "tag": "MainCamera", "position": [0, 4, 26], "rotation": [10, 30, 0],
-    "components": [ { "type": "Camera" } ] },
-  { "name": "FollowCamera", "tag": "MainCamera", "active": false, "position": [0, 5.5, -6], "rotation": [20, 0, 0],
-    "components": [ { "type": "Camera" }, { "type": "CameraController", "settings": {
-      "m_target": "Runner", "m_offset": [0, 5, -6], "m_followSpeed": 5 } } ] },
-  { "name": "ShopWindow", "components": [ { "type": "Shop", "settings": { "m_shopWindowShield": "ShopWindow/Shield" } } ],
-    "children": [ { "name": "Shield", "position": [3, 1.4, 2] } ] },
-  { "name": "Generator", "components": [ { "type": "LevelGenerator", "settings": { "FinishGirlObject": "Finish" } } ] },
-  { "name": "Finish" },
-  { "name": "ServingPoint", "position": [0, 0, 29] },
-  { "name": "Customers", "children": [ )" +
-         CustomerJson("Anna", -2) + ", " + CustomerJson("Bea", 0) + ", " + CustomerJson("Cleo", 2) + R"( ] },
-  { "name": "Canvas", "components": [ { "type": "Canvas" }, { "type": "UiController", "settings": {
+// The hand-made interface: start panel, level and coin labels, the reload, shop, settings and
+// order-start buttons, and the order strip with four slots.
+inline std::string HandMadeCanvasJson() {
+  return R"({ "name": "Canvas", "components": [ { "type": "Canvas" }, { "type": "UiController", "settings": {
       "m_startPanel": "Canvas/StartPanel", "m_startBtn": "Canvas/StartPanel/StartBtn",
       "m_levelText": "Canvas/LevelText", "m_coinPanel": "Canvas/CoinPanel",
       "m_coinText": "Canvas/CoinPanel/CoinText", "m_reloadBtn": "Canvas/ReloadBtn",
@@ -120,7 +102,50 @@ inline std::string FlowLevelJson() {
       { "name": "OrderStartBtn", "components": [ { "type": "UiRect" }, { "type": "Image" }, { "type": "Button" } ] },
       { "name": "StripBg", "components": [ { "type": "UiRect" }, { "type": "Image" } ] },
       { "name": "Strip", "components": [ { "type": "UiRect" } ], "children": [ )" +
-         StripSlotJson(0) + ", " + StripSlotJson(1) + ", " + StripSlotJson(2) + ", " + StripSlotJson(3) + R"( ] } ] }
+         StripSlotJson(0) + ", " + StripSlotJson(1) + ", " + StripSlotJson(2) + ", " + StripSlotJson(3) + R"( ] } ] })";
+}
+
+// What a test's level tree holds beyond the plain one, each a piece of JSON: more settings of
+// the level controller, components of the runner before its Player and more Player settings,
+// the finish line's object and the interface's object.
+struct LevelTreeParts {
+  std::string controllerSettings;  // each followed by a comma
+  std::string runnerComponents;    // each followed by a comma
+  std::string playerSettings;      // each followed by a comma
+  std::string finish = R"({ "name": "Finish" })";
+  std::string canvas = HandMadeCanvasJson();
+};
+
+// The level tree "Level": the controller, the runner with its stack parent, both cameras, the
+// shop shutter, the generator with its finish, the serving point, three customers and the
+// interface.
+inline std::string LevelTreeJson(const LevelTreeParts& parts = {}) {
+  return R"({ "name": "Level", "children": [
+  { "name": "Controller", "components": [ { "type": "GameController", "settings": {
+      "m_player": "Runner", "m_ui": "Canvas", "m_cam": "FollowCamera",
+      "m_orderCam": "OrderCamera", "m_shop": "ShopWindow", )" +
+         parts.controllerSettings + R"(
+      "m_customers": ["Customers/Anna", "Customers/Bea", "Customers/Cleo"],
+      "m_customerInfontPos": "ServingPoint" } } ] },
+  { "name": "Runner", "position": [0, 0.5, 0], "components": [ )" +
+         parts.runnerComponents + R"({ "type": "Player", "settings": { )" + parts.playerSettings + R"(
+      "m_icecreamParent": "Runner/Stack", "m_moveSpeed": 2, "m_angularSpeed": 60 } } ],
+    "children": [ { "name": "Stack" } ] },
+  { "name": "OrderCamera", "tag": "MainCamera", "position": [0, 4, 26], "rotation": [10, 30, 0],
+    "components": [ { "type": "Camera" } ] },
+  { "name": "FollowCamera", "tag": "MainCamera", "active": false, "position": [0, 5.5, -6], "rotation": [20, 0, 0],
+    "components": [ { "type": "Camera" }, { "type": "CameraController", "settings": {
+      "m_target": "Runner", "m_offset": [0, 5, -6], "m_followSpeed": 5 } } ] },
+  { "name": "ShopWindow", "components": [ { "type": "Shop", "settings": { "m_shopWindowShield": "ShopWindow/Shield" } } ],
+    "children": [ { "name": "Shield", "position": [3, 1.4, 2] } ] },
+  { "name": "Generator", "components": [ { "type": "LevelGenerator", "settings": { "FinishGirlObject": "Finish" } } ] },
+  )" + parts.finish +
+         R"(,
+  { "name": "ServingPoint", "position": [0, 0, 29] },
+  { "name": "Customers", "children": [ )" +
+         CustomerJson("Anna", -2) + ", " + CustomerJson("Bea", 0) + ", " + CustomerJson("Cleo", 2) + R"( ] },
+  )" + parts.canvas +
+         R"(
 ] })";
 }
 
@@ -158,7 +183,7 @@ class FlowTest : public WorldTest {
     ContentReport report;
     ContentLoader::AddAssets(store(), kFlowRecords, report);
     for (const ContentFault& f : report.faults()) ADD_FAILURE() << f.ToString();
-    BuildLevelScene(FlowLevelJson());
+    BuildLevelScene(LevelTreeJson());
   }
 
   // The sixteen (empty) track chunks, the managers' templates, the level's template from
@@ -197,6 +222,19 @@ class FlowTest : public WorldTest {
   void ReloadLevelScene() {
     world.LoadScene(world.activeSceneIndex());
     Frames(1);
+  }
+  // Opens a level until its load-completed sequence has run: the run's first (the scene loaded
+  // now, then the progress record's load) or, when a level is open, the next one (the scene
+  // loaded again). `beforeLoad` runs once the data manager is there, before the level has
+  // taken its order.
+  void OpenLevel(const std::function<void()>& beforeLoad = {}) {
+    const bool first = !world.FindObjectOfType<GameController>();
+    if (first) LoadLevel();
+    if (beforeLoad) beforeLoad();
+    if (first)
+      WaitForLoad();
+    else
+      ReloadLevelScene();
   }
 
   GameController& Controller() {

@@ -36,7 +36,7 @@ TEST_F(LevelSceneTest, ARunOfTwoLevelsHeadless) {
   EXPECT_EQ(world.activeSceneIndex(), 0) << "the game starts with the level scene";
   WaitForLoad();
   GameController& gc = Controller();
-  ASSERT_FALSE(gc.m_currentOrder->empty());
+  ASSERT_FALSE(gc.currentOrder().empty());
   EXPECT_FALSE(Manager().LevelChunksIndexes().empty());
 
   // The customer walks in and shows the order in its bubble.
@@ -46,11 +46,11 @@ TEST_F(LevelSceneTest, ARunOfTwoLevelsHeadless) {
   Seconds(1.1f);
   ASSERT_TRUE(customer.OrdersParent()->activeInHierarchy());
   EXPECT_TRUE(customer.OrdersParentBg()->gameObject()->activeInHierarchy());
-  EXPECT_FLOAT_EQ(customer.OrdersParentBg()->height(), 10.0f * static_cast<float>(gc.m_currentOrder->size()));
+  EXPECT_FLOAT_EQ(customer.OrdersParentBg()->height(), 10.0f * static_cast<float>(gc.currentOrder().size()));
   const auto& slots = customer.OrdersParent()->transform().children();
-  ASSERT_GE(slots.size(), gc.m_currentOrder->size());
-  for (size_t i = 0; i < gc.m_currentOrder->size(); ++i)
-    EXPECT_EQ(slots[i]->gameObject()->GetComponent<Image>()->sprite(), (*gc.m_currentOrder)[i]->Icon()) << i;
+  ASSERT_GE(slots.size(), gc.currentOrder().size());
+  for (size_t i = 0; i < gc.currentOrder().size(); ++i)
+    EXPECT_EQ(slots[i]->gameObject()->GetComponent<Image>()->sprite(), gc.currentOrder()[i]->Icon()) << i;
 
   // Nothing has ended the level while the customer walked in (the finish line waits down the
   // track until the generator places it).
@@ -61,7 +61,7 @@ TEST_F(LevelSceneTest, ARunOfTwoLevelsHeadless) {
   GameObject& orderStart = Find("LevelUI", "OrderStartBtn");
   ASSERT_TRUE(orderStart.activeInHierarchy());
   ASSERT_TRUE(PressButton(orderStart));
-  EXPECT_FALSE(gc.isGameOver);
+  EXPECT_FALSE(gc.gameOver());
   const Vec3 before = Runner().transform().position();
   Seconds(2.0f);
   EXPECT_GT(Runner().transform().position().z, before.z + 1) << "the runner runs";

@@ -40,9 +40,9 @@ TEST_F(LevelStartTest, FirstLevelOfRunLoadsAfterTheFirstFrameAndSetsTheLevelUp) 
   EXPECT_TRUE(gc.levelGenerator());
   EXPECT_TRUE(gc.ads());
   EXPECT_TRUE(gc.music());
-  EXPECT_TRUE(gc.isGameOver);
+  EXPECT_TRUE(gc.gameOver());
   // The record is still re-linking its names: nothing is set up yet.
-  EXPECT_TRUE(gc.m_currentOrder->empty());
+  EXPECT_TRUE(gc.currentOrder().empty());
   EXPECT_FALSE(Manager().FirstTime());
 
   Frames(1);
@@ -54,9 +54,9 @@ TEST_F(LevelStartTest, FirstLevelOfRunLoadsAfterTheFirstFrameAndSetsTheLevelUp) 
   EXPECT_TRUE(Runner().canMoveRightLeft());
   EXPECT_FLOAT_EQ(Runner().minX(), -0.3f);
   EXPECT_FLOAT_EQ(Runner().maxX(), 0.3f);
-  ASSERT_FALSE(gc.m_currentOrder->empty());
-  EXPECT_NE(dynamic_cast<const IcecreamData*>(gc.m_currentOrder->front()), nullptr);
-  EXPECT_EQ(Progress().Order(), gc.m_currentOrder) << "the record refers to the controller's own list";
+  ASSERT_FALSE(gc.currentOrder().empty());
+  EXPECT_NE(dynamic_cast<const IcecreamData*>(gc.currentOrder().front()), nullptr);
+  EXPECT_EQ(Progress().Order().get(), &gc.currentOrder()) << "the record refers to the controller's own list";
   EXPECT_FALSE(Manager().LevelChunksIndexes().empty()) << "the track is built";
   EXPECT_EQ(Obj("Canvas/CoinPanel/CoinText").GetComponent<Text>()->text(), "120");
   EXPECT_EQ(Obj("Canvas/LevelText").GetComponent<Text>()->text(), "Level 7");
@@ -95,7 +95,7 @@ TEST_F(LevelStartTest, LaterLevelRunsTheSequenceInsideCreationBeforeTheFirstFram
   GameController& gc = Controller();
   EXPECT_EQ(gc.dataManager().Get(), survivor) << "the data manager that outlives the scene";
   EXPECT_EQ(gc.ads().Get(), ads);
-  EXPECT_FALSE(gc.m_currentOrder->empty());
+  EXPECT_FALSE(gc.currentOrder().empty());
   EXPECT_EQ(Manager().LevelFinishedCount(), 0);
   EXPECT_EQ(journal.Count("ads.inter.show aaaaaaaaaaaaaaa1"), 1);
   EXPECT_EQ(journal.Count("ads.banner.show"), 0);
@@ -188,12 +188,52 @@ TEST_F(LevelStartTest, SubscribesTheTwentySixEventsWhileEnabledOnly) {
   EXPECT_EQ(SubscriptionCounts(gc), std::vector<size_t>(26, 1)) << "enabling again does not add twice";
 }
 
+// A controller that lacks a partner says which in one log line and stays switched off: it
+// neither loads the progress nor holds the runner nor listens to anything.
+TEST_F(LevelStartTest, WithoutAPartnerTheControllerRefusesToRunAndNamesIt) {
+  const Template& data = *store().Find<Template>("Test/DataManager");
+  const Template& ads = *store().Find<Template>("Test/Ads");
+  const Template& level = *store().Find<Template>("Test/Level");
+  world.RegisterScene("LevelWithoutSound", [&](World& w) {
+    Instantiate(w, data);
+    Instantiate(w, ads);
+    Instantiate(w, level);
+  });
+  world.LoadSceneImmediately("LevelWithoutSound");
+  GameController& gc = Controller();
+  EXPECT_TRUE(gc.refused());
+  EXPECT_TRUE(Log::Contains(
+      "GameController on \"Controller\" cannot run and stays switched off: missing a sound player (MusicManager)"));
+  EXPECT_FALSE(Log::Contains("Load ")) << "the progress record is not asked to load";
+  EXPECT_EQ(SubscriptionCounts(gc), std::vector<size_t>(26, 0));
+  Seconds(1.1f);
+  EXPECT_FALSE(Progress().m_firstTimeLoadFile);
+  EXPECT_TRUE(gc.currentOrder().empty());
+  EXPECT_TRUE(Runner().canMoveForward()) << "nobody holds the runner";
+  EXPECT_FALSE(gc.customer()) << "nor walks a customer in";
+
+  // One made by code without its scene's references names each, with the content check's words.
+  Log::Clear();
+  GameController& bare = world.CreateObject("Bare").AddComponent<GameController>();
+  EXPECT_TRUE(bare.refused());
+  ASSERT_EQ(Log::Lines().size(), 1u);
+  const std::string& line = Log::Lines()[0];
+  for (const char* fragment :
+       {"GameController on \"Bare\" cannot run and stays switched off: missing a sound player (MusicManager)",
+        "; m_player: the level controller needs the runner", "; m_ui: the level controller needs the interface",
+        "; m_cam: the level controller needs the follow camera",
+        "; m_orderCam: the level controller needs the order camera",
+        "; m_shop: the level controller needs the shop window's shutter", "; m_customers: needs at least 1 entry",
+        "; m_customerInfontPos: the level controller needs the serving point"})
+    EXPECT_NE(line.find(fragment), std::string::npos) << fragment << "\n in: " << line;
+}
+
 TEST_F(LevelStartTest, StartButtonChangesNothingInTheController) {
   LoadLevel();
   WaitForLoad();
   ASSERT_TRUE(PressButton(Obj("Canvas/StartPanel/StartBtn")));
   Frames(1);
-  EXPECT_TRUE(Controller().isGameOver);
+  EXPECT_TRUE(Controller().gameOver());
   EXPECT_FALSE(Runner().canMoveForward());
   EXPECT_FALSE(Obj("Canvas/StartPanel").activeSelf()) << "the interface's own step";
 }

@@ -9,6 +9,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PressButton.h"
@@ -60,7 +61,7 @@ TEST_F(RunStartTest, TheCustomerWalksInAndThenShowsTheOrderInItsBubble) {
   EXPECT_TRUE(customer.OrdersParentBg()->gameObject()->activeSelf());
   EXPECT_TRUE(Obj("Canvas/OrderStartBtn").activeSelf());
   // One opaque icon slot per order entry, the rest cleared.
-  const size_t n = gc.m_currentOrder->size();
+  const size_t n = gc.currentOrder().size();
   const auto& slots = customer.OrdersParent()->transform().children();
   for (size_t i = 0; i < slots.size(); ++i)
     EXPECT_FLOAT_EQ(slots[i]->gameObject()->GetComponent<Image>()->color().a, i < n ? 1.0f : 0.0f) << "slot " << i;
@@ -70,17 +71,11 @@ TEST_F(RunStartTest, AReplayBringsBackTheSameOrderCustomerAndCloth) {
   std::set<std::string> customersSeen;
   for (uint64_t seed = 1; seed <= 6; ++seed) {
     world.random().Seed(seed);
-    if (seed == 1) {
-      LoadLevel();
-      WaitForLoad();
-    } else {
-      Manager().SetReloadLevel(false);
-      ReloadLevelScene();
-    }
+    OpenLevel([this] { Manager().SetReloadLevel(false); });  // a new level each time
     Seconds(1.1f);
     const std::string name = Controller().customer()->gameObject()->name();
     const Material* cloth = ClothOf(*Controller().customer());
-    const auto order = Controller().m_currentOrder;
+    const DataList* order = &Controller().currentOrder();
     const DataList entries = *order;
     const auto chunks = Manager().LevelChunksIndexes();
     customersSeen.insert(name);
@@ -90,8 +85,8 @@ TEST_F(RunStartTest, AReplayBringsBackTheSameOrderCustomerAndCloth) {
     GameController& replay = Controller();
     EXPECT_EQ(replay.customer()->gameObject()->name(), name);
     EXPECT_EQ(ClothOf(*replay.customer()), cloth);
-    EXPECT_EQ(replay.m_currentOrder, order) << "the very list the record kept";
-    EXPECT_EQ(*replay.m_currentOrder, entries);
+    EXPECT_EQ(&replay.currentOrder(), order) << "the very list the record kept";
+    EXPECT_EQ(replay.currentOrder(), entries);
     EXPECT_EQ(Manager().LevelChunksIndexes(), chunks);
     EXPECT_EQ(ActiveCustomers(), std::vector<std::string>{name});
   }
@@ -104,9 +99,9 @@ TEST_F(RunStartTest, OrderIsStoredInTheRecordEvenWhenCandidatesRunOut) {
   Progress().SetUnlockedSaucesName({});
   Manager().SetUnlockChart({UnlockChart{nullptr, 7, 3, 4}});
   WaitForLoad();
-  ASSERT_EQ(Controller().m_currentOrder->size(), 1u);
-  EXPECT_EQ(Controller().m_currentOrder->front()->assetName(), "Vanilla");
-  EXPECT_EQ(Progress().Order(), Controller().m_currentOrder);
+  ASSERT_EQ(Controller().currentOrder().size(), 1u);
+  EXPECT_EQ(Controller().currentOrder().front()->assetName(), "Vanilla");
+  EXPECT_EQ(Progress().Order().get(), &Controller().currentOrder());
 }
 
 TEST_F(RunStartTest, PressingOrderStartRunsAndHandsTheViewToTheFollowCamera) {
@@ -120,14 +115,14 @@ TEST_F(RunStartTest, PressingOrderStartRunsAndHandsTheViewToTheFollowCamera) {
   const Vec3 start = orderCam.transform().position();
 
   ASSERT_TRUE(PressButton(Obj("Canvas/OrderStartBtn")));
-  EXPECT_FALSE(gc.isGameOver);
+  EXPECT_FALSE(gc.gameOver());
   EXPECT_TRUE(Runner().canMoveForward());
   EXPECT_FLOAT_EQ(Runner().minX(), -1.2f);
   EXPECT_FLOAT_EQ(Runner().maxX(), 1.2f);
   EXPECT_FALSE(Obj("Canvas/SettingBtn").activeSelf());
   EXPECT_FALSE(Obj("Canvas/OrderStartBtn").activeSelf());
   // The strip shows the order.
-  const auto& order = *gc.m_currentOrder;
+  const auto& order = gc.currentOrder();
   for (size_t i = 0; i < order.size(); ++i)
     EXPECT_EQ(Obj("Canvas/Strip").transform().GetChild(i)->gameObject()->GetComponent<Order>()->DataName(),
               order[i]->assetName());
@@ -158,8 +153,16 @@ class SteeringTest : public RunStartTest {
     RunStartTest::SetUp();
     LoadLevel();
     WaitForLoad();
-    Controller().isGameOver = false;
-    Runner().ActiveMovement();
+  }
+  // The run as the order-start press starts it, from the moment the order camera has handed
+  // over to the follow camera (which starts following only later, 1.5 s after the press), with
+  // the runner back at the middle of the track.
+  void StartRun() {
+    Seconds(1.1f);  // the customer shows the order
+    ASSERT_TRUE(PressButton(Obj("Canvas/OrderStartBtn")));
+    for (int i = 0; i < 600 && Obj("OrderCamera").activeSelf(); ++i) Frames(1);
+    ASSERT_FALSE(Obj("OrderCamera").activeSelf()) << "the order camera never handed over";
+    ASSERT_FALSE(Controller().followCamera()->canFollow());
     Runner().transform().SetPosition(Vec3(0, 0.5f, 0));
   }
   // The world x the controller sees for a screen point.
@@ -170,6 +173,7 @@ class SteeringTest : public RunStartTest {
 };
 
 TEST_F(SteeringTest, TheFingerSteersByItsSidewaysTravel) {
+  StartRun();
   input().Press(0, {500, 800});
   Frames(1);
   EXPECT_FLOAT_EQ(RunnerX(), 0) << "the first touch only remembers where it is";
@@ -187,6 +191,7 @@ TEST_F(SteeringTest, TheFingerSteersByItsSidewaysTravel) {
 }
 
 TEST_F(SteeringTest, AFingerHeldStillSteersByTheCamerasSidewaysMove) {
+  StartRun();
   input().Press(0, {540, 900});
   Frames(2);
   GameObject& cam = *Camera::Main(world)->gameObject();
@@ -196,6 +201,7 @@ TEST_F(SteeringTest, AFingerHeldStillSteersByTheCamerasSidewaysMove) {
 }
 
 TEST_F(SteeringTest, OnlyTheFirstFingerSteers) {
+  StartRun();
   input().Press(0, {540, 900});
   Frames(1);
   input().Press(1, {200, 900});
@@ -208,13 +214,26 @@ TEST_F(SteeringTest, OnlyTheFirstFingerSteers) {
   EXPECT_GT(RunnerX(), 0);
 }
 
+// Before the order-start press and after the finish line the runner stands still but could
+// be nudged within 0.3 of where it stopped; the finger must not do it.
 TEST_F(SteeringTest, NoSteeringWhileTheGameIsOver) {
-  Controller().isGameOver = true;
-  input().Press(0, {540, 900});
-  Frames(1);
-  input().Move(0, {700, 900});
-  Frames(1);
-  EXPECT_FLOAT_EQ(RunnerX(), 0);
+  auto dragRight = [this](const char* when) {
+    EXPECT_TRUE(Controller().gameOver()) << when;
+    ASSERT_TRUE(Runner().canMoveRightLeft()) << when;
+    input().Press(0, {540, 900});
+    Frames(1);
+    input().Move(0, {700, 900});
+    Frames(1);
+    EXPECT_FLOAT_EQ(RunnerX(), 0) << when;
+    input().Release(0);
+    Frames(1);
+  };
+  dragRight("before the run");
+  StartRun();
+  GameObject& finish = world.CreateObject("FinishLine");
+  finish.SetLayer(Player::kFinishLayer);
+  ComponentEvents::TriggerEnter(Runner(), finish.AddComponent<BoxCollider>());
+  dragRight("after the finish");
 }
 
 }  // namespace

@@ -43,16 +43,7 @@ class UnlockProgressTest : public StackFlowTest, public ::testing::WithParamInte
  protected:
   // Plays a level with a one-scoop order and wins it, up to the win panel.
   void PlayToTheWinPanel() {
-    if (world.FindObjectOfType<GameController>()) {
-      Manager().SetReloadLevel(false);
-      ReloadLevelScene();
-      *Controller().m_currentOrder = Records({"Vanilla"});
-      Seconds(1.1f);
-      ASSERT_TRUE(Press("OrderStartBtn"));
-      Frames(1);
-    } else {
-      StartLevel({"Vanilla"});
-    }
+    StartLevel({"Vanilla"});
     Collect({"Vanilla"});
     FinishAndJudge();
     Seconds(3.3f);

@@ -87,9 +87,9 @@ class ScriptedPlayer {
   void Act(World& world, GameController& level) {
     Input& input = world.Service<Input>();
     const LocalAdProvider* ads = world.Service<OutsideServices>().localAds();
-    if ((ads && ads->showing()) || level.isGameOver) Lift(input);
+    if ((ads && ads->showing()) || level.gameOver()) Lift(input);
     if (ads && ads->showing()) return;
-    if (!level.isGameOver) {
+    if (!level.gameOver()) {
       Sway(world, input);
       return;
     }

@@ -6,6 +6,7 @@
 
 #include "WorldFixture.h"
 #include "platform/Event.h"
+#include "platform/Log.h"
 
 namespace sundae::test {
 namespace {
@@ -117,6 +118,61 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoStartOrUpdateUntilEnabled) {
   Frames(1);
   EXPECT_EQ(r.updates, 1);
   EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "d.Start"), g_calls.end());
+}
+
+// A component that checks its partners in Awake: `partner` stands for one found by type,
+// `rules` for what its settings break.
+class NeedsPartners : public Recorder {
+ public:
+  NeedsPartners(bool partner, std::vector<std::string> rules)
+      : Recorder("n"), partner_(partner), rules_(std::move(rules)) {}
+
+ protected:
+  void Awake() override {
+    Recorder::Awake();
+    if (!RequirePartners("NeedsPartners", {{"the found partner", partner_}, {"the other partner", true}}, rules_))
+      return;
+    g_calls.push_back("n.ready");
+  }
+
+ private:
+  bool partner_;
+  std::vector<std::string> rules_;
+};
+
+TEST_F(LifecycleTest, AComponentWithoutItsPartnersRefusesToRunForGood) {
+  struct Case {
+    bool partner;
+    std::vector<std::string> rules;
+    const char* logged;  // nullptr: it runs
+  };
+  const std::string refused = "NeedsPartners on \"n\" cannot run and stays switched off: ";
+  for (const Case& c : {Case{true, {}, nullptr}, Case{false, {}, "missing the found partner"},
+                        Case{true, {"m_cam: needs a camera"}, "m_cam: needs a camera"},
+                        Case{false, {"m_a: one", "m_b: two"}, "missing the found partner; m_a: one; m_b: two"}}) {
+    SCOPED_TRACE(c.logged ? c.logged : "all there");
+    g_calls.clear();
+    Log::Clear();
+    GameObject& o = world.CreateObject("n");
+    auto& n = o.AddComponent<NeedsPartners>(c.partner, c.rules);
+    Frames(1);
+    n.SetEnabled(true);
+    o.SetActive(false);
+    o.SetActive(true);
+    Frames(1);
+    if (!c.logged) {
+      EXPECT_FALSE(n.refused());
+      EXPECT_EQ(n.updates, 2);
+      EXPECT_TRUE(Log::Lines().empty());
+    } else {
+      EXPECT_TRUE(n.refused());
+      EXPECT_FALSE(n.enabled());
+      EXPECT_EQ(g_calls, std::vector<std::string>{"n.Awake"}) << "no hook after Awake, not even OnDisable";
+      EXPECT_EQ(Log::Lines(), std::vector<std::string>{refused + c.logged});
+    }
+    world.Destroy(&o);
+    Frames(1);
+  }
 }
 
 // Components without per-frame work are left out of later frames; those with it keep their

@@ -51,5 +51,28 @@ TEST_F(ShopSceneTest, TheLevelsShopButtonOpensTheShopAndItsBackButtonReturns) {
   EXPECT_TRUE(world.FindObjectOfType<GameController>());
 }
 
+// The shop scene opened with no data manager alive (a run that never passed the level scene):
+// the controller names what it lacks and stays switched off, and so does one made by code
+// without its scene's references.
+TEST_F(ShopSceneTest, WithoutAPartnerTheShopRefusesToRunAndNamesIt) {
+  world.LoadSceneImmediately(kMiniShop);
+  ShopController& shop = Shop();
+  EXPECT_TRUE(shop.refused());
+  EXPECT_TRUE(
+      Log::Contains("ShopController on \"Controller\" cannot run and stays switched off: missing a data "
+                    "manager with a progress record, an ads manager"));
+  Frames(2);
+  EXPECT_EQ(shop.backBtn()->onClick.Count(), 0u) << "no button is hooked up";
+  EXPECT_EQ(Runner().OnGetIcecream.Count(), 0u);
+
+  Log::Clear();
+  EXPECT_TRUE(world.CreateObject("Bare").AddComponent<ShopController>().refused());
+  ASSERT_EQ(Log::Lines().size(), 1u);
+  for (const char* fragment : {"; m_casualViewParent: the shop needs the casual view's panel",
+                               "; m_backBtn: the shop needs the back button", "; m_player: the shop needs its runner",
+                               "; m_regularIcecreamPrefab: the shop needs the scoop template of the preview stack"})
+    EXPECT_NE(Log::Lines()[0].find(fragment), std::string::npos) << fragment << "\n in: " << Log::Lines()[0];
+}
+
 }  // namespace
 }  // namespace sundae::test

@@ -45,13 +45,13 @@ struct LevelState {
 
 std::optional<LevelState> OpenedLevel(World& world) {
   Ref<GameController> gc = world.FindObjectOfType<GameController>();
-  if (!gc || !gc->dataManager() || gc->m_currentOrder->empty()) return std::nullopt;
+  if (!gc || !gc->dataManager() || gc->currentOrder().empty()) return std::nullopt;
   const DataManager& manager = *gc->dataManager();
   const PlayerData* progress = manager.PlayerData();
   if (!progress || !progress->m_firstTimeLoadFile) return std::nullopt;
   LevelState s;
   s.level = progress->Level();
-  for (const IData* r : *gc->m_currentOrder) s.order.push_back(r ? r->assetName() : "");
+  for (const IData* r : gc->currentOrder()) s.order.push_back(r ? r->assetName() : "");
   s.chunks = gc->dataManager()->LevelChunksIndexes();
   s.customer = manager.CustomerIndex();
   s.cloth = manager.CustomerCloth();
