@@ -85,7 +85,8 @@ std::unique_ptr<World> ContentReload::CheckChanges(World& running) {
 std::unique_ptr<World> ContentReload::TakeOver(World& running, std::unique_ptr<World> next, bool replay) {
   changed_.clear();
   stale_ = false;
-  const std::string scene = running.activeSceneName();
+  // A scene the new content no longer has gives way to the level.
+  const std::string scene = next->HasScene(running.activeSceneName()) ? running.activeSceneName() : levelScene_;
   // Only a level whose data has loaded has a level to play again.
   const bool inLevel = scene == levelScene_;
   RunCarry carry = RunCarry::Take(running);

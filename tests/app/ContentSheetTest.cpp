@@ -62,7 +62,8 @@ TEST_F(ContentSheetTest, WritesThePageWithPicturesPartsAndFiguresOfEachChunk) {
       EXPECT_EQ(w, 540);
       EXPECT_EQ(h, 960);
       std::set<int> colours;
-      for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h) * 4; i += 4 * 97)
+      constexpr size_t kEvery97thPixel = size_t{4} * 97;
+      for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h) * 4; i += kEvery97thPixel)
         colours.insert(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
       stbi_image_free(px);
       EXPECT_GT(colours.size(), 30u) << "a picture of something, not one colour: " << picture;

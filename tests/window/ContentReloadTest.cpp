@@ -171,7 +171,8 @@ TEST_P(ContentReloadTest, ABrokenEditShowsTheCheckersLineWhileTheGamePlaysOn) {
 
 TEST_P(ContentReloadTest, AnEditTheSceneDoesNotUseWaitsForTheNextSceneAndTheShopComesBackAsTheShop) {
   World* old = &game->world();
-  Edit("templates/Shop/Entry.json", R"("position": [0, 14, 0])", R"("position": [0, 16, 0])");
+  // Each edit changes the file's size too, so polling sees it whatever the clock of the file system.
+  Edit("templates/Shop/Entry.json", R"("position": [0, 14, 0])", R"("position": [0, 16.5, 0])");
   ASSERT_TRUE(Until([&] { return reload().checks() == 1; }));
   game->RunFrames(10);
   EXPECT_EQ(reload().restarts(), 0) << "the level uses no shop entry";
@@ -194,10 +195,10 @@ TEST_P(ContentReloadTest, AnEditTheSceneDoesNotUseWaitsForTheNextSceneAndTheShop
     });
     return y;
   };
-  EXPECT_EQ(iconY(shop), 16.0f);
+  EXPECT_EQ(iconY(shop), 16.5f);
 
   // In the shop the entries are used: an edit brings the shop back as the shop.
-  Edit("templates/Shop/Entry.json", R"("position": [0, 16, 0])", R"("position": [0, 18, 0])");
+  Edit("templates/Shop/Entry.json", R"("position": [0, 16.5, 0])", R"("position": [0, 18, 0])");
   ASSERT_TRUE(Until([&] { return reload().restarts() == 2; }));
   EXPECT_EQ(game->world().activeSceneName(), "ShopNew");
   EXPECT_EQ(iconY(game->world()), 18.0f);
