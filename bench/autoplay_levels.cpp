@@ -1,12 +1,14 @@
 // The headless autoplay as the program runs it: each bot (skilled, novice, idle) plays 50
-// levels from a fresh data folder through the real level scene (seed 1); the novice looks at
-// the screen through the visibility map every few frames. Reported per run: the frames simulated, the
-// frames simulated per CPU second, and that rate as a multiple of real time (60 frames a
-// second of play).
+// levels from a fresh data folder through the real level scene, once per seed 1 to 5; the
+// novice looks at the screen through the visibility map every few frames. Reported per run:
+// the frames simulated and the seconds of play, the frames simulated per CPU second, and the
+// speed as a multiple of real time: the levels' played seconds over the wall time
+// (x_real_time) and over the CPU time (x_real_time_cpu).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -19,7 +21,6 @@ namespace sundae {
 namespace {
 
 constexpr int kLevels = 50;
-constexpr double kFramesPerSecondOfPlay = 60.0;
 
 double CpuSeconds() {
   timespec t{};
@@ -27,18 +28,22 @@ double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Sums the "frames" of the JSON lines the autoplay prints, one per level.
-double FramesIn(const std::string& lines) {
-  double frames = 0;
-  const std::string key = "\"frames\":";
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Sums one number field ("frames", "seconds") of the JSON lines the autoplay prints, one per level.
+double SumOf(const std::string& lines, const std::string& field) {
+  double sum = 0;
+  const std::string key = "\"" + field + "\":";
   for (size_t at = lines.find(key); at != std::string::npos; at = lines.find(key, at + key.size()))
-    frames += std::stod(lines.substr(at + key.size()));
-  return frames;
+    sum += std::stod(lines.substr(at + key.size()));
+  return sum;
 }
 
 void BM_Autoplay50Levels(benchmark::State& state, BotStyle bot) {
   Log::SetEcho(false);
-  double frames = 0, cpu = 0;
+  double frames = 0, played = 0, cpu = 0, wall = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::string pattern = (std::filesystem::temp_directory_path() / "sundae-autoplay-XXXXXX").string();
@@ -46,29 +51,41 @@ void BM_Autoplay50Levels(benchmark::State& state, BotStyle bot) {
     AppOptions app;
     app.dataDir = dir;
     app.contentDir = SUNDAE_SOURCE_DIR "/content";
-    app.seed = 1;
+    app.seed = static_cast<uint64_t>(state.range(0));
     AutoplayOptions options;
     options.levels = kLevels;
     options.bot = bot;
     std::ostringstream out, err;
     state.ResumeTiming();
 
-    const double started = CpuSeconds();
+    const double started = CpuSeconds(), wallStarted = WallSeconds();
     if (RunAutoplay(app, options, out, err) != 0) state.SkipWithError("the autoplay failed");
     cpu += CpuSeconds() - started;
+    wall += WallSeconds() - wallStarted;
 
     state.PauseTiming();
-    frames += FramesIn(out.str());
+    frames += SumOf(out.str(), "frames");
+    played += SumOf(out.str(), "seconds");
     std::filesystem::remove_all(dir);
     state.ResumeTiming();
   }
-  state.counters["frames"] = frames / static_cast<double>(state.iterations());
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["frames"] = frames / runs;
+  state.counters["played_s"] = played / runs;
   state.counters["frames_per_cpu_s"] = cpu > 0 ? frames / cpu : 0;
-  state.counters["x_real_time"] = cpu > 0 ? frames / cpu / kFramesPerSecondOfPlay : 0;
+  state.counters["x_real_time"] = wall > 0 ? played / wall : 0;
+  state.counters["x_real_time_cpu"] = cpu > 0 ? played / cpu : 0;
 }
-BENCHMARK_CAPTURE(BM_Autoplay50Levels, skilled, BotStyle::Skilled)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_Autoplay50Levels, novice, BotStyle::Novice)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_Autoplay50Levels, idle, BotStyle::Idle)->Unit(benchmark::kSecond)->Iterations(1);
+// Seeds 1 to 5, one run each (the same seed plays the same games).
+BENCHMARK_CAPTURE(BM_Autoplay50Levels, skilled, BotStyle::Skilled)
+    ->DenseRange(1, 5)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_Autoplay50Levels, novice, BotStyle::Novice)
+    ->DenseRange(1, 5)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_Autoplay50Levels, idle, BotStyle::Idle)->DenseRange(1, 5)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 }  // namespace sundae

@@ -26,7 +26,9 @@ class BotSight {
   bool Sees(const GameObject& obj);
 
  private:
-  VisibilityMap map_{54, 96};
+  // The stack in front of a thing hides nothing (its silhouette shows through), and nothing
+  // shows of a tree wholly beyond the screen's edges: the look leaves both out.
+  VisibilityMap map_{54, 96, {.covers = false, .beyondEdges = false}};
   double now_ = 0;
   std::unordered_map<const void*, double> since_;  // per thing in sight: since when
 };

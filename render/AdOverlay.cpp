@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/World.h"
+#include "platform/camera/Screen.h"
 #include "platform/services/LocalAdProvider.h"
 #include "platform/services/OutsideServices.h"
 #include "render/AdLayout.h"
@@ -42,7 +43,8 @@ bool AdOverlay::Covers(World& world) {
 void AdOverlay::Draw(World& world, const Viewport& vp, const std::string& pausedLine) {
   LocalAdProvider* ads = LocalAds(world);
   if (!ads || (!ads->BannerVisible() && !ads->showing())) return;
-  const AdLayout layout = LayoutAds(vp, ads->bannerPosition() == AdMediationService::BannerPosition::TopCenter);
+  const AdLayout layout = LayoutAds(vp, ads->bannerPosition() == AdMediationService::BannerPosition::TopCenter,
+                                    world.Service<Screen>().safeInsets());
   const Mat4 toClip = glm::ortho(0.0f, static_cast<float>(vp.width), 0.0f, static_cast<float>(vp.height));
   const float unit = static_cast<float>(std::min(vp.width, vp.height));
 
@@ -50,9 +52,9 @@ void AdOverlay::Draw(World& world, const Viewport& vp, const std::string& paused
     painter_.Begin(false);
     Box(painter_, toClip, layout.banner, Vec4(0.12f, 0.12f, 0.16f, 0.92f));
     painter_.End();
-    const float h = layout.banner.w - layout.banner.y;
-    labels_.DrawLabel("Advertisement", layout.banner, static_cast<int>(h * 0.4f), false, Vec4(0.85f, 0.85f, 0.9f, 1), 4,
-                      vp);
+    const float h = layout.bannerAdvert.w - layout.bannerAdvert.y;
+    labels_.DrawLabel("Advertisement", layout.bannerAdvert, static_cast<int>(h * 0.4f), false,
+                      Vec4(0.85f, 0.85f, 0.9f, 1), 4, vp);
   }
   if (const FullScreenAd* ad = ads->showing()) {
     const bool rewarded = ad->format == FullScreenAd::Format::Rewarded;

@@ -10,6 +10,7 @@
 #include "platform/content/Template.h"
 #include "render/DrawList.h"
 #include "render/Gl.h"
+#include "render/GlStateKeeper.h"
 #include "render/SceneGather.h"
 #include "render/ScenePass.h"
 
@@ -109,10 +110,9 @@ bool IconBaker::Bake(const std::string& assetName, const Template& tmpl) {
   env.fog = false;
   env.ambientColor = {0.45f, 0.45f, 0.45f, 1};
 
-  GLint previousFramebuffer = 0;
-  GLint previousViewport[4] = {0, 0, 0, 0};
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
-  glGetIntegerv(GL_VIEWPORT, previousViewport);
+  // An icon may be baked in the middle of another pass (the interface asks for one it has not
+  // drawn yet): that pass goes on with its own program and state.
+  const GlStateKeeper kept;
 
   unsigned& tex = icons_[assetName];
   if (!tex) glGenTextures(1, &tex);
@@ -137,8 +137,6 @@ bool IconBaker::Bake(const std::string& assetName, const Template& tmpl) {
   } else {
     Log::Error("Renderer: icons cannot be drawn, the off-screen picture is not usable");
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
-  glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
   if (!complete) {
     glDeleteTextures(1, &tex);
     tex = 0;

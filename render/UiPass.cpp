@@ -64,10 +64,7 @@ void UiPass::Draw(World& world, const Viewport& viewport, const SceneView* camer
       if (worldSpace) {
         canvasToClip = camera->projection * camera->view * canvas->transform().localToWorld();
       } else {
-        const float scale = canvas->scaleFactor();
-        const Vec2 half = canvas->size() * 0.5f;
-        canvasToClip = Flatten(pixelsToClip * glm::scale(Mat4(1.0f), Vec3(scale, scale, 1)) *
-                               glm::translate(Mat4(1.0f), Vec3(half, 0)));
+        canvasToClip = Flatten(pixelsToClip * canvas->toScreen());
       }
       DrawCanvas(*canvas, canvasToClip, viewport);
     }
@@ -115,8 +112,13 @@ void UiPass::DrawImage(const Image& image, const UiFrame& frame, const Mat4& toC
   style.fillClockwise = image.fillClockwise();
   const Vec2 drawn = image.DrawnSize(frame.size);
   const Vec2 center = frame.center();
-  const Vec2 min = center - drawn * 0.5f, max = center + drawn * 0.5f;
-  painter_.Quad(toClip, min, max, drawn * pixelScale, style);
+  Vec2 min = center - drawn * 0.5f, max = center + drawn * 0.5f;
+  // A plain picture that reaches the safe area's edge goes on to the screen's edge.
+  if (drawn == frame.size && style.fill == FillMethod::None) {
+    min -= Vec2(frame.bleed.x, frame.bleed.y);
+    max += Vec2(frame.bleed.z, frame.bleed.w);
+  }
+  painter_.Quad(toClip, min, max, (max - min) * pixelScale, style);
 }
 
 void UiPass::DrawText(const Text& text, const UiFrame& frame, const Mat4& toClip, Vec2 pixelScale) {

@@ -65,6 +65,7 @@ void ShopController::Reflect(FieldSink& f) {
   Needed(f, "m_randomLegendaryUnlockBtn", m_randomLegendaryUnlockBtn, "the legendary unlock button");
   Needed(f, "m_backBtn", m_backBtn, "the back button");
   Needed(f, "m_coinText", m_coinText, "the coin label (a Text)");
+  f.Field("m_previewNameText", m_previewNameText);
   Needed(f, "m_icecreamShowHolder", m_icecreamShowHolder, "the preview place of a scoop or fruit");
   Needed(f, "m_sauceShowHolder", m_sauceShowHolder, "the preview place of a sauce");
   Needed(f, "m_powderShowHolder", m_powderShowHolder, "the preview place of a powder");

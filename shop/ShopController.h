@@ -183,6 +183,9 @@ class ShopController : public Component {
   Ref<Button> m_randomLegendaryUnlockBtn;
   Ref<Button> m_backBtn;
   Ref<Text> m_coinText;
+  // Optional: shows the name of the item being tried (the entries show pictures only, a name
+  // would be too small to read on a phone).
+  Ref<Text> m_previewNameText;
   Ref<GameObject> m_icecreamShowHolder;
   Ref<GameObject> m_sauceShowHolder;
   Ref<GameObject> m_powderShowHolder;

@@ -16,6 +16,7 @@
 #include "platform/World.h"
 #include "platform/content/Template.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Text.h"
 #include "runner/Player.h"
 #include "shop/ShopController.h"
 
@@ -47,6 +48,7 @@ void ShopController::ShowDataInHolder(const IData* data, Player& player) {
   } else {
     return;  // no item, or one of no known kind: nothing to show
   }
+  if (m_previewNameText) m_previewNameText->SetText(data->Name());
   PlacePreviewPiece(*data, *place, station);
   player.transform().SetLocalPosition(Vec3(station ? kRunnerStartFar : kRunnerStartNear, kRunnerHeight, 0));
 

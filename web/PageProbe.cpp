@@ -7,6 +7,7 @@
 #include "flow/GameController.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/camera/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiLayout.h"
 #include "runner/Player.h"
@@ -29,6 +30,10 @@ std::string PageProbe::Describe(World& world, const Window& window) {
     out["playing"] = !level->gameOver();
     if (Player* runner = level->player().Get()) out["runner_x"] = runner->transform().position().x;
   }
+  // The order camera glides to the run's own camera after the press; a finger that steers
+  // meanwhile steers by that glide too.
+  out["camera"] = nullptr;
+  if (Ref<Camera> camera = Camera::Main(world)) out["camera"] = camera->gameObject()->name();
   nlohmann::json buttons = nlohmann::json::object();
   for (const Ref<Button>& button : world.FindObjectsOfType<Button>()) {
     if (!button || !button->IsPressable()) continue;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/World.h"
+#include "platform/camera/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/services/LocalAdProvider.h"
 #include "platform/services/OutsideServices.h"
@@ -32,13 +33,10 @@ bool SdlPointerInput::ToGame(float windowX, float windowY, Vec2& game) const {
   return true;
 }
 
-Vec2 SdlPointerInput::Clamped(float windowX, float windowY) const {
+Vec2 SdlPointerInput::Unclamped(float windowX, float windowY) const {
   const float dx = windowX * toDrawableX_;
   const float dyFromBottom = static_cast<float>(drawableHeight_) - windowY * toDrawableY_;
-  const float maxX = static_cast<float>(std::max(viewport_.width - 1, 0));
-  const float maxY = static_cast<float>(std::max(viewport_.height - 1, 0));
-  return {std::clamp(dx - static_cast<float>(viewport_.x), 0.0f, maxX),
-          std::clamp(dyFromBottom - static_cast<float>(viewport_.y), 0.0f, maxY)};
+  return {dx - static_cast<float>(viewport_.x), dyFromBottom - static_cast<float>(viewport_.y)};
 }
 
 LocalAdProvider* SdlPointerInput::Ads() const {
@@ -104,25 +102,26 @@ void SdlPointerInput::Down(int id, float wx, float wy) {
   if (LocalAdProvider* ads = Ads(); ads && ads->showing()) {
     if (!inside) return;
     const render::AdLayout layout =
-        render::LayoutAds(viewport_, ads->bannerPosition() == AdMediationService::BannerPosition::TopCenter);
+        render::LayoutAds(viewport_, ads->bannerPosition() == AdMediationService::BannerPosition::TopCenter,
+                          world_.Service<Screen>().safeInsets());
     if (render::BoxContains(layout.closeButton, p))
       ads->Close();
     else
       ads->Click();
     return;
   }
-  if (!inside) return;
-  input_.Press(id, p);
+  // On the bars beside the game the finger still steers: no button lies out there.
+  input_.Press(id, inside ? p : Unclamped(wx, wy));
 }
 
 void SdlPointerInput::Motion(int id, float wx, float wy) {
   if (!input_.IsHeld(id)) return;
-  input_.Move(id, Clamped(wx, wy));
+  input_.Move(id, Unclamped(wx, wy));
 }
 
 void SdlPointerInput::Up(int id, float wx, float wy) {
   if (!input_.IsHeld(id)) return;
-  input_.Release(id, Clamped(wx, wy));
+  input_.Release(id, Unclamped(wx, wy));
 }
 
 void SdlPointerInput::CancelAll() { input_.CancelAll(); }

@@ -5,8 +5,9 @@
 // copies are ignored, so each press counts once.
 //
 // Positions go from window points to the game's screen pixels (origin bottom-left of the
-// game's viewport). A press outside the viewport (on the black bars) is ignored; a finger held
-// down that slides out is kept at the viewport's edge.
+// game's viewport). A press outside the viewport (on the black bars beside a portrait game in a
+// wide window) counts at its own point out there, where no button lies, so a drag anywhere
+// steers; a finger that slides out of the viewport goes on moving the same way.
 //
 // While the ad provider shows a full-screen advert, presses go to the advert instead: its
 // close button closes it, anywhere else is a tap on the advert; fingers that were down when it
@@ -52,7 +53,7 @@ class SdlPointerInput {
   void Down(int id, float windowX, float windowY);
   void Motion(int id, float windowX, float windowY);
   void Up(int id, float windowX, float windowY);
-  Vec2 Clamped(float windowX, float windowY) const;
+  Vec2 Unclamped(float windowX, float windowY) const;
   int FingerFor(int64_t sdlFinger, bool create);
   void ReleaseFinger(int64_t sdlFinger);
   LocalAdProvider* Ads() const;

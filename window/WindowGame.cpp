@@ -177,8 +177,17 @@ void WindowGame::UpdateGeometry() {
   int ww = 0, wh = 0;
   window_->Sizes(ww, wh, drawableWidth_, drawableHeight_);
   viewport_ = GameViewport(drawableWidth_, drawableHeight_);
-  if (viewport_.width > 0 && viewport_.height > 0) world_->Service<Screen>().SetSize(viewport_.width, viewport_.height);
+  if (viewport_.width > 0 && viewport_.height > 0) {
+    Screen& screen = world_->Service<Screen>();
+    screen.SetSize(viewport_.width, viewport_.height);
+    screen.SetSafeInsets(ViewportInsets(drawableInsets_, drawableWidth_, drawableHeight_, viewport_));
+  }
   if (pointer_) pointer_->SetGeometry(ww, wh, drawableWidth_, drawableHeight_, viewport_);
+}
+
+void WindowGame::SetSafeInsets(Vec4 drawableInsets) {
+  drawableInsets_ = drawableInsets;
+  if (window_->isOpen()) UpdateGeometry();
 }
 
 void WindowGame::DrawNow() {

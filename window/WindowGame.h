@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Math.h"
 #include "platform/World.h"
 #include "render/Viewport.h"
 #include "setup/AppOptions.h"
@@ -86,6 +87,11 @@ class WindowGame {
   // Writes what was drawn last (the game's viewport) as a PNG.
   bool SaveScreenshot(const std::string& file, std::string& error);
 
+  // Pixels of the drawable that the device covers, from its left, bottom, right and top edges
+  // (a phone browser's notch and home bar; none in a desktop window). The game's screens keep
+  // out of them where they fall inside its viewport.
+  void SetSafeInsets(Vec4 drawableInsets);
+
   // Handles one window event as the loop would (tests push events through here).
   void HandleEvent(const SDL_Event& event);
   bool paused() const { return userPaused_ || focusPaused_; }
@@ -129,6 +135,7 @@ class WindowGame {
   std::unique_ptr<Bot> bot_;
   render::Viewport viewport_;
   int drawableWidth_ = 0, drawableHeight_ = 0;
+  Vec4 drawableInsets_{0};
   std::function<void(World&)> beforeStep_;
   std::optional<std::chrono::steady_clock::time_point> lastFrame_;
   bool userPaused_ = false;

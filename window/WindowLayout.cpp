@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 
 namespace sundae {
 
@@ -14,6 +15,13 @@ render::Viewport GameViewport(int drawableWidth, int drawableHeight) {
     vp.width = widest;
   }
   return vp;
+}
+
+Vec4 ViewportInsets(Vec4 in, int drawableWidth, int drawableHeight, const render::Viewport& vp) {
+  const auto right = static_cast<float>(drawableWidth - vp.x - vp.width);
+  const auto top = static_cast<float>(drawableHeight - vp.y - vp.height);
+  return glm::max(Vec4(in.x - static_cast<float>(vp.x), in.y - static_cast<float>(vp.y), in.z - right, in.w - top),
+                  Vec4(0));
 }
 
 }  // namespace sundae

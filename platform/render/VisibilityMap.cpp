@@ -8,124 +8,45 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshPart.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PartHit.h"
 
 namespace sundae {
 
 namespace {
 
-constexpr float kNoHit = std::numeric_limits<float>::infinity();
 // The grid reaches this share of the screen beyond each edge.
 constexpr float kMargin = 0.5f;
+// A corner this near the camera's plane, or behind it, has no place on the screen.
+constexpr float kNearestW = 1e-4f;
 
-// The nearest t >= 0 at which o + t·d enters the box |p| <= h (per axis); kNoHit if never.
-float HitBox(const Vec3& o, const Vec3& d, const Vec3& h) {
-  float t0 = 0, t1 = kNoHit;
-  for (int a = 0; a < 3; ++a) {
-    if (std::fabs(d[a]) < 1e-9f) {
-      if (std::fabs(o[a]) > h[a]) return kNoHit;
-      continue;
-    }
-    float ta = (-h[a] - o[a]) / d[a], tb = (h[a] - o[a]) / d[a];
-    if (ta > tb) std::swap(ta, tb);
-    t0 = std::max(t0, ta);
-    t1 = std::min(t1, tb);
-    if (t0 > t1) return kNoHit;
-  }
-  return t0;
-}
-
-// The smaller root t >= 0 of a·t² + b·t + c = 0 that `accept` takes, else kNoHit.
-template <class F>
-float Root(float a, float b, float c, F accept) {
-  if (std::fabs(a) < 1e-12f) {
-    if (std::fabs(b) < 1e-12f) return kNoHit;
-    const float t = -c / b;
-    return t >= 0 && accept(t) ? t : kNoHit;
-  }
-  const float disc = b * b - 4 * a * c;
-  if (disc < 0) return kNoHit;
-  const float s = std::sqrt(disc);
-  float t0 = (-b - s) / (2 * a), t1 = (-b + s) / (2 * a);
-  if (t0 > t1) std::swap(t0, t1);
-  if (t0 >= 0 && accept(t0)) return t0;
-  if (t1 >= 0 && accept(t1)) return t1;
-  return kNoHit;
-}
-
-// The unit ball, the ray already scaled into its space.
-float HitBall(const Vec3& o, const Vec3& d) {
-  return Root(glm::dot(d, d), 2 * glm::dot(o, d), glm::dot(o, o) - 1, [](float) { return true; });
-}
-
-// A cylinder of radius 1 around y from y0 to y1 (unit-scaled across), with its flat ends.
-float HitTube(const Vec3& o, const Vec3& d, float y0, float y1) {
-  float best = Root(d.x * d.x + d.z * d.z, 2 * (o.x * d.x + o.z * d.z), o.x * o.x + o.z * o.z - 1, [&](float t) {
-    const float y = o.y + t * d.y;
-    return y >= y0 && y <= y1;
-  });
-  if (std::fabs(d.y) > 1e-9f)
-    for (float y : {y0, y1}) {
-      const float t = (y - o.y) / d.y;
-      const float x = o.x + t * d.x, z = o.z + t * d.z;
-      if (t >= 0 && x * x + z * z <= 1) best = std::min(best, t);
-    }
-  return best;
-}
-
-// A cone of base radius 1 at y = -1 and its tip at y = 1 (unit-scaled), with its base.
-float HitCone(const Vec3& o, const Vec3& d) {
-  // x² + z² = ((1 - y) / 2)²
-  const float ky = 0.5f;
-  const float oy = (1 - o.y) * ky, dy = -d.y * ky;
-  float best = Root(d.x * d.x + d.z * d.z - dy * dy, 2 * (o.x * d.x + o.z * d.z - oy * dy),
-                    o.x * o.x + o.z * o.z - oy * oy, [&](float t) {
-                      const float y = o.y + t * d.y;
-                      return y >= -1 && y <= 1;
-                    });
-  if (std::fabs(d.y) > 1e-9f) {
-    const float t = (-1 - o.y) / d.y;
-    const float x = o.x + t * d.x, z = o.z + t * d.z;
-    if (t >= 0 && x * x + z * z <= 1) best = std::min(best, t);
-  }
-  return best;
-}
-
-// A mesh part in its own space (centred, unrotated), the ray given in that space.
-float HitPart(const MeshPart& part, const Vec3& o, const Vec3& d) {
-  const Vec3 half = glm::max(part.extent() * 0.5f, Vec3(1e-4f));
-  const Vec3 so = o / half, sd = d / half;
-  switch (part.shape) {
-    case MeshShape::Box:
-      return HitBox(o, d, half);
-    case MeshShape::Sphere:
-      return HitBall(so, sd);
-    case MeshShape::Cylinder:
-      return HitTube(so, sd, -1, 1);
-    case MeshShape::Cone:
-      return HitCone(so, sd);
-    case MeshShape::Capsule: {
-      // Round ends of the across radius; across, the ray is scaled to a unit circle.
-      const float r = std::max(half.x, half.z);
-      const Vec3 s(half.x, r, half.z);
-      const Vec3 co = o / s, cd = d / s;
-      const float reach = std::max(half.y / r - 1, 0.0f);
-      float best = HitTube(co, cd, -reach, reach);
-      for (float y : {-reach, reach}) best = std::min(best, HitBall(co - Vec3(0, y, 0), cd));
-      return best;
-    }
-    case MeshShape::Plane:
-    case MeshShape::Quad: {
-      const int axis = part.shape == MeshShape::Plane ? 1 : 2;
-      if (std::fabs(d[axis]) < 1e-9f) return kNoHit;
-      const float t = -o[axis] / d[axis];
-      const Vec3 p = o + t * d;
-      return t >= 0 && std::fabs(p.x) <= half.x + 1e-6f && std::fabs(p.y) <= half.y + 1e-6f &&
-                     std::fabs(p.z) <= half.z + 1e-6f
-                 ? t
-                 : kNoHit;
+// The screen bounds of the part of a box that lies beyond the near plane, from its corners
+// in clip space: a ray's hits lie between the near and the far plane (z >= -w in clip space
+// on the near side), so the box's corners there and the points where its edges cross that
+// plane bound all it can show. False when the view is not one this can bound (a crossing
+// point not in front of the camera).
+bool NearSideBounds(const Vec4 (&clip)[8], float& x0, float& y0, float& x1, float& y1) {
+  auto side = [](const Vec4& c) { return c.z + c.w; };
+  x0 = y0 = kNoHit;
+  x1 = y1 = -kNoHit;
+  auto take = [&](const Vec4& c) {
+    if (c.w <= kNearestW) return false;
+    x0 = std::min(x0, c.x / c.w);
+    x1 = std::max(x1, c.x / c.w);
+    y0 = std::min(y0, c.y / c.w);
+    y1 = std::max(y1, c.y / c.w);
+    return true;
+  };
+  for (int c = 0; c < 8; ++c) {
+    const float a = side(clip[c]);
+    if (a >= 0 && !take(clip[c])) return false;
+    for (int axis = 1; axis < 8; axis <<= 1) {
+      const int other = c | axis;  // each edge once, from its corner with the lower index
+      if (other == c) continue;
+      const float b = side(clip[other]);
+      if ((a >= 0) != (b >= 0) && !take(clip[c] + (clip[other] - clip[c]) * (a / (a - b)))) return false;
     }
   }
-  return kNoHit;
+  return true;  // wholly on the camera's side of the near plane: empty bounds
 }
 
 }  // namespace
@@ -139,26 +60,19 @@ VisibilityMap::Seen& VisibilityMap::Seen::operator+=(const Seen& o) {
   return *this;
 }
 
-VisibilityMap::VisibilityMap(int columns, int rows) : columns_(std::max(columns, 1)), rows_(std::max(rows, 1)) {
+VisibilityMap::VisibilityMap(int columns, int rows, Options options)
+    : columns_(std::max(columns, 1)), rows_(std::max(rows, 1)), options_(options) {
   marginColumns_ = static_cast<int>(std::ceil(columns_ * kMargin));
   marginRows_ = static_cast<int>(std::ceil(rows_ * kMargin));
   gridColumns_ = columns_ + 2 * marginColumns_;
   gridRows_ = rows_ + 2 * marginRows_;
-  const size_t cells = static_cast<size_t>(gridColumns_) * gridRows_;
-  coverDepth_.resize(cells);
-  shownDepth_.resize(cells);
-  nearestDepth_.resize(cells);
-  shownRecord_.resize(cells);
-  nearestRecord_.resize(cells);
-  stamp_.resize(cells);
-  groupStamp_.resize(cells);
-  rayOrigin_.resize(cells);
-  rayDirection_.resize(cells);
+  cells_.resize(static_cast<size_t>(gridColumns_) * gridRows_);
+  rowHits_.resize(gridColumns_);
 }
 
-bool VisibilityMap::OnScreen(int cell) const {
-  const int cx = cell % gridColumns_, cy = cell / gridColumns_;
-  return cx >= marginColumns_ && cx < marginColumns_ + columns_ && cy >= marginRows_ && cy < marginRows_ + rows_;
+bool VisibilityMap::OnScreen(int column, int row) const {
+  return column >= marginColumns_ && column < marginColumns_ + columns_ && row >= marginRows_ &&
+         row < marginRows_ + rows_;
 }
 
 void VisibilityMap::Begin(const Mat4& view, const Mat4& projection, float farthest) {
@@ -166,151 +80,300 @@ void VisibilityMap::Begin(const Mat4& view, const Mat4& projection, float farthe
   inverse_ = glm::inverse(viewProjection_);
   farthest_ = farthest;
   records_.clear();
-  groups_.clear();
+  trees_.clear();
+  shownTrees_.clear();
   sums_.clear();
   pending_.clear();
-  std::fill(coverDepth_.begin(), coverDepth_.end(), kNoHit);
-  std::fill(shownDepth_.begin(), shownDepth_.end(), kNoHit);
-  std::fill(nearestDepth_.begin(), nearestDepth_.end(), kNoHit);
-  std::fill(shownRecord_.begin(), shownRecord_.end(), -1);
-  std::fill(nearestRecord_.begin(), nearestRecord_.end(), -1);
-  std::fill(stamp_.begin(), stamp_.end(), -1);
-  std::fill(groupStamp_.begin(), groupStamp_.end(), -1);
-  // One ray per cell, from the near plane to the far plane through the cell's middle.
-  for (int cy = 0; cy < gridRows_; ++cy)
-    for (int cx = 0; cx < gridColumns_; ++cx) {
-      const float x = (static_cast<float>(cx - marginColumns_) + 0.5f) / columns_ * 2 - 1;
-      const float y = (static_cast<float>(cy - marginRows_) + 0.5f) / rows_ * 2 - 1;
-      Vec4 nearPoint = inverse_ * Vec4(x, y, -1, 1), farPoint = inverse_ * Vec4(x, y, 1, 1);
-      nearPoint /= nearPoint.w;
-      farPoint /= farPoint.w;
-      const size_t i = static_cast<size_t>(cy) * gridColumns_ + cx;
-      rayOrigin_[i] = Vec3(nearPoint);
-      rayDirection_[i] = Vec3(farPoint) - Vec3(nearPoint);
-    }
+  onScreen_.clear();
+  // What the last look did not draw is forgotten.
+  for (auto it = placements_.begin(); it != placements_.end();)
+    it = it->second.look == look_ ? std::next(it) : placements_.erase(it);
+  // A ray's ends are the screen point taken back through the camera: they step evenly across
+  // the grid when that point's w does not change across the screen.
+  const float wAcross = std::fabs(inverse_[0][3]) + std::fabs(inverse_[1][3]);
+  evenRays_ = !options_.exact && wAcross <= 1e-6f * (std::fabs(inverse_[2][3]) + std::fabs(inverse_[3][3]));
+  if (evenRays_) {
+    const Ray first = RayAt(0, 0), right = RayAt(gridColumns_ - 1, 0), top = RayAt(0, gridRows_ - 1);
+    const float columns = static_cast<float>(gridColumns_ - 1), rows = static_cast<float>(gridRows_ - 1);
+    columnStep_ = {(right.origin - first.origin) / columns, (right.direction - first.direction) / columns};
+    rowStep_ = {(top.origin - first.origin) / rows, (top.direction - first.direction) / rows};
+  }
+  // Every cell of the last look turns stale at once.
+  if (++look_ == 0) {
+    for (Cell& cell : cells_) cell.look = 0;
+    look_ = 1;
+  }
+}
+
+VisibilityMap::Ray VisibilityMap::RayAt(int column, int row) const {
+  const float x = (static_cast<float>(column - marginColumns_) + 0.5f) / columns_ * 2 - 1;
+  const float y = (static_cast<float>(row - marginRows_) + 0.5f) / rows_ * 2 - 1;
+  Vec4 nearPoint = inverse_ * Vec4(x, y, -1, 1), farPoint = inverse_ * Vec4(x, y, 1, 1);
+  nearPoint /= nearPoint.w;
+  farPoint /= farPoint.w;
+  return {Vec3(nearPoint), Vec3(farPoint) - Vec3(nearPoint)};
 }
 
 void VisibilityMap::AddWorld(const World& world) {
-  world.ForEachObject([&](GameObject& obj) {
-    if (obj.transform().parent() || !obj.activeSelf()) return;
-    AddObjectTree(obj, SeeThrough::Role::None, nullptr);
-  });
+  // The marked trees, each from its outermost marker: nothing else in the world is drawn.
+  for (const Ref<SeeThrough>& marker : world.FindObjectsOfType<SeeThrough>()) {
+    const GameObject& obj = *marker->gameObject();
+    const SeeThrough::Role role = SeeThrough::OwnRole(obj, SeeThrough::Role::None);
+    if (role == SeeThrough::Role::None) continue;  // switched off: its tree is drawn as its parent's
+    const Transform* parent = obj.transform().parent();
+    if (parent && SeeThrough::RoleOf(*parent->gameObject()) != SeeThrough::Role::None) continue;
+    AddObjectTree(obj, role, TreeOf(obj));
+  }
 }
 
-void VisibilityMap::AddTree(const GameObject& root, SeeThrough::Role role) { AddObjectTree(root, role, &root); }
+void VisibilityMap::AddTree(const GameObject& root, SeeThrough::Role role) {
+  if (!root.destroyed()) AddObjectTree(root, role, TreeOf(root));
+}
 
-void VisibilityMap::AddObjectTree(const GameObject& obj, SeeThrough::Role inherited, const GameObject* root) {
+int VisibilityMap::TreeOf(const GameObject& root) {
+  for (int i = static_cast<int>(trees_.size()) - 1; i >= 0; --i)
+    if (trees_[i].root == &root) return i;
+  trees_.push_back({&root});
+  return static_cast<int>(trees_.size()) - 1;
+}
+
+void VisibilityMap::AddObjectTree(const GameObject& obj, SeeThrough::Role inherited, int tree) {
   if (obj.destroyed()) return;
-  const SeeThrough::Role role = SeeThrough::OwnRole(obj, SeeThrough::Role::None);
-  if (role != SeeThrough::Role::None) root = &obj;
-  const SeeThrough::Role drawnAs = role != SeeThrough::Role::None ? role : inherited;
+  // Its own marker makes it the root of a tree of its own.
+  SeeThrough::Role drawnAs = inherited;
+  if (const SeeThrough::Role own = SeeThrough::OwnRole(obj, SeeThrough::Role::None); own != SeeThrough::Role::None) {
+    drawnAs = own;
+    tree = TreeOf(obj);
+  }
   if (drawnAs != SeeThrough::Role::None) {
     auto renderer = obj.GetComponent<MeshRenderer>();
-    if (renderer.Get() && renderer->enabled() && renderer->mesh()) pending_.push_back({&obj, drawnAs, root});
+    if (renderer.Get() && renderer->enabled() && renderer->mesh())
+      pending_.push_back({&obj, renderer->mesh(), drawnAs, tree});
   }
   for (const Transform* child : obj.transform().children())
-    if (child->gameObject()->activeSelf()) AddObjectTree(*child->gameObject(), drawnAs, root);
+    if (child->gameObject()->activeSelf()) AddObjectTree(*child->gameObject(), drawnAs, tree);
 }
 
-void VisibilityMap::Count(int index, int cell, float t, std::vector<int>& stamps) {
-  if (stamps[cell] == index) return;
-  stamps[cell] = index;
+void VisibilityMap::Count(int index, Cell& cell, bool onScreen, float t, int Cell::*stamp) {
+  if (cell.*stamp == index) return;
+  cell.*stamp = index;
   Record& record = records_[index];
   ++record.seen.projected;
-  if (!OnScreen(cell)) return;
+  if (!onScreen) return;
   ++record.seen.inView;
-  if (record.role != SeeThrough::Role::Cover && coverDepth_[cell] < t) ++record.seen.covered;
+  if (record.role != SeeThrough::Role::Cover && cell.coverDepth < t) ++record.seen.covered;
+}
+
+bool VisibilityMap::CellSpan(const Mat4& partToClip, const Vec3& half, Span& span) const {
+  // The box's corners in clip space: its middle plus or minus each of its half edges.
+  const Vec4 across[3] = {partToClip[0] * half.x, partToClip[1] * half.y, partToClip[2] * half.z};
+  Vec4 clip[8];
+  float x0 = kNoHit, y0 = kNoHit, x1 = -kNoHit, y1 = -kNoHit;
+  bool straddles = false, allFar = true;
+  int behind = 0;
+  for (int c = 0; c < 8; ++c) {
+    clip[c] = partToClip[3] + (c & 1 ? across[0] : -across[0]) + (c & 2 ? across[1] : -across[1]) +
+              (c & 4 ? across[2] : -across[2]);
+    if (clip[c].w <= kNearestW) {
+      straddles = true;
+      ++behind;
+      continue;
+    }
+    if (clip[c].w < farthest_) allFar = false;
+    const float inverse = 1 / clip[c].w, x = clip[c].x * inverse, y = clip[c].y * inverse;
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
+  }
+  if (behind == 8 || (allFar && behind == 0)) return false;
+  // A box reaching behind the camera: what lies beyond the near plane bounds it, with a cell to
+  // spare on each side against rounding at the new edges; the whole grid if even that fails.
+  const bool bounded = !straddles || NearSideBounds(clip, x0, y0, x1, y1);
+  if (options_.exact || !bounded) {
+    span = {0, gridColumns_ - 1, 0, gridRows_ - 1};
+    return true;
+  }
+  const int spare = straddles ? 1 : 0;
+  // (Clamped first: far beyond the grid a cell's number would not fit an int.)
+  auto cell = [](float ndc, int cells, int margin) {
+    return static_cast<int>(std::floor((std::clamp(ndc, -1e6f, 1e6f) + 1) * 0.5f * cells)) + margin;
+  };
+  span.x0 = std::max(cell(x0, columns_, marginColumns_) - spare, 0);
+  span.x1 = std::min(cell(x1, columns_, marginColumns_) + spare, gridColumns_ - 1);
+  span.y0 = std::max(cell(y0, rows_, marginRows_) - spare, 0);
+  span.y1 = std::min(cell(y1, rows_, marginRows_) + spare, gridRows_ - 1);
+  return span.x0 <= span.x1 && span.y0 <= span.y1;
+}
+
+VisibilityMap::Placement& VisibilityMap::PlacementOf(const GameObject& obj, const Mesh& mesh) {
+  Placement& placed = placements_[&obj];
+  placed.look = look_;
+  const Mat4 objectToWorld = obj.transform().localToWorld();
+  bool still =
+      placed.mesh == &mesh && placed.objectToWorld == objectToWorld && placed.parts.size() == mesh.parts.size();
+  for (size_t p = 0; still && p < mesh.parts.size(); ++p)
+    still = placed.parts[p].offset == mesh.parts[p].offset && placed.parts[p].rotation == mesh.parts[p].rotation;
+  if (still) return placed;
+  placed.mesh = &mesh;
+  placed.objectToWorld = objectToWorld;
+  placed.parts.resize(mesh.parts.size());
+  for (size_t p = 0; p < mesh.parts.size(); ++p) {
+    const MeshPart& part = mesh.parts[p];
+    PlacedPart& out = placed.parts[p];
+    out.offset = part.offset;
+    out.rotation = part.rotation;
+    out.toWorld = objectToWorld * glm::translate(Mat4(1.0f), part.offset) * glm::mat4_cast(part.rotation);
+    out.inverted = false;
+  }
+  return placed;
+}
+
+void VisibilityMap::Outline(Pending& drawn) {
+  drawn.placed = &PlacementOf(*drawn.object, *drawn.mesh);
+  drawn.firstOutline = static_cast<int>(outlines_.size());
+  for (size_t p = 0; p < drawn.mesh->parts.size(); ++p) {
+    Span span;
+    if (!CellSpan(viewProjection_ * drawn.placed->parts[p].toWorld, HitBounds(drawn.mesh->parts[p]), span)) continue;
+    outlines_.push_back({p, span});
+    if (span.x1 >= marginColumns_ && span.x0 < marginColumns_ + columns_ && span.y1 >= marginRows_ &&
+        span.y0 < marginRows_ + rows_)
+      trees_[drawn.tree].onScreen = true;
+  }
+  drawn.outlines = static_cast<int>(outlines_.size()) - drawn.firstOutline;
 }
 
 void VisibilityMap::Rasterise(const Pending& drawn) {
-  const GameObject& obj = *drawn.object;
-  const MeshRenderer& renderer = *obj.GetComponent<MeshRenderer>();
   // The marked tree's record comes first, when its first drawn object does.
-  auto [found, fresh] = groups_.try_emplace(drawn.root, static_cast<int>(records_.size()));
-  const int group = found->second;
-  if (fresh) records_.push_back({drawn.root, drawn.role, group, {}, 0});
+  Tree& tree = trees_[drawn.tree];
+  if (tree.record < 0) {
+    tree.record = static_cast<int>(records_.size());
+    records_.push_back({tree.root, drawn.role, tree.record, {}, 0});
+  }
+  const int group = tree.record;
   const int index = static_cast<int>(records_.size());
-  records_.push_back({&obj, drawn.role, group, {}, 0});
-  const Mat4 objectToWorld = obj.transform().localToWorld();
+  records_.push_back({drawn.object, drawn.role, group, {}, 0});
   const bool cover = drawn.role == SeeThrough::Role::Cover;
-  for (const MeshPart& part : renderer.mesh()->parts) {
-    const Mat4 partToWorld = objectToWorld * glm::translate(Mat4(1.0f), part.offset) * glm::mat4_cast(part.rotation);
-    const Vec3 half = part.extent() * 0.5f;
-    // The cells its box can reach: all of them when it crosses the camera's plane.
-    float x0 = kNoHit, y0 = kNoHit, x1 = -kNoHit, y1 = -kNoHit;
-    bool straddles = false, allFar = true;
-    int behind = 0;
-    for (int c = 0; c < 8; ++c) {
-      const Vec3 corner((c & 1 ? 1 : -1) * half.x, (c & 2 ? 1 : -1) * half.y, (c & 4 ? 1 : -1) * half.z);
-      const Vec4 clip = viewProjection_ * partToWorld * Vec4(corner, 1);
-      if (clip.w <= 1e-4f) {
-        straddles = true;
-        ++behind;
-        continue;
-      }
-      if (clip.w < farthest_) allFar = false;
-      x0 = std::min(x0, clip.x / clip.w);
-      x1 = std::max(x1, clip.x / clip.w);
-      y0 = std::min(y0, clip.y / clip.w);
-      y1 = std::max(y1, clip.y / clip.w);
+  for (int o = drawn.firstOutline; o < drawn.firstOutline + drawn.outlines; ++o) {
+    const PartOutline& outline = outlines_[o];
+    PlacedPart& place = drawn.placed->parts[outline.part];
+    if (!place.inverted) {
+      place.toPart = glm::inverse(place.toWorld);
+      place.inverted = true;
     }
-    if (behind == 8 || (allFar && behind == 0)) continue;
-    auto column = [&](float x) { return static_cast<int>(std::floor((x + 1) * 0.5f * columns_)) + marginColumns_; };
-    auto row = [&](float y) { return static_cast<int>(std::floor((y + 1) * 0.5f * rows_)) + marginRows_; };
-    const int cx0 = straddles ? 0 : std::max(column(x0), 0);
-    const int cx1 = straddles ? gridColumns_ - 1 : std::min(column(x1), gridColumns_ - 1);
-    const int cy0 = straddles ? 0 : std::max(row(y0), 0);
-    const int cy1 = straddles ? gridRows_ - 1 : std::min(row(y1), gridRows_ - 1);
-    if (cx0 > cx1 || cy0 > cy1) continue;
-    const Mat4 toPart = glm::inverse(partToWorld);
-    for (int cy = cy0; cy <= cy1; ++cy)
-      for (int cx = cx0; cx <= cx1; ++cx) {
-        const int i = cy * gridColumns_ + cx;
-        const Vec3 o(toPart * Vec4(rayOrigin_[i], 1)), d(toPart * Vec4(rayDirection_[i], 0));
-        const float t = HitPart(part, o, d);
-        if (t > 1) continue;  // beyond the far plane, or no hit
-        Count(index, i, t, stamp_);
-        Count(group, i, t, groupStamp_);
-        if (cover) coverDepth_[i] = std::min(coverDepth_[i], t);
-        if (!cover && t < shownDepth_[i]) {
-          shownDepth_[i] = t;
-          shownRecord_[i] = index;
-        }
-        if (t < nearestDepth_[i]) {
-          nearestDepth_[i] = t;
-          nearestRecord_[i] = index;
-        }
+    TestCells(outline.span, drawn.mesh->parts[outline.part], place.toPart, index, group, cover);
+  }
+}
+
+void VisibilityMap::TestCells(const Span& span, const MeshPart& part, const Mat4& toPart, int index, int group,
+                              bool cover) {
+  const Vec3 half = HitHalf(part);
+  if (!evenRays_) {
+    for (int cy = span.y0; cy <= span.y1; ++cy)
+      for (int cx = span.x0; cx <= span.x1; ++cx) {
+        const Ray ray = RayAt(cx, cy);
+        const float t = HitPart(part, half, Vec3(toPart * Vec4(ray.origin, 1)), Vec3(toPart * Vec4(ray.direction, 0)));
+        if (t <= 1) Hit(cx, cy, t, index, group, cover);  // else beyond the far plane, or no hit
       }
+    return;
+  }
+  // In the part's space: the span's first ray, worked out exactly, and the steps from it.
+  const Ray first = RayAt(span.x0, span.y0);
+  RowOfRays row;
+  const Vec3 origin(toPart * Vec4(first.origin, 1)), direction(toPart * Vec4(first.direction, 0));
+  const Vec3 originUp(toPart * Vec4(rowStep_.origin, 0)), directionUp(toPart * Vec4(rowStep_.direction, 0));
+  row.originStep = Vec3(toPart * Vec4(columnStep_.origin, 0));
+  row.directionStep = Vec3(toPart * Vec4(columnStep_.direction, 0));
+  row.count = span.x1 - span.x0 + 1;
+  for (int cy = span.y0; cy <= span.y1; ++cy) {
+    const auto up = static_cast<float>(cy - span.y0);
+    row.origin = origin + up * originUp;
+    row.direction = direction + up * directionUp;
+    const int cast = HitPartRow(part, half, row, rowHits_.data());
+    for (int k = 0; k < cast; ++k)
+      if (rowHits_[k] <= 1) Hit(span.x0 + k, cy, rowHits_[k], index, group, cover);
+  }
+}
+
+void VisibilityMap::Hit(int column, int row, float t, int index, int group, bool cover) {
+  const int i = row * gridColumns_ + column;
+  Cell& cell = cells_[i];
+  const bool onScreen = OnScreen(column, row);
+  if (cell.look != look_) {  // first reached in this look
+    cell = Cell{kNoHit, kNoHit, kNoHit, -1, -1, -1, -1, look_};
+    if (onScreen) onScreen_.push_back(i);
+  }
+  Count(index, cell, onScreen, t, &Cell::stamp);
+  Count(group, cell, onScreen, t, &Cell::groupStamp);
+  if (cover) cell.coverDepth = std::min(cell.coverDepth, t);
+  if (!cover && t < cell.shownDepth) {
+    cell.shownDepth = t;
+    cell.shownRecord = index;
+  }
+  if (t < cell.nearestDepth) {
+    cell.nearestDepth = t;
+    cell.nearestRecord = index;
   }
 }
 
 void VisibilityMap::Finish() {
+  for (Pending& drawn : pending_)
+    if (options_.covers || drawn.role != SeeThrough::Role::Cover) Outline(drawn);
+  auto drawnNow = [&](const Pending& drawn) { return options_.beyondEdges || trees_[drawn.tree].onScreen; };
   // Covers first, so that each shown part can tell where a cover stands in front of it.
+  if (options_.covers)
+    for (const Pending& drawn : pending_)
+      if (drawn.role == SeeThrough::Role::Cover && drawnNow(drawn)) Rasterise(drawn);
   for (const Pending& drawn : pending_)
-    if (drawn.role == SeeThrough::Role::Cover) Rasterise(drawn);
-  for (const Pending& drawn : pending_)
-    if (drawn.role != SeeThrough::Role::Cover) Rasterise(drawn);
+    if (drawn.role != SeeThrough::Role::Cover && drawnNow(drawn)) Rasterise(drawn);
   pending_.clear();
-  for (int i = 0; i < gridColumns_ * gridRows_; ++i) {
-    if (!OnScreen(i)) continue;
-    if (const int nearest = nearestRecord_[i]; nearest >= 0) {
+  outlines_.clear();
+  for (const int i : onScreen_) {
+    const Cell& cell = cells_[i];
+    if (const int nearest = cell.nearestRecord; nearest >= 0) {
       ++records_[nearest].nearest;
       ++records_[records_[nearest].group].nearest;
     }
-    const int shown = shownRecord_[i];
+    const int shown = cell.shownRecord;
     if (shown < 0) continue;
-    const bool clear = shownDepth_[i] <= coverDepth_[i];
+    const bool clear = cell.shownDepth <= cell.coverDepth;
     for (const int r : {shown, records_[shown].group})
       ++(clear ? records_[r].seen.clear : records_[r].seen.throughCover);
   }
+  SumFigures();
+}
+
+void VisibilityMap::SumFigures() {
+  for (const Tree& tree : trees_)
+    if (tree.record >= 0 && records_[tree.record].role == SeeThrough::Role::Shown)
+      shownTrees_.emplace_back(tree.root, records_[tree.record].seen);
   // Each drawn object's figures count for it and for every object above it within its tree.
   for (size_t r = 0; r < records_.size(); ++r) {
     const Record& record = records_[r];
     if (record.role != SeeThrough::Role::Shown || record.group == static_cast<int>(r)) continue;
     const GameObject* root = records_[record.group].object;
     for (const Transform* t = &record.object->transform(); t && t->gameObject() != root; t = t->parent())
-      sums_[t->gameObject()] += record.seen;
+      sums_.emplace_back(t->gameObject(), record.seen);
   }
+  auto byObject = [](const auto& a, const auto& b) { return std::less<const GameObject*>()(a.first, b.first); };
+  std::sort(shownTrees_.begin(), shownTrees_.end(), byObject);
+  std::sort(sums_.begin(), sums_.end(), byObject);
+  // One entry per object, its figures summed.
+  size_t kept = 0;
+  for (size_t i = 0; i < sums_.size(); ++i) {
+    if (kept > 0 && sums_[kept - 1].first == sums_[i].first)
+      sums_[kept - 1].second += sums_[i].second;
+    else
+      sums_[kept++] = sums_[i];
+  }
+  sums_.resize(kept);
+}
+
+const VisibilityMap::Seen* VisibilityMap::Find(const Figures& figures, const GameObject& obj) {
+  auto it = std::lower_bound(figures.begin(), figures.end(), &obj, [](const auto& entry, const GameObject* key) {
+    return std::less<const GameObject*>()(entry.first, key);
+  });
+  return it != figures.end() && it->first == &obj ? &it->second : nullptr;
 }
 
 namespace {
@@ -322,11 +385,9 @@ bool Within(const GameObject& obj, const GameObject& root) {
 }  // namespace
 
 VisibilityMap::Seen VisibilityMap::Of(const GameObject& obj) const {
-  if (auto group = groups_.find(&obj);
-      group != groups_.end() && records_[group->second].role == SeeThrough::Role::Shown)
-    return records_[group->second].seen;
-  auto sum = sums_.find(&obj);
-  return sum != sums_.end() ? sum->second : Seen{};
+  if (const Seen* tree = Find(shownTrees_, obj)) return *tree;
+  const Seen* sum = Find(sums_, obj);
+  return sum ? *sum : Seen{};
 }
 
 float VisibilityMap::ScreenShare(const GameObject& obj) const {
@@ -340,15 +401,11 @@ float VisibilityMap::ScreenShare(const GameObject& obj) const {
   return static_cast<float>(cells) / static_cast<float>(columns_ * rows_);
 }
 
-}  // namespace sundae
-
-namespace sundae {
-
 bool VisibilityMap::ThroughCoverAt(int column, int row, const GameObject& obj) const {
   if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return false;
-  const size_t i = static_cast<size_t>(row + marginRows_) * gridColumns_ + column + marginColumns_;
-  const int shown = shownRecord_[i];
-  return shown >= 0 && shownDepth_[i] > coverDepth_[i] && Within(*records_[shown].object, obj);
+  const Cell& cell = cells_[static_cast<size_t>(row + marginRows_) * gridColumns_ + column + marginColumns_];
+  const int shown = cell.look == look_ ? cell.shownRecord : -1;
+  return shown >= 0 && cell.shownDepth > cell.coverDepth && Within(*records_[shown].object, obj);
 }
 
 }  // namespace sundae

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -26,10 +27,18 @@ Vec2 Canvas::SafeReference() const {
 
 float Canvas::scaleFactor() const {
   if (worldSpace_) return 1;
-  const Screen& screen = world().Service<Screen>();
+  const Vec2 area = world().Service<Screen>().safeSize();
   const Vec2 ref = SafeReference();
-  const float logWidth = std::log2(static_cast<float>(screen.width()) / ref.x);
-  const float logHeight = std::log2(static_cast<float>(screen.height()) / ref.y);
+  const float logWidth = std::log2(area.x / ref.x);
+  const float logHeight = std::log2(area.y / ref.y);
+  switch (screenMatchMode_) {
+    case ScreenMatchMode::Expand:
+      return std::exp2(std::min(logWidth, logHeight));
+    case ScreenMatchMode::Shrink:
+      return std::exp2(std::max(logWidth, logHeight));
+    case ScreenMatchMode::MatchWidthOrHeight:
+      break;
+  }
   const float match = std::isfinite(matchWidthOrHeight_) ? math::Clamp01(matchWidthOrHeight_) : 0;
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
@@ -39,8 +48,19 @@ Vec2 Canvas::size() const {
     if (auto rect = gameObject()->GetComponent<UiRect>()) return rect->sizeDelta();
     return SafeReference();
   }
-  const Screen& screen = world().Service<Screen>();
-  return Vec2(static_cast<float>(screen.width()), static_cast<float>(screen.height())) / scaleFactor();
+  return world().Service<Screen>().safeSize() / scaleFactor();
+}
+
+Vec4 Canvas::bleed() const {
+  if (worldSpace_) return Vec4(0);
+  return world().Service<Screen>().safeInsets() / scaleFactor();
+}
+
+Mat4 Canvas::toScreen() const {
+  if (worldSpace_) return Mat4(1.0f);
+  const float scale = scaleFactor();
+  const Vec2 origin = world().Service<Screen>().safeOrigin() + size() * 0.5f * scale;
+  return glm::scale(glm::translate(Mat4(1.0f), Vec3(origin, 0)), Vec3(scale, scale, 1));
 }
 
 Vec2 Canvas::pivot() const {
@@ -51,13 +71,13 @@ Vec2 Canvas::pivot() const {
 
 bool Canvas::ScreenToCanvas(Vec2 screenPoint, Vec2& canvasPoint) const {
   if (worldSpace_) return false;
-  canvasPoint = screenPoint / scaleFactor() - size() * 0.5f;
+  canvasPoint = (screenPoint - world().Service<Screen>().safeOrigin()) / scaleFactor() - size() * 0.5f;
   return true;
 }
 
 bool Canvas::CanvasToScreen(Vec3 canvasPoint, Vec2& screenPoint) const {
   if (!worldSpace_) {
-    screenPoint = (Vec2(canvasPoint) + size() * 0.5f) * scaleFactor();
+    screenPoint = (Vec2(canvasPoint) + size() * 0.5f) * scaleFactor() + world().Service<Screen>().safeOrigin();
     return true;
   }
   auto camera = Camera::Main(world());
@@ -84,6 +104,7 @@ std::vector<Ref<Canvas>> Canvas::RootCanvases(World& world) {
 void Canvas::Reflect(FieldSink& f) {
   f.Field("referenceResolution", referenceResolution_);
   f.Field("matchWidthOrHeight", matchWidthOrHeight_);
+  f.Field("screenMatchMode", screenMatchMode_);
   f.Field("worldSpace", worldSpace_);
   f.Field("sortingOrder", sortingOrder_);
 }

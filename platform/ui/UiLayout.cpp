@@ -34,6 +34,7 @@ UiFrame CanvasFrame(const Canvas& canvas) {
   UiFrame f;
   f.size = canvas.size();
   f.pivot = canvas.pivot();
+  f.bleed = canvas.bleed();
   return f;
 }
 
@@ -52,6 +53,24 @@ std::vector<const GameObject*> ChainTo(const GameObject& obj, const Canvas*& roo
   }
   if (root) chain.resize(rootIndex);  // drop everything above the outermost canvas
   return chain;                       // obj first, root last
+}
+
+// The parent's bleed on the edges that the child's rectangle shares with the parent's, for a
+// child that is neither turned nor scaled (anything else keeps to its rectangle).
+Vec4 EdgeBleed(const UiFrame& parent, const UiFrame& child, Vec2 pivotInParent, const Transform& t) {
+  if (parent.bleed == Vec4(0)) return Vec4(0);
+  const Vec3 scale = t.localScale();
+  const Quat r = t.localRotation();
+  const bool plain =
+      std::fabs(scale.x - 1) < 1e-4f && std::fabs(scale.y - 1) < 1e-4f && std::fabs(std::fabs(r.w) - 1) < 1e-5f;
+  if (!plain) return Vec4(0);
+  constexpr float kSameEdge = 0.5f;  // canvas units
+  const Vec2 lo = pivotInParent + child.min(), hi = pivotInParent + child.max();
+  const Vec2 parentLo = parent.min(), parentHi = parent.max();
+  return {std::fabs(lo.x - parentLo.x) < kSameEdge ? parent.bleed.x : 0.0f,
+          std::fabs(lo.y - parentLo.y) < kSameEdge ? parent.bleed.y : 0.0f,
+          std::fabs(hi.x - parentHi.x) < kSameEdge ? parent.bleed.z : 0.0f,
+          std::fabs(hi.y - parentHi.y) < kSameEdge ? parent.bleed.w : 0.0f};
 }
 
 }  // namespace
@@ -80,6 +99,7 @@ UiFrame UiLayout::ChildFrame(const UiFrame& parent, const GameObject& child) {
   f.toCanvas = parent.toCanvas * local;
   f.size = (areaMax - areaMin) + s.sizeDelta;
   f.pivot = s.pivot;
+  f.bleed = EdgeBleed(parent, f, Vec2(anchorPoint.x + p.x, anchorPoint.y + p.y), t);
   return f;
 }
 

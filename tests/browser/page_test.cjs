@@ -32,7 +32,10 @@ const puppeteer = require(path.resolve(modules, 'puppeteer-core'));
 // Fields every autoplay line has; with the native lines at hand, the page's have exactly theirs.
 const kLineKeys = ['level', 'won', 'earned', 'coins', 'frames'];
 const kPhone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// Bounds only against a page that never gets there: every wait below is for a state of the
+// page, never for a time, so a slow or busy machine takes longer and still passes.
 const kLoadTimeout = 120000;
+const kStateTimeout = 60000;
 const kAutoplayTimeout = 15 * 60000;
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -134,6 +137,20 @@ async function screen(tab, name) {
 
 const probe = (tab) => tab.page.evaluate(() => Module.sundaeProbe());
 
+// Resolves after `count` of the page's animation frames: the game steps once in each, so
+// events sent before have reached the game by then (a press and moves sent within one frame
+// take two frames to apply).
+const frames = (tab, count) => tab.page.evaluate((n) => new Promise((resolve) => {
+  const f = () => (--n > 0 ? requestAnimationFrame(f) : resolve());
+  requestAnimationFrame(f);
+}), count);
+
+// Waits for the start screen with the progress read: the level is known and Start can be pressed.
+const startScreen = (tab) => tab.page.waitForFunction(() => {
+  const p = Module.sundaeProbe();
+  return p.level !== null && p.buttons.StartBtn;
+}, { timeout: kStateTimeout });
+
 // A point of the game's screen (pixels from the viewport's bottom-left) in page points.
 const pagePoint = (tab, at) => tab.page.evaluate(([gx, gy]) => {
   const c = Module.canvas, r = c.getBoundingClientRect(), v = Module.sundaeProbe().viewport;
@@ -144,7 +161,7 @@ const touch = (tab, type, points) => tab.cdp.send('Input.dispatchTouchEvent', { 
 
 // Taps a button of the game with a real touch once it can be pressed.
 async function tap(tab, button) {
-  await tab.page.waitForFunction((b) => Module.sundaeProbe().buttons[b], { timeout: 60000 }, button);
+  await tab.page.waitForFunction((b) => Module.sundaeProbe().buttons[b], { timeout: kStateTimeout }, button);
   const at = await pagePoint(tab, (await probe(tab)).buttons[button]);
   await touch(tab, 'touchStart', [{ x: at.x, y: at.y, id: 1 }]);
   await sleep(100);
@@ -158,7 +175,8 @@ async function drag(tab, x, y, dx) {
     await touch(tab, 'touchMove', [{ x: x + dx * i / 12, y, id: 2 }]);
     await sleep(40);
   }
-  await sleep(150);
+  // Moves that come with the lift in one frame do not steer: the game has taken them all first.
+  await frames(tab, 3);
   await touch(tab, 'touchEnd', []);
 }
 
@@ -210,7 +228,7 @@ async function main() {
       await load(tab, base);
       const firstFrame = await tab.page.evaluate(() => Module.sundaeFirstFrame);
       console.log(`  first drawn frame ${firstFrame.toFixed(0)} ms after navigation`);
-      await sleep(1000);  // the start screen's own animation settles
+      await startScreen(tab);
       const p = await probe(tab);
       expect(p.scene === 'GeneratorChristmas' && !p.playing && p.level === 1, 'not the first level\'s start: ' + JSON.stringify(p));
       expect(p.buttons.StartBtn, 'no Start button to press: ' + JSON.stringify(p.buttons));
@@ -226,21 +244,28 @@ async function main() {
       const size = () => tab.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
       let [w, h] = await size();
       expect(w === 720 && h === 1280, `a 360x640 screen at ratio 2 has a ${w}x${h} canvas`);
+      // The canvas takes the new size at once, the game's viewport at its next frame.
+      const turned = (cw, vw) => tab.page.waitForFunction(
+        ([c, v]) => Module.canvas.width === c && Module.sundaeProbe().viewport[2] === v, { timeout: kStateTimeout }, [cw, vw]);
       await tab.page.setViewport({ ...kPhone, width: 640, height: 360 });
-      await tab.page.waitForFunction(() => Module.canvas.width === 1280, { timeout: 10000 }).catch(() => {});
+      await turned(1280, 540).catch(() => {});
       [w, h] = await size();
       const v = (await probe(tab)).viewport;
       expect(w === 1280 && h === 720, `turned to 640x360 the canvas is ${w}x${h}`);
       expect(v[2] === 540 && v[3] === 720 && v[0] === 370, 'turned, the game keeps portrait in the middle: ' + v);
       await tab.page.setViewport(kPhone);
-      await tab.page.waitForFunction(() => Module.canvas.width === 720, { timeout: 10000 });
+      await turned(720, 720);
     });
 
     await check('a touch drag moves the runner sideways, and the page neither scrolls nor zooms', async () => {
       await tap(tab, 'StartBtn');
       await tap(tab, 'OrderStartBtn');
-      await tab.page.waitForFunction(() => Module.sundaeProbe().playing, { timeout: 30000 });
-      await sleep(300);
+      // The drag starts once the order camera has handed over to the run's: a finger steers by
+      // the camera's own moves too, and the glide's would count, more so the slower the frames.
+      await tab.page.waitForFunction(() => {
+        const p = Module.sundaeProbe();
+        return p.playing && p.camera === 'FollowCamera';
+      }, { timeout: kStateTimeout });
       const x0 = (await probe(tab)).runner_x;
       await drag(tab, 150, 420, 60);
       await screen(tab, 'web-run.png');
@@ -260,9 +285,9 @@ async function main() {
       const stored = await tab.page.evaluate(() => Module.sundaeStorage.stored);
       await setHidden(tab, true);
       expect((await probe(tab)).paused, 'the game plays on behind a hidden page');
-      await tab.page.waitForFunction((n) => Module.sundaeStorage.stored > n, { timeout: 10000 }, stored);
+      await tab.page.waitForFunction((n) => Module.sundaeStorage.stored > n, { timeout: kStateTimeout }, stored);
       await setHidden(tab, false);
-      await sleep(200);
+      await tab.page.waitForFunction(() => !Module.sundaeProbe().paused, { timeout: kStateTimeout }).catch(() => {});
       expect(!(await probe(tab)).paused, 'the game stays paused on a shown page');
     });
 
@@ -300,12 +325,13 @@ async function main() {
     await check('after a reload the progress of the first visit is there', async () => {
       expect(lastCoins !== null, 'the first visit did not finish');
       await load(bot, base);
+      await startScreen(bot);
       const p = await probe(bot);
       expect(p.level === 4 && p.coins === lastCoins, `level ${p.level} with ${p.coins} coins after 3 levels and ${lastCoins} coins`);
       // The next visit's bot plays on after the page was hidden for a while.
       await load(bot, base + '?autoplay=1&levels=1&seed=5');
       await setHidden(bot, true);
-      await sleep(500);
+      await frames(bot, 30);  // the page goes on drawing: a while hidden
       expect((await probe(bot)).paused, 'the autoplay plays on behind a hidden page');
       await setHidden(bot, false);
       await bot.page.waitForFunction(() => /^sundae:(done|error)/.test(document.title), { timeout: kAutoplayTimeout });

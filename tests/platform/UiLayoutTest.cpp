@@ -44,6 +44,71 @@ TEST_F(UiLayoutTest, CanvasScalesItsReferenceResolutionToTheScreen) {
   }
 }
 
+TEST_F(UiLayoutTest, ExpandFitsTheWholeReferenceOnEveryShapeAndShrinkNeverExceedsIt) {
+  struct Case {
+    int width, height;
+    ScreenMatchMode mode;
+    float scale;
+    Vec2 size;
+  };
+  const Case cases[] = {
+      {1080, 1920, ScreenMatchMode::Expand, 1, {1080, 1920}},
+      {1170, 2532, ScreenMatchMode::Expand, 1.0833f, {1080, 2337.23f}},  // 9:19.5: by the width
+      {1080, 2520, ScreenMatchMode::Expand, 1, {1080, 2520}},            // 9:21
+      {1536, 2048, ScreenMatchMode::Expand, 1.0667f, {1440, 1920}},      // a 3:4 tablet: by the height
+      {1080, 2520, ScreenMatchMode::Shrink, 1.3125f, {822.86f, 1920}},
+      {1536, 2048, ScreenMatchMode::Shrink, 1.4222f, {1080, 1440}},
+  };
+  Canvas& canvas = MakeCanvas();
+  canvas.SetMatchWidthOrHeight(1);  // the mode decides, not the match
+  for (const Case& c : cases) {
+    world.Service<Screen>().SetSize(c.width, c.height);
+    canvas.SetScreenMatchMode(c.mode);
+    EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-4f) << c.width << "x" << c.height;
+    ExpectNear(canvas.size(), c.size);
+  }
+}
+
+TEST_F(UiLayoutTest, TheSafeAreaHoldsTheCanvasAndEdgePicturesRunOnToTheScreensEdge) {
+  Canvas& canvas = MakeCanvas();
+  canvas.SetScreenMatchMode(ScreenMatchMode::Expand);
+  Screen& screen = world.Service<Screen>();
+  screen.SetSize(1170, 2532);
+  screen.SetSafeInsets({0, 102, 0, 141});  // a home bar below, a notch above
+  ExpectNear(canvas.size(), {1080, (2532 - 243) / (1170.0f / 1080)});
+  // A corner element keeps its distance to the safe area's corner, not to the screen's.
+  GameObject& coins = MakeRect("coins", canvas, {200, 100});
+  auto& rect = *coins.GetComponent<UiRect>();
+  rect.SetAnchors({1, 1}, {1, 1});
+  rect.SetPivot({1, 1});
+  rect.SetAnchoredPosition({-20, -20});
+  const float k = 1170.0f / 1080;
+  ExpectNear(CenterOf(coins), {1170 - 120 * k, 2532 - 141 - 70 * k});
+  // Screen points and canvas points turn into each other through the safe area.
+  Vec2 p;
+  ASSERT_TRUE(canvas.ScreenToCanvas(CenterOf(coins), p));
+  Vec2 back;
+  ASSERT_TRUE(canvas.CanvasToScreen(Vec3(p, 0), back));
+  ExpectNear(back, CenterOf(coins));
+  // A full-screen dim lies on every edge and bleeds by the insets; a centred card on none.
+  GameObject& dim = MakeRect("dim", canvas, {0, 0});
+  dim.GetComponent<UiRect>()->SetAnchors({0, 0}, {1, 1});
+  GameObject& band = MakeRect("band", dim, {0, 200});
+  band.GetComponent<UiRect>()->SetAnchors({0, 1}, {1, 1});
+  band.GetComponent<UiRect>()->SetPivot({0.5f, 1});
+  GameObject& card = MakeRect("card", dim, {600, 400});
+  const Vec4 insets = Vec4(0, 102, 0, 141) / k;
+  for (auto [obj, expected] :
+       {std::pair{&dim, insets}, std::pair{&band, Vec4(0, 0, 0, insets.w)}, std::pair{&card, Vec4(0)}}) {
+    const Vec4 b = UiLayout::FrameOf(*obj).bleed;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(b[i], expected[i], 1e-2f) << obj->name() << " side " << i;
+  }
+  // Insets that leave no room are cut to keep a pixel; nonsense counts as none.
+  screen.SetSafeInsets({2000, -5, 2000, std::nanf("")});
+  EXPECT_NEAR(screen.safeSize().x, 1, 1e-3f);
+  EXPECT_EQ(screen.safeSize().y, 2532);
+}
+
 TEST_F(UiLayoutTest, CentredElementsSitAtTheirLocalPositionFromTheCentre) {
   Canvas& canvas = MakeCanvas();
   GameObject& strip = world.CreateObject("strip", &canvas.transform());  // plain object: zero-size rectangle

@@ -6,11 +6,13 @@
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/camera/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiHitTest.h"
 #include "platform/ui/UiLayout.h"
 #include "render/AdLayout.h"
 #include "render/Renderer.h"
@@ -52,6 +54,12 @@ struct Backdrop {
     const Vec2 e = d / glm::max(half + kRoom, Vec2(1e-3f));
     return e.x * e.x + e.y * e.y <= 1;
   }
+};
+
+struct Pressable {
+  GameObject* obj = nullptr;
+  Button* button = nullptr;
+  size_t order = 0;
 };
 
 struct Label {
@@ -105,10 +113,11 @@ std::vector<std::string> ScreenReader::Faults() {
   };
 
   std::vector<Label> labels;
+  std::vector<Pressable> buttons;
   std::vector<Backdrop> backdrops;
   std::vector<size_t> backdropOrder;
   const PixelBox banner = [&] {
-    const Vec4 b = render::LayoutAds(viewport_, false).banner;
+    const Vec4 b = render::LayoutAds(viewport_, false, world_.Service<Screen>().safeInsets()).banner;
     return PixelBox{b.x, b.y, b.z, b.w};
   }();
   size_t order = 0;
@@ -134,17 +143,42 @@ std::vector<std::string> ScreenReader::Faults() {
       }
       if (auto button = obj.GetComponent<Button>(); button && button->IsPressable()) {
         if (ScreenBoxOf(obj).Overlaps(banner)) fault(obj, "a button a player can press lies under the advert banner");
+        buttons.push_back({&obj, button.Get(), order});
       }
     });
   }
+  const Screen& screen = world_.Service<Screen>();
+  const PixelBox safe{screen.safeOrigin().x, screen.safeOrigin().y, screen.safeOrigin().x + screen.safeSize().x,
+                      screen.safeOrigin().y + screen.safeSize().y};
+  auto outsideSafe = [&](const PixelBox& b) {
+    return b.x0 < safe.x0 - 1 || b.y0 < safe.y0 - 1 || b.x1 > safe.x1 + 1 || b.y1 > safe.y1 + 1;
+  };
 
   // What a full-screen picture (the dimmed backdrop of a panel) covers is not meant to be read.
   size_t modalFrom = 0;
   for (size_t i = 0; i < backdrops.size(); ++i) {
     const PixelBox& b = backdrops[i].box;
-    if (b.x0 <= 0.5f && b.y0 <= 0.5f && b.x1 >= w - 0.5f && b.y1 >= h - 0.5f) modalFrom = backdropOrder[i];
+    if (b.x0 <= safe.x0 + 0.5f && b.y0 <= safe.y0 + 0.5f && b.x1 >= safe.x1 - 0.5f && b.y1 >= safe.y1 - 0.5f)
+      modalFrom = backdropOrder[i];
   }
   std::erase_if(labels, [&](const Label& l) { return l.order < modalFrom; });
+  std::erase_if(buttons, [&](const Pressable& b) { return b.order < modalFrom; });
+
+  for (const Pressable& b : buttons) {
+    const PixelBox box = ScreenBoxOf(*b.obj);
+    if (outsideSafe(box)) fault(*b.obj, "a button a player can press lies outside the safe area");
+    if (minTarget_ > 0 && std::min(box.x1 - box.x0, box.y1 - box.y0) < minTarget_ - 0.5f) {
+      std::ostringstream os;
+      os << "a button of " << std::lround(box.x1 - box.x0) << " x " << std::lround(box.y1 - box.y0)
+         << " pixels is smaller than a touch target (" << minTarget_ << ")";
+      fault(*b.obj, os.str());
+    }
+    const Ref<Button> hit = UiHitTest::ButtonAt(world_, box.Center());
+    if (hit.Get() != b.button) {
+      const Ref<GameObject> top = UiHitTest::TopmostAt(world_, box.Center());
+      fault(*b.obj, "pressed at its centre, the press goes to " + (top ? PathOf(*top) : std::string("nothing")));
+    }
+  }
 
   const Pixels full = draw();
   labelsRead_ = 0;
@@ -180,6 +214,19 @@ std::vector<std::string> ScreenReader::Faults() {
       fault(*label.obj, os.str());
     }
     const PixelBox own = ScreenBoxOf(*label.obj);
+    if (outsideSafe(glyphs)) fault(*label.obj, quoted + " lies outside the safe area");
+    if (minCaption_ > 0) {
+      const UiFrame frame = UiLayout::FrameOf(*label.obj);
+      const float pixelsPerUnit = frame.size.y > 0 ? (own.y1 - own.y0) / frame.size.y : 0;
+      const float drawn = static_cast<float>(label.text->fontSize()) * pixelsPerUnit;
+      if (drawn < minCaption_ - 0.5f) {
+        std::ostringstream os;
+        os.precision(1);
+        os << std::fixed << quoted << " is drawn at " << drawn << " pixels, below the smallest caption (" << minCaption_
+           << ")";
+        fault(*label.obj, os.str());
+      }
+    }
     if (glyphs.x0 < own.x0 - 2 || glyphs.y0 < own.y0 - 2 || glyphs.x1 > own.x1 + 2 || glyphs.y1 > own.y1 + 2)
       fault(*label.obj, quoted + " runs out of its rectangle");
     for (size_t i = 0; i < backdrops.size(); ++i) {

@@ -5,7 +5,13 @@
 //     own rectangle, or straddles the edge of a picture drawn under it (a pill, a card);
 //   - a label whose colour has a contrast below 4.5 : 1 against what is drawn behind it
 //     (the relative-luminance ratio of text against its background, for most of its pixels);
-//   - a button a player can press that lies under the advert banner's strip.
+//   - a button a player can press that lies under the advert banner's strip;
+//   - a label or a button a player can press outside the screen's safe area (under a notch or
+//     a home bar);
+//   - a button a player can press whose centre another element takes (pressed where a player
+//     aims, the press goes elsewhere);
+//   - with minimum sizes set, a label drawn smaller than the smallest caption or a button
+//     smaller than the smallest touch target, in screen pixels.
 // Each label is found by drawing the screen with and without it: the pixels that change are
 // its text, and the picture without it is what lies behind.
 #include <string>
@@ -41,6 +47,12 @@ class ScreenReader {
   // Every fault of the screen as it stands, one line each naming the element; empty when the
   // screen reads well.
   std::vector<std::string> Faults();
+  // The smallest caption (font size) and touch target (either side) that a screen may show, in
+  // screen pixels; 0 checks none.
+  void SetMinimumSizes(float captionPixels, float targetPixels) {
+    minCaption_ = captionPixels;
+    minTarget_ = targetPixels;
+  }
   // How many labels the last Faults() looked at.
   int labelsRead() const { return labelsRead_; }
 
@@ -49,6 +61,7 @@ class ScreenReader {
   render::Renderer& renderer_;
   render::Viewport viewport_;
   int labelsRead_ = 0;
+  float minCaption_ = 0, minTarget_ = 0;
 };
 
 // Where an element of a screen canvas lies on the screen (its rectangle's bounding box).

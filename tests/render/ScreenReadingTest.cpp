@@ -1,11 +1,17 @@
-// Every screen of the game, in its window at 540 x 960 with the real content, read as a new
-// player reads it (ScreenReader): labels that show, inside their boxes and with enough
-// contrast, and no button under the advert banner. Also where the order bubble and the served
-// customer appear: the bubble by its customer and clear of the title, the customer and the
-// stack in view when the end screens come up.
+// Every screen of the game, in its window with the real content, read as a new player reads it
+// (ScreenReader): labels that show, inside their boxes and with enough contrast, no button
+// under the advert banner or under another element, nothing outside the safe area; on the
+// phone shapes no caption below 12 CSS pixels and no touch target below 44 (a 360- or 390-wide
+// phone at a pixel ratio of 1.5). The shapes: the window's default 9:16 phone, a 3:4 window or
+// tablet, the tall phones of 9:19.5 and 9:21, the tall phone with a notch's and a home bar's
+// insets, and a landscape window (the game's portrait column between bars). Every button a
+// screen offers is also pressed at its centre, by a touch, and must do what it says. Also where the order bubble and
+// the served customer appear: the bubble by its customer and clear of the title, the customer and the stack in view
+// when the end screens come up.
 //
 // With SUNDAE_SCREENS_DIR set, each screen is also written there as a PNG (the README's
 // pictures come from here).
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,11 +25,17 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/camera/Camera.h"
+#include "platform/camera/Screen.h"
 #include "platform/content/AssetStore.h"
+#include "platform/services/LocalAdProvider.h"
+#include "platform/services/OutsideServices.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PressButton.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRect.h"
+#include "render/AdLayout.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
 #include "runner/Player.h"
@@ -36,9 +48,23 @@ namespace {
 namespace fs = std::filesystem;
 using test::PixelBox;
 
-// Each screen at the phone shape of the default window (540 x 960) and at the widest the
-// window shows without bars (720 x 960).
-class ScreenReadingTest : public ::testing::TestWithParam<int> {
+struct Shape {
+  const char* name;  // pictures of the default shape have no suffix, the others "-name"
+  int width, height;
+  float pixelRatio;   // device pixels per CSS pixel; 0: a desktop window, no size minimums
+  Vec4 insetsCss{0};  // safe-area insets: left, bottom, right, top
+};
+
+const Shape kShapes[] = {
+    {"", 540, 960, 1.5f},                            // 360 x 640
+    {"720", 720, 960, 0},                            // 3:4
+    {"tall", 585, 1266, 1.5f},                       // 390 x 844, 9:19.5
+    {"tall21", 540, 1260, 1.5f},                     // 360 x 840, 9:21
+    {"notch", 585, 1266, 1.5f, Vec4(0, 34, 0, 47)},  // with the insets of a notched phone
+    {"landscape", 1266, 585, 0},                     // a wide, short window
+};
+
+class ScreenReadingTest : public ::testing::TestWithParam<Shape> {
  protected:
   fs::path data = fs::temp_directory_path() / ("sundae-screens-" + std::to_string(::getpid()));
   std::unique_ptr<WindowGame> game;
@@ -49,10 +75,14 @@ class ScreenReadingTest : public ::testing::TestWithParam<int> {
     app.dataDir = data.string();
     app.seed = 5;
     WindowOptions window;
-    window.width = GetParam();
+    window.width = GetParam().width;
+    window.height = GetParam().height;
     game = std::make_unique<WindowGame>(app, window);
     std::string error;
     ASSERT_TRUE(game->Start(error)) << error;
+    const float ratio = GetParam().pixelRatio > 0 ? GetParam().pixelRatio : 1;
+    game->SetSafeInsets(GetParam().insetsCss * ratio);
+    ASSERT_EQ(game->viewport().height, GetParam().height) << "the window did not open at its size";
   }
   void TearDown() override {
     game.reset();
@@ -83,6 +113,48 @@ class ScreenReadingTest : public ::testing::TestWithParam<int> {
     ASSERT_NE(obj, nullptr) << path;
     ASSERT_TRUE(PressButton(*obj)) << path;
   }
+  // A finger put down at the centre of the element's box and lifted again, as a player taps.
+  // The mouse's left button pressed and let go at a point of the game's screen (pixels from
+  // its bottom-left), through the window's own input.
+  void Click(Vec2 at) {
+    const auto& vp = game->viewport();
+    SDL_Event e{};
+    e.button.x = static_cast<int>(at.x) + vp.x;
+    e.button.y = vp.height - 1 - static_cast<int>(at.y);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = 0;
+    e.type = SDL_MOUSEBUTTONDOWN;
+    game->HandleEvent(e);
+    game->RunFrames(2);
+    e.type = SDL_MOUSEBUTTONUP;
+    game->HandleEvent(e);
+    game->RunFrames(2);
+  }
+  void Tap(GameObject* obj, const std::string& what) {
+    ASSERT_NE(obj, nullptr) << what;
+    ASSERT_TRUE(obj->activeInHierarchy()) << what << " is not on the screen";
+    Click(test::ScreenBoxOf(*obj).Center());
+  }
+  // An interstitial that came up is closed with its close button, as a player does.
+  void CloseAnyAdvert() {
+    LocalAdProvider* ads = world().Service<OutsideServices>().localAds();
+    if (!ads) return;
+    RunUntil([&] { return ads->showing() != nullptr; }, 60);
+    if (!ads->showing()) return;
+    const Vec4 close = render::LayoutAds(game->viewport(), false, world().Service<Screen>().safeInsets()).closeButton;
+    Click({(close.x + close.z) / 2, (close.y + close.w) / 2});
+    EXPECT_EQ(ads->showing(), nullptr) << "the advert's close button does not close it";
+  }
+  void Tap(const std::string& path) { Tap(Ui(path), path); }
+  // Steps until the level scene has a new interface (it was loaded again).
+  bool UntilReloaded(const Ref<UiController>& old) {
+    return RunUntil(
+        [&] {
+          auto ui = world().FindObjectOfType<UiController>();
+          return !old && ui;
+        },
+        300);
+  }
   // The level up to the moment the customer's order is on offer in the bubble.
   void UntilOrderShown() {
     auto offered = [&] {
@@ -97,6 +169,7 @@ class ScreenReadingTest : public ::testing::TestWithParam<int> {
   void ExpectReadable(const std::string& screen) {
     game->RunFrames(1);
     test::ScreenReader reader(world(), game->renderer(), game->viewport());
+    if (const float ratio = GetParam().pixelRatio; ratio > 0) reader.SetMinimumSizes(12 * ratio, 44 * ratio);
     const std::vector<std::string> faults = reader.Faults();
     EXPECT_GT(reader.labelsRead(), 0) << screen << ": no label at all";
     for (const std::string& f : faults) ADD_FAILURE() << screen << ": " << f;
@@ -104,7 +177,7 @@ class ScreenReadingTest : public ::testing::TestWithParam<int> {
       game->renderer().Draw(world(), game->viewport().width, game->viewport().height, game->viewport());
       std::string error;
       fs::create_directories(dir);
-      const std::string shape = GetParam() == WindowOptions{}.width ? "" : "-" + std::to_string(GetParam());
+      const std::string shape = *GetParam().name ? std::string("-") + GetParam().name : "";
       EXPECT_TRUE(game->SaveScreenshot((fs::path(dir) / (screen + shape + ".png")).string(), error)) << error;
     }
   }
@@ -178,14 +251,16 @@ TEST_P(ScreenReadingTest, TheStartScreenShowsTheOrderBubbleByTheCustomerClearOfT
     EXPECT_FALSE(bubble.Overlaps(test::ScreenBoxOf(*obj))) << "under " << title;
   }
   const Vec3 face = OnScreen(customer->transform().Find("Model/Faces")->position());
-  EXPECT_LT(std::abs(bubble.Center().x - face.x), vp.width * 0.3f) << "the bubble is far from its customer";
+  // (Narrow phones see less of the world's width: the same step aside is a larger part of it.)
+  EXPECT_LT(std::abs(bubble.Center().x - face.x), vp.width * 0.4f) << "the bubble is far from its customer";
   EXPECT_TRUE(face.y > bubble.y0 - vp.height * 0.05f && face.y < bubble.y1 + vp.height * 0.05f)
       << "the bubble is not at the customer's head height";
 }
 
 TEST_P(ScreenReadingTest, TheRunAndItsEndScreensReadWellAndShowTheServedCustomer) {
   UntilOrderShown();
-  Press("OrderStartBtn");
+  Tap("OrderStartBtn");
+  ASSERT_FALSE(Shown("OrderStartBtn")) << "tapped, Go! does not start the run";
   game->RunFrames(150);
   ExpectReadable("run");
   // Straight ahead without steering, to whatever the customer makes of it.
@@ -195,13 +270,71 @@ TEST_P(ScreenReadingTest, TheRunAndItsEndScreensReadWellAndShowTheServedCustomer
   if (Shown("RevivePanel")) {
     ExpectReadable("revive");
     ExpectServingInView("revive", true);
-    Press("RevivePanel/Card/ReviveCancelBtn");
-    ASSERT_TRUE(RunUntil([&] { return Shown("LosePanel"); }, 600));
+    Tap("RevivePanel/Card/ReviveCancelBtn");
+    ASSERT_TRUE(RunUntil([&] { return Shown("LosePanel"); }, 600)) << "No, thanks does not end the level";
     game->RunFrames(20);
   }
-  const std::string screen = Shown("WinPanel") ? "win" : "lose";
+  const bool won = Shown("WinPanel");
+  const std::string screen = won ? "win" : "lose";
   ExpectReadable(screen + "-served");
   ExpectServingInView(screen, false);
+  // Each end screen's button, tapped, does what it says.
+  const Ref<UiController> level = world().FindObjectOfType<UiController>();
+  if (won) {
+    Tap("WinPanel/Card/WinBtn");
+    ASSERT_TRUE(RunUntil([&] { return Shown("NewItemPanel/Card/ClaimBtn"); }, 900)) << "No, thanks pays nothing";
+    game->RunFrames(200);  // the unlock progress has filled
+    Tap("NewItemPanel/Card/ClaimBtn");
+  } else {
+    Tap("LosePanel/Card/LoseBtn");
+  }
+  EXPECT_TRUE(UntilReloaded(level)) << "the last button of the " << screen << " screen does not go on to a level";
+}
+
+TEST_P(ScreenReadingTest, EveryButtonOfTheStartSettingsAndShopScreensTappedAtItsCentreDoesWhatItSays) {
+  UntilOrderShown();
+  Tap("SettingBtn");
+  ASSERT_TRUE(Shown("SettingPanel")) << "Settings does not open the settings";
+  Text* music = Ui("SettingPanel/Card/MusicSwitch/State")->GetComponent<Text>().Get();
+  ASSERT_NE(music, nullptr);
+  const std::string before = music->text();
+  Tap("SettingPanel/Card/MusicSwitch");
+  EXPECT_TRUE(RunUntil([&] { return music->text() != before; }, 120)) << "the music switch does not switch";
+  // The switch takes presses again once it has slid over.
+  Button* musicButton = Ui("SettingPanel/Card/MusicSwitch")->GetComponent<Button>().Get();
+  ASSERT_TRUE(RunUntil([&] { return musicButton->IsPressable(); }, 120));
+  Tap("SettingPanel/Card/MusicSwitch");
+  EXPECT_TRUE(RunUntil([&] { return music->text() == before; }, 120)) << "the music switch does not switch back";
+  Tap("SettingPanel/Card/SettingCloseBtn");
+  ASSERT_FALSE(Shown("SettingPanel")) << "Close does not close the settings";
+  Tap("StartPanel/StartBtn");
+  EXPECT_FALSE(Shown("StartPanel")) << "Start does not take the start card away";
+  ASSERT_TRUE(Shown("ReloadBtn")) << "Start does not offer Retry";
+  const Ref<UiController> level = world().FindObjectOfType<UiController>();
+  Tap("ReloadBtn");
+  ASSERT_TRUE(UntilReloaded(level)) << "Retry does not start the level again";
+  CloseAnyAdvert();
+  UntilOrderShown();
+  Tap("ShopBtn");
+  ASSERT_TRUE(RunUntil([&] { return world().activeSceneName() == "ShopNew"; }, 120)) << "Shop does not open the shop";
+  game->RunFrames(30);
+  auto shown = [&](const char* name) {
+    GameObject* obj = world().FindObjectByName(name);
+    return obj && obj->activeInHierarchy();
+  };
+  Tap(world().FindObjectByName("LegendaryBtn"), "LegendaryBtn");
+  EXPECT_TRUE(shown("LegendaryView") && !shown("CasualView")) << "the Legendary tab does not show its items";
+  Tap(world().FindObjectByName("CasualBtn"), "CasualBtn");
+  EXPECT_TRUE(shown("CasualView") && !shown("LegendaryView")) << "the Casual tab does not show its items";
+  auto runner = world().FindObjectOfType<Player>();
+  ASSERT_TRUE(runner);
+  Tap(world().FindObjectByName("StrawberryScoop"), "StrawberryScoop");
+  const float from = runner->transform().position().z;
+  game->RunFrames(30);
+  EXPECT_GT(runner->transform().position().z, from + 0.1f) << "an item tapped in the shop shows no preview run";
+  Tap(world().FindObjectByName("BackBtn"), "BackBtn");
+  EXPECT_TRUE(RunUntil([&] { return world().activeSceneName() == "GeneratorChristmas"; }, 120))
+      << "Back does not return to the level";
 }
 
 TEST_P(ScreenReadingTest, TheResultRowsAndEndPanelsReadWellWithTheLongestRows) {
@@ -262,9 +395,9 @@ TEST_P(ScreenReadingTest, TheShopReadsWellAndItsSelectedTabStandsOut) {
   EXPECT_GT(test::ContrastRatio(fill(*legendary), fill(*casual)), 1.3f) << "the selected tab does not stand out";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ScreenReadingTest, ::testing::Values(540, 720),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return "Width" + std::to_string(info.param);
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenReadingTest, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                           return *info.param.name ? std::string(info.param.name) : std::string("phone");
                          });
 
 }  // namespace

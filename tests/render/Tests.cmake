@@ -5,7 +5,8 @@
 find_program(SUNDAE_XVFB_RUN xvfb-run)
 set(render_env "SDL_AUDIODRIVER=dummy")
 if(SUNDAE_XVFB_RUN)
-  add_test(NAME render_tests COMMAND ${SUNDAE_XVFB_RUN} -a -s "-screen 0 1080x1920x24" $<TARGET_FILE:render_tests>)
+  # Wide enough for the landscape window of the screen-reading test.
+  add_test(NAME render_tests COMMAND ${SUNDAE_XVFB_RUN} -a -s "-screen 0 1920x1920x24" $<TARGET_FILE:render_tests>)
 else()
   add_test(NAME render_tests COMMAND $<TARGET_FILE:render_tests>)
   list(APPEND render_env "SDL_VIDEODRIVER=offscreen")

@@ -29,12 +29,14 @@ class AudioSinkTest : public ::testing::Test {
     Log::Clear();
     music.path = "sounds/music.wav";
     music.length = 8;
-    pop.path = "sounds/pop.wav";
-    pop.length = 0.12f;
+    // The mixer plays on its own thread in real time: the one-shots' clip lasts far longer than
+    // the few calls between a play and the count of channels, however slowly the test runs.
+    longEffect.path = "sounds/music.wav";
+    longEffect.length = 8;
     missing.path = "sounds/no-such-file.wav";
     missing.length = 1;
   }
-  AudioClip music, pop, missing;
+  AudioClip music, longEffect, missing;
 };
 
 TEST_F(AudioSinkTest, SourcesPlayStopAndChangeVolumeOnTheirOwnChannels) {
@@ -48,8 +50,8 @@ TEST_F(AudioSinkTest, SourcesPlayStopAndChangeVolumeOnTheirOwnChannels) {
   musicSource.SetClip(&music);
   musicSource.SetLoop(true);
   musicSource.Play();
-  effects.PlayOneShot(&pop);
-  effects.PlayOneShot(&pop);
+  effects.PlayOneShot(&longEffect);
+  effects.PlayOneShot(&longEffect);
   EXPECT_EQ(sink.playingChannels(), 3);
   musicSource.Play();  // starts over on its channel, not beside it
   EXPECT_EQ(sink.playingChannels(), 3);

@@ -1,6 +1,6 @@
 // The window's mouse and touch events as the game's touches: positions in game pixels from
 // the bottom-left of the game's viewport, one press per press although SDL reports touches
-// twice, the black bars left alone, and adverts taking the presses while they show.
+// twice, drags on the black bars steering like any other, and adverts taking the presses while they show.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -102,24 +102,31 @@ TEST_F(PointerInputTest, EachPressCountsOnceAndFingersGetTheirOwnIds) {
   EXPECT_EQ(input.GetTouch(1).fingerId, 1);
 }
 
-TEST_F(PointerInputTest, AWideWindowShowsTheGameBetweenBarsThatTakeNoPresses) {
+TEST_F(PointerInputTest, AWideWindowShowsTheGameBetweenBarsWhereAFingerStillSteers) {
   Window(1600, 900);
   const render::Viewport vp = GameViewport(1600, 900);
   EXPECT_EQ(vp.width, 675);  // 3:4 of the height
   EXPECT_EQ(vp.x, (1600 - 675) / 2);
-  pointer.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 450));  // on the left bar
+  // On the left bar: a touch at its own point, left of the game, where no button lies.
+  pointer.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 450));
   Frame();
-  EXPECT_EQ(input.touchCount(), 0);
-  pointer.Handle(MouseButton(SDL_MOUSEBUTTONUP, 100, 450));
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).position, Vec2(100 - vp.x, 450));
+  pointer.Handle(MouseMotion(160, 450));
+  Frame();
+  EXPECT_EQ(input.GetTouch(0).position, Vec2(160 - vp.x, 450)) << "a drag on the bar moves on";
+  pointer.Handle(MouseButton(SDL_MOUSEBUTTONUP, 160, 450));
+  Frame();
+  Frame();
 
   pointer.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, vp.x + 10, 450));
   Frame();
   ASSERT_EQ(input.touchCount(), 1);
   EXPECT_EQ(input.GetTouch(0).position, Vec2(10, 450));
-  // Sliding out over the bar keeps the finger at the game's edge.
-  pointer.Handle(MouseMotion(5, 450));
+  // Sliding out over the bar goes on as far as the finger goes.
+  pointer.Handle(MouseMotion(vp.x - 5, 450));
   Frame();
-  EXPECT_EQ(input.GetTouch(0).position, Vec2(0, 450));
+  EXPECT_EQ(input.GetTouch(0).position, Vec2(-5, 450));
   EXPECT_EQ(GameViewport(540, 960), (render::Viewport{0, 0, 540, 960}));
 }
 

@@ -59,8 +59,8 @@ TEST(WindowStopTest, ASignalClosesTheGameAsClosingTheWindowDoesAndTheProgressIsS
     const fs::path err = tmp / "stderr.txt";
     RunningSundae game(args, err.string());
     ASSERT_TRUE(game.started());
-    ASSERT_TRUE(WaitFor(err, "Window: ", 60)) << ReadText(err);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // some frames into the level
+    // Some frames into the level: its adverts say they are ready half a second of play in.
+    ASSERT_TRUE(WaitFor(err, "--ADS INIT--", 120)) << ReadText(err);
     game.Signal(c.signal);
     int endedBy = 0;
     EXPECT_EQ(game.Wait(60, &endedBy), 0) << "ended by signal " << endedBy << ":\n" << ReadText(err);
