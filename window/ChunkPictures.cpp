@@ -1,7 +1,5 @@
 #include "window/ChunkPictures.h"
 
-#include <cmath>
-
 #include "data/DataManager.h"
 #include "level/ChunkChoice.h"
 #include "level/LevelGenerator.h"
@@ -9,6 +7,7 @@
 #include "platform/World.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
+#include "platform/content/Template.h"
 #include "platform/services/OutsideServices.h"
 #include "platform/ui/Canvas.h"
 #include "render/Renderer.h"
@@ -37,17 +36,6 @@ bool LevelOpened(World& world, const std::string& path) {
   if (!manager) return false;
   const std::vector<std::string>& chunks = manager->LevelChunksIndexes();
   return !chunks.empty() && chunks.back() == path;
-}
-
-// The chunk the level generator placed at `z`: a root object standing there.
-const GameObject* ChunkAt(World& world, float z) {
-  const GameObject* found = nullptr;
-  world.ForEachObject([&](GameObject& o) {
-    const Vec3 at = o.transform().position();
-    if (!o.transform().parent() && std::abs(at.x) < 1e-3f && std::abs(at.y) < 1e-3f && std::abs(at.z - z) < 1e-3f)
-      found = &o;
-  });
-  return found;
 }
 
 // The picture's own camera: every camera of the level steps aside, and so does the interface.
@@ -111,8 +99,14 @@ bool ChunkPictures::Take(const std::string& path, const std::string& aboveFile, 
 
   const size_t placed = world.FindObjectOfType<DataManager>()->LevelChunksIndexes().size();
   const float chunkStart = LevelGenerator::kChunkStep * static_cast<float>(placed - 1);
+  // What the chunk holds as its template places it: in the level its spare holders may have
+  // given way to the holders its order needs. Built in a world of its own that never wakes up.
   parts = {};
-  if (const GameObject* chunk = ChunkAt(world, chunkStart)) parts = ChunkParts::Of(*chunk);
+  if (const Template* chunk = LoadTemplate(world, path)) {
+    World scratch;
+    scratch.BeginBuild();
+    parts = ChunkParts::Of(Instantiate(scratch, *chunk, nullptr, Vec3(0), math::Identity()));
+  }
   // The follow camera waits hidden until the run starts.
   const std::vector<Ref<CameraController>> rigs = world.FindObjectsOfType<CameraController>(true);
   const Ref<CameraController> follow = rigs.empty() ? Ref<CameraController>() : rigs.front();

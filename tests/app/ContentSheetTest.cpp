@@ -71,9 +71,13 @@ TEST_F(ContentSheetTest, WritesThePageWithPicturesPartsAndFiguresOfEachChunk) {
     }
     EXPECT_EQ(sizes.size(), 2u) << "two different views";
   }
-  EXPECT_NE(page.find("<li>scoop or fruit holder at x 0, z 1.5</li>"), std::string::npos) << "Icecreams/7's holder";
-  EXPECT_NE(page.find("<li>pit at x -0.6, z 0.6</li>"), std::string::npos);
-  EXPECT_NE(page.find("<li>sauce zone at x -0.6, z 2.9</li>"), std::string::npos) << "Sauces/2's station";
+  // Each row lists what its chunk holds (the places are the designers' to tune).
+  auto row = [&](const std::string& chunk) {
+    const size_t at = page.find("<tr id=\"" + chunk + "\">");
+    return at == std::string::npos ? std::string() : page.substr(at, page.find("</tr>", at) - at);
+  };
+  EXPECT_NE(row("HolderChunks/Icecreams/7").find("<li>scoop or fruit holder at x "), std::string::npos);
+  EXPECT_NE(row("HolderChunks/Sauces/2").find("<li>sauce holder at x "), std::string::npos);
   // Both bots' three figures on both rows: won, without revive, pickups.
   const std::regex figure(R"(<td class="fig"[^>]*>[0-9.]+( %)?)");
   EXPECT_EQ(std::distance(std::sregex_iterator(page.begin(), page.end(), figure), std::sregex_iterator()), 12);

@@ -18,6 +18,7 @@
 #include "flow/GameController.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/ui/Button.h"
 #include "render/NoticePanel.h"
 #include "render/Renderer.h"
 #include "shop/ShopController.h"
@@ -79,6 +80,13 @@ class ContentReloadTest : public ::testing::TestWithParam<bool> {
     fs::remove_all(tmp);
     fs::create_directories(tmp);
     fs::copy(SUNDAE_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+    // The chunk the test edits is its own, so the designers' tuning of the shipped one does not
+    // move the test's ground.
+    std::ofstream(content / kChunkFile, std::ios::trunc) << R"({"name": "Chunk Icecreams 3", "children": [
+      {"template": "Level/Floor", "name": "Floor"},
+      {"template": "Holders/Icecream", "name": "Holder", "position": [0, 0, 0.5]},
+      {"template": "Stations/Props/Barrier", "name": "MiddleBarrier", "position": [0, 0, 2.5], "scale": [0.4, 1, 1]}
+    ]})";
     AppOptions app;
     app.contentDir = content.string();
     app.dataDir = (tmp / "data").string();
@@ -126,10 +134,10 @@ TEST_P(ContentReloadTest, AMovedObstacleMovesInTheSameLevelAfterTheReload) {
   const std::optional<Vec3> was = ObstacleOfTheLastChunk(game->world(), before);
   ASSERT_TRUE(was.has_value());
   const float start = 5.725f * static_cast<float>(before.chunks.size() - 1);
-  EXPECT_NEAR(was->z - start, 4.6f, 1e-3f);
+  EXPECT_NEAR(was->z - start, 2.5f, 1e-3f);
   const World* old = &game->world();
 
-  Edit(kChunkFile, R"("position": [0, 0, 4.6])", R"("position": [0.5, 0, 3.2])");
+  Edit(kChunkFile, R"("position": [0, 0, 2.5])", R"("position": [0.5, 0, 1.75])");
   ASSERT_TRUE(Until([&] { return reload().restarts() == 1; })) << "no reload after the edit";
   EXPECT_NE(&game->world(), old) << "a new world took over";
   EXPECT_TRUE(reload().faults().empty());
@@ -140,7 +148,7 @@ TEST_P(ContentReloadTest, AMovedObstacleMovesInTheSameLevelAfterTheReload) {
   const std::optional<Vec3> now = ObstacleOfTheLastChunk(game->world(), before);
   ASSERT_TRUE(now.has_value());
   EXPECT_NEAR(now->x, 0.5f, 1e-3f);
-  EXPECT_NEAR(now->z - start, 3.2f, 1e-3f);
+  EXPECT_NEAR(now->z - start, 1.75f, 1e-3f);
   EXPECT_TRUE(game->world().log().Contains("started again on the changed content"));
 }
 
@@ -172,7 +180,7 @@ TEST_P(ContentReloadTest, ABrokenEditShowsTheCheckersLineWhileTheGamePlaysOn) {
 TEST_P(ContentReloadTest, AnEditTheSceneDoesNotUseWaitsForTheNextSceneAndTheShopComesBackAsTheShop) {
   World* old = &game->world();
   // Each edit changes the file's size too, so polling sees it whatever the clock of the file system.
-  Edit("templates/Shop/Entry.json", R"("position": [0, 14, 0])", R"("position": [0, 16.5, 0])");
+  Edit("templates/Shop/Entry.json", R"("name": "Entry",)", R"("name": "Entry", "tag": "Edited",)");
   ASSERT_TRUE(Until([&] { return reload().checks() == 1; }));
   game->RunFrames(10);
   EXPECT_EQ(reload().restarts(), 0) << "the level uses no shop entry";
@@ -186,22 +194,20 @@ TEST_P(ContentReloadTest, AnEditTheSceneDoesNotUseWaitsForTheNextSceneAndTheShop
   EXPECT_TRUE(RunCarry::DataLoaded(shop));
   ASSERT_TRUE(shop.FindObjectOfType<ShopController>());
   ASSERT_FALSE(shop.FindObjectOfType<DataManager>()->ShopDatas().empty());
-  auto iconY = [](World& w) {
-    std::optional<float> y;
+  auto entryTag = [](World& w) {
+    std::optional<std::string> tag;
     w.ForEachObject([&](GameObject& o) {
-      if (o.name() == "Icon" && o.transform().parent() &&
-          o.transform().parent()->gameObject()->name() == "VanillaScoop")
-        y = o.transform().localPosition().y;
+      if (o.name() == "VanillaScoop" && o.GetComponent<Button>()) tag = o.tag();
     });
-    return y;
+    return tag;
   };
-  EXPECT_EQ(iconY(shop), 16.5f);
+  EXPECT_EQ(entryTag(shop), "Edited");
 
   // In the shop the entries are used: an edit brings the shop back as the shop.
-  Edit("templates/Shop/Entry.json", R"("position": [0, 16.5, 0])", R"("position": [0, 18, 0])");
+  Edit("templates/Shop/Entry.json", R"("tag": "Edited")", R"("tag": "Edited again")");
   ASSERT_TRUE(Until([&] { return reload().restarts() == 2; }));
   EXPECT_EQ(game->world().activeSceneName(), "ShopNew");
-  EXPECT_EQ(iconY(game->world()), 18.0f);
+  EXPECT_EQ(entryTag(game->world()), "Edited again");
 }
 
 INSTANTIATE_TEST_SUITE_P(NotifyAndPoll, ContentReloadTest, ::testing::Bool(),
