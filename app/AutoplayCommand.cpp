@@ -9,6 +9,7 @@
 #include "bot/AutoplayTally.h"
 #include "bot/Bot.h"
 #include "bot/ShopBot.h"
+#include "data/Scenes.h"
 #include "flow/GameController.h"
 #include "level/ChunkChoice.h"
 #include "platform/StopSignals.h"
@@ -23,7 +24,6 @@ namespace sundae {
 namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
-constexpr const char* kLevelScene = "GeneratorChristmas";
 
 // Visits the shop from a level scene that has just opened: its interface gets its first frame,
 // the bot presses the shop button and plays the shop until it is back in the level scene.
@@ -68,11 +68,6 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
     return 1;
   }
   OutsideServices& services = world.Service<OutsideServices>();
-  error = services.LoadSettingsFile(app.contentDir + "/settings/ads.json");
-  if (!error.empty()) {
-    err << "sundae autoplay: " << error << '\n';
-    return 1;
-  }
   if (options.adsFill) {
     LocalAdProvider* ads = services.localAds();
     if (!ads || !ads->SetFillRate(*options.adsFill)) {
@@ -80,8 +75,8 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
       return 1;
     }
   }
-  if (!world.HasScene(kLevelScene)) {
-    err << "sundae autoplay: the content has no level scene \"" << kLevelScene << "\"\n";
+  if (!world.HasScene(Scenes::kLevel)) {
+    err << "sundae autoplay: the content has no level scene \"" << Scenes::kLevel << "\"\n";
     return 1;
   }
 
@@ -89,7 +84,7 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
   AutoplayTally& tally = world.Service<AutoplayTally>();
   Bot bot(world.random().CurrentSeed(), options.bot);
   ShopBot shopBot(world);
-  world.LoadSceneImmediately(kLevelScene);
+  world.LoadSceneImmediately(Scenes::kLevel);
   std::unique_ptr<AutoplayLevelWatch> watch;
   int finished = 0;
   bool shopDue = false;

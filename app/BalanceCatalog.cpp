@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
+#include "data/DataKinds.h"
 #include "data/DataManager.h"
-#include "data/IcecreamData.h"
-#include "data/ItemData.h"
 #include "data/PlayerData.h"
-#include "data/PowderData.h"
-#include "data/SauceData.h"
+#include "data/Scenes.h"
 #include "platform/Log.h"
 #include "platform/World.h"
-#include "platform/services/OutsideServices.h"
 #include "setup/AppOptions.h"
 #include "setup/GameSetup.h"
 
@@ -18,16 +15,9 @@ namespace sundae {
 
 namespace {
 
-constexpr const char* kLevelScene = "GeneratorChristmas";
 constexpr float kFrameTime = 1.0f / 60.0f;
 
-std::string KindOf(const IData* record) {
-  if (dynamic_cast<const IcecreamData*>(record)) return "scoop or fruit";
-  if (dynamic_cast<const SauceData*>(record)) return "sauce";
-  if (dynamic_cast<const PowderData*>(record)) return "powder";
-  if (dynamic_cast<const ItemData*>(record)) return "item";
-  return "other";
-}
+std::string KindOf(const IData* record) { return record ? KindInfo(record->Kind()).noun : "other"; }
 
 bool ReadInWorld(const std::string& contentDir, const std::string& dataDir, std::vector<CatalogItem>& items,
                  std::string& error) {
@@ -37,13 +27,11 @@ bool ReadInWorld(const std::string& contentDir, const std::string& dataDir, std:
   options.dataDir = dataDir;
   options.seed = 1;
   if (!GameSetup::Prepare(world, options, error)) return false;
-  error = world.Service<OutsideServices>().LoadSettingsFile(contentDir + "/settings/ads.json");
-  if (!error.empty()) return false;
-  if (!world.HasScene(kLevelScene)) {
-    error = std::string("the content has no level scene \"") + kLevelScene + "\"";
+  if (!world.HasScene(Scenes::kLevel)) {
+    error = std::string("the content has no level scene \"") + Scenes::kLevel + "\"";
     return false;
   }
-  world.LoadSceneImmediately(kLevelScene);
+  world.LoadSceneImmediately(Scenes::kLevel);
   // The catalogs load over a few frames; they are complete once they have stopped growing.
   DataList catalog;
   DataList owned;

@@ -10,6 +10,7 @@
 #include "level/Gate.h"
 #include "level/Holder.h"
 #include "level/Icecream.h"
+#include "level/PhysicsLayers.h"
 #include "level/PowderGenerator.h"
 #include "level/ProgMechine.h"
 #include "level/Sauce.h"
@@ -21,7 +22,6 @@ namespace sundae {
 
 namespace {
 
-constexpr int kObstacleLayer = 12;
 // Of the holders and stations the bot misreads, it takes this share the wrong way round and
 // overlooks the rest.
 constexpr float kFlippedShare = 0.8f;
@@ -104,7 +104,7 @@ void BotEyes::Look(World& world, const DataList& order, BotSight* sight) {
     if (contact && drops) Add(*contact, InOrder(order, drops->Data()) ? kWanted : kUnwanted);
   }
   world.ForEachObject([&](GameObject& obj) {
-    if (obj.layer() == kObstacleLayer && obj.activeInHierarchy()) Add(obj, kObstacle);
+    if (obj.layer() == PhysicsLayers::kObstacle && obj.activeInHierarchy()) Add(obj, kObstacle);
   });
 }
 

@@ -22,7 +22,7 @@ bool BotFinger::WorldX(World& world, float px, float py, float& x) {
   return true;
 }
 
-void BotFinger::Steer(World& world, float runnerDx, float frameTime, float steeringGain) {
+void BotFinger::Steer(World& world, float runnerDx, float steeringGain) {
   Input& input = world.Service<Input>();
   const Screen& screen = world.Service<Screen>();
   const float width = static_cast<float>(screen.width());
@@ -40,8 +40,7 @@ void BotFinger::Steer(World& world, float runnerDx, float frameTime, float steer
   float x0 = 0, x1 = 0;
   if (!WorldX(world, pixel_.x, pixel_.y, x0) || !WorldX(world, pixel_.x + 1, pixel_.y, x1) || x1 == x0) return;
   const float perPixel = x1 - x0;
-  const float gain = frameTime * steeringGain;
-  const float fingerDx = gain > 0 ? runnerDx / gain : 0;
+  const float fingerDx = steeringGain > 0 ? runnerDx / steeringGain : 0;
   // The pixel whose world point lies fingerDx beyond the last one under this camera.
   const float wantedX = lastWorldX_ + fingerDx;
   const float px = pixel_.x + (wantedX - x0) / perPixel;

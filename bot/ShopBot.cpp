@@ -5,6 +5,7 @@
 #include "ads/AdsManager.h"
 #include "data/DataManager.h"
 #include "data/PlayerData.h"
+#include "data/Scenes.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -16,7 +17,6 @@
 namespace sundae {
 
 namespace {
-constexpr const char* kShopScene = "ShopNew";
 constexpr const char* kLevelShopButton = "ShopBtn";
 
 bool Press(const Ref<Button>& button) { return button && PressButton(*button->gameObject()); }
@@ -30,7 +30,7 @@ bool ShopBot::OpenShop(World& world) {
 }
 
 ShopController* ShopBot::Controller() const {
-  if (world_.activeSceneName() != kShopScene) return nullptr;
+  if (world_.activeSceneName() != Scenes::kShop) return nullptr;
   return world_.FindObjectOfType<ShopController>().Get();
 }
 
@@ -124,7 +124,7 @@ bool ShopBot::Tick() {
         }
         return false;
       case Phase::Leaving:
-        if (world_.activeSceneName() != kShopScene) {
+        if (world_.activeSceneName() != Scenes::kShop) {
           Finish();
           return true;
         }

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
-#include "data/IcecreamData.h"
-#include "data/ItemData.h"
+#include "data/DataKinds.h"
 #include "data/PlayerData.h"
-#include "data/PowderData.h"
-#include "data/SauceData.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -23,14 +20,16 @@ namespace {
 
 // The records of `records` that are of kind T, in order; others are content mistakes.
 template <class T>
-std::vector<const T*> OfKind(const std::vector<const Asset*>& records, const std::string& label) {
+std::vector<const T*> OfKind(const std::vector<const Asset*>& records) {
+  const char* label = KindInfo(T::kKind).label;
   std::vector<const T*> out;
   out.reserve(records.size());
   for (const Asset* a : records) {
-    if (auto* t = dynamic_cast<const T*>(a))
+    if (auto* t = KindCast<T>(AsRecord(a)))
       out.push_back(t);
     else if (a)
-      Log::Warning("Catalog label " + label + " holds " + a->assetName() + " of another kind; it is skipped");
+      Log::Warning(std::string("Catalog label ") + label + " holds " + a->assetName() +
+                   " of another kind; it is skipped");
   }
   return out;
 }
@@ -38,18 +37,13 @@ std::vector<const T*> OfKind(const std::vector<const Asset*>& records, const std
 DataList AsData(const std::vector<const Asset*>& records) {
   DataList out;
   out.reserve(records.size());
-  for (const Asset* a : records) out.push_back(dynamic_cast<const IData*>(a));  // null for a non-record
+  for (const Asset* a : records) out.push_back(AsRecord(a));  // null for a non-record
   return out;
 }
 
 template <class T>
 bool Holds(const std::vector<const T*>& list, const T* record) {
   return std::find(list.begin(), list.end(), record) != list.end();
-}
-
-template <class T>
-bool HoldsName(const std::vector<const T*>& list, const std::string& name) {
-  return std::any_of(list.begin(), list.end(), [&](const T* r) { return r && r->assetName() == name; });
 }
 
 // The catalog records not in `unlocked` (by reference), each once, in catalog order.
@@ -119,46 +113,29 @@ void DataManager::GetAllData() {
     };
   };
 
-  loader.LoadByLabel("Icecreams", handle([full](DataManager& m, bool ok, const std::vector<const Asset*>& records) {
-                       if (!ok) return;
-                       m.m_icecreamsData = OfKind<IcecreamData>(records, "Icecreams");
-                       if (full && m.m_playerData)
-                         for (auto* r : m.m_icecreamsData) m.m_playerData->AddIcecreamData(r);
-                     }));
-  loader.LoadByLabel("Sauces", handle([full](DataManager& m, bool ok, const std::vector<const Asset*>& records) {
-                       if (ok) m.m_saucesData = OfKind<SauceData>(records, "Sauces");
-                       if (full && m.m_playerData)
-                         for (auto* r : m.m_saucesData) m.m_playerData->AddSauceData(r);
-                     }));
-  loader.LoadByLabel("Powders", handle([full](DataManager& m, bool ok, const std::vector<const Asset*>& records) {
-                       if (ok) m.m_powdersData = OfKind<PowderData>(records, "Powders");
-                       if (full && m.m_playerData)
-                         for (auto* r : m.m_powdersData) m.m_playerData->AddPowderData(r);
-                     }));
-  loader.LoadByLabel("Items", handle([full](DataManager& m, bool ok, const std::vector<const Asset*>& records) {
-                       if (ok) m.m_itemsData = OfKind<ItemData>(records, "Items");
-                       if (full && m.m_playerData)
-                         for (auto* r : m.m_itemsData) m.m_playerData->AddItemData(r);
-                     }));
-  loader.LoadByLabel("Bad", handle([](DataManager& m, bool ok, const std::vector<const Asset*>& records) {
+  // A kind's catalog: with full content all of it is unlocked (nothing when its load failed,
+  // as the catalog then stays empty).
+  auto catalog = [&]<class Record>(std::vector<const Record*> DataManager::*member) {
+    loader.LoadByLabel(KindInfo(Record::kKind).label,
+                       handle([full, member](DataManager& m, bool ok, const std::vector<const Asset*>& records) {
+                         if (ok) m.*member = OfKind<Record>(records);
+                         if (full && m.m_playerData)
+                           for (const Record* r : m.*member) m.m_playerData->AddData(*r);
+                       }));
+  };
+  catalog(&DataManager::m_icecreamsData);
+  catalog(&DataManager::m_saucesData);
+  catalog(&DataManager::m_powdersData);
+  catalog(&DataManager::m_itemsData);
+  loader.LoadByLabel(kBadLabel, handle([](DataManager& m, bool ok, const std::vector<const Asset*>& records) {
                        if (ok) m.m_badDatas = AsData(records);
                      }));
-  loader.LoadByLabel("Shop", handle([full](DataManager& m, bool ok, const std::vector<const Asset*>& records) {
+  // The shop's records, of every kind, are unlocked with full content unless they already are.
+  loader.LoadByLabel(kShopLabel, handle([full](DataManager& m, bool ok, const std::vector<const Asset*>& records) {
                        if (ok) m.m_shopDatas = AsData(records);
                        if (!full || !m.m_playerData) return;
-                       sundae::PlayerData& p = *m.m_playerData;
-                       for (const IData* r : m.m_shopDatas) {
-                         if (!r) continue;
-                         if (auto* i = dynamic_cast<const IcecreamData*>(r)) {
-                           if (!Holds(p.IcecreamsData(), i)) p.AddIcecreamData(i);
-                         } else if (auto* s = dynamic_cast<const SauceData*>(r)) {
-                           if (!Holds(p.SaucesData(), s)) p.AddSauceData(s);
-                         } else if (auto* it = dynamic_cast<const ItemData*>(r)) {
-                           if (!Holds(p.ItemsData(), it)) p.AddItemData(it);
-                         } else if (auto* pw = dynamic_cast<const PowderData*>(r)) {
-                           if (!Holds(p.PowdersData(), pw)) p.AddPowderData(pw);
-                         }
-                       }
+                       for (const IData* r : m.m_shopDatas)
+                         if (r && !m.m_playerData->Owns(*r)) m.m_playerData->AddData(*r);
                      }));
 }
 
@@ -173,6 +150,7 @@ DataList DataManager::AllData() const {
 }
 
 const IData* DataManager::GetRandomData() {
+  // The kind numbers are DataKind's.
   static constexpr int kKinds[] = {0, 1, 2, 3};
   const int kind = kKinds[world().random().Range(0, 4)];  // drawn on every call, used or not
   const sundae::PlayerData* record = PlayerData();
@@ -182,33 +160,24 @@ const IData* DataManager::GetRandomData() {
     if (row.levelNumber != record->Level()) continue;
     const IData* data = row.dataToUnlock;
     if (!data) return nullptr;
-    const std::string& name = data->assetName();
-    bool unlocked = false;
-    if (dynamic_cast<const IcecreamData*>(data))
-      unlocked = HoldsName(record->IcecreamsData(), name);
-    else if (dynamic_cast<const PowderData*>(data))
-      unlocked = HoldsName(record->PowdersData(), name);
-    else if (dynamic_cast<const SauceData*>(data))
-      unlocked = HoldsName(record->SaucesData(), name);
-    else if (dynamic_cast<const ItemData*>(data))
-      unlocked = HoldsName(record->ItemsData(), name);
-    return unlocked ? nullptr : data;
+    return record->Owns(*data) ? nullptr : data;  // the chart's record may be unlocked already
   }
 
-  switch (kind) {
-    case 0:
+  switch (static_cast<DataKind>(kind)) {
+    case DataKind::Icecream:
       Candidates(m_icecreamsData, record->IcecreamsData(), tempDatas);
       return Pick(world().random(), tempDatas);
-    case 1:
+    case DataKind::Sauce:
       Candidates(m_saucesData, record->SaucesData(), temp1Datas);
       return Pick(world().random(), temp1Datas);
-    case 2:
+    case DataKind::Powder:
       Candidates(m_powdersData, record->PowdersData(), temp3Datas);
       return Pick(world().random(), temp3Datas);
-    default:
-      Candidates(m_itemsData, record->ItemsData(), temp2Datas);
-      return Pick(world().random(), temp2Datas);
+    case DataKind::Item:
+      break;
   }
+  Candidates(m_itemsData, record->ItemsData(), temp2Datas);
+  return Pick(world().random(), temp2Datas);
 }
 
 }  // namespace sundae

@@ -4,6 +4,8 @@
 
 namespace sundae {
 
+const IData* AsRecord(const Asset* asset) { return dynamic_cast<const IData*>(asset); }
+
 void IData::Reflect(FieldSink& f) {
   f.Field("m_name", m_name);
   f.Field("m_prefab", m_prefab);

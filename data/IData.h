@@ -4,7 +4,9 @@
 // Records are made by the designers, owned by the asset store and shared: every list that
 // holds one (a catalog, an unlocked list, an order, a stack piece) holds the same
 // `const IData*`. A record is identified by its asset name (unique across all kinds); the
-// display name is free text. Its kind is its class, told with dynamic_cast.
+// display name is free text. Its kind is its class: each of the four record classes states
+// it (`Kind()`, never a stored field), and data/DataKinds.h holds what the game says per kind.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,15 @@
 
 namespace sundae {
 
+// The four kinds of catalog record, numbered as the unlock draw numbers them.
+enum class DataKind : int32_t { Icecream = 0, Sauce = 1, Powder = 2, Item = 3 };
+
 class IData : public Asset {
  public:
+  // The kind of the record's class: `IcecreamData` (a scoop or fruit), `SauceData`,
+  // `PowderData` or `ItemData`.
+  virtual DataKind Kind() const = 0;
+
   const std::string& Name() const { return m_name; }
   const Template* Prefab() const { return m_prefab; }
   const Sprite* Icon() const { return m_icon; }
@@ -42,6 +51,15 @@ class IData : public Asset {
   bool m_isLegendary = false;
   bool m_isBadItem = false;
 };
+
+// `record` as the record class T when it is of T's kind; null otherwise and for no record.
+template <class T>
+const T* KindCast(const IData* record) {
+  return record && record->Kind() == T::kKind ? static_cast<const T*>(record) : nullptr;
+}
+
+// A loaded asset as a catalog record; null when it is another sort of asset (or none).
+const IData* AsRecord(const Asset* asset);
 
 // A list of shared records of any kind, in a meaningful order (an order, a catalog).
 using DataList = std::vector<const IData*>;

@@ -9,6 +9,9 @@ namespace sundae {
 
 class IcecreamData : public IData {
  public:
+  static constexpr DataKind kKind = DataKind::Icecream;
+  DataKind Kind() const override { return kKind; }
+
   enum class CATEGORY : int32_t { Icecream = 0, Fruit = 1 };
 
   enum class ICECREAMTYPE : int32_t {

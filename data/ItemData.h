@@ -8,6 +8,9 @@ namespace sundae {
 
 class ItemData : public IData {
  public:
+  static constexpr DataKind kKind = DataKind::Item;
+  DataKind Kind() const override { return kKind; }
+
   enum class TYPE : int32_t { Candy = 0, Umbrella = 1, Shoko = 2 };
 
   TYPE Type() const { return m_type; }

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "data/IcecreamData.h"
-#include "data/ItemData.h"
-#include "data/PowderData.h"
+#include "data/DataKinds.h"
 #include "data/ProgressFields.h"
 #include "data/ProgressFile.h"
 #include "data/ProgressJson.h"
-#include "data/SauceData.h"
 #include "platform/Log.h"
 #include "platform/SafeFile.h"
 #include "platform/World.h"
@@ -25,9 +25,13 @@ SUNDAE_REGISTER_ASSET(PlayerData)
 
 namespace {
 
-// The labels re-linked at the run's first load, one after another.
-constexpr const char* kRelinkLabels[] = {"Icecreams", "Powders", "Sauces", "Items", "Shop"};
+// The labels re-linked at the run's first load, one after another: the four kinds' own, then
+// the shop's, whose records may be of any kind (no kind here).
+constexpr std::optional<DataKind> kRelinkLabels[] = {DataKind::Icecream, DataKind::Powder, DataKind::Sauce,
+                                                     DataKind::Item, std::nullopt};
 constexpr size_t kRelinkLabelCount = sizeof kRelinkLabels / sizeof kRelinkLabels[0];
+
+const char* LabelOf(std::optional<DataKind> kind) { return kind ? KindInfo(*kind).label : kShopLabel; }
 
 // The numbers that name records in a world's memory, in the order they were first asked for.
 using RecordIds = std::unordered_map<const Asset*, int32_t>;
@@ -73,12 +77,8 @@ class KindRelinker {
     for (const T* r : unlocked)
       if (r) linked_.insert(r->assetName());
   }
-  // True when `asset` is of this kind (whether or not it was appended).
-  bool Offer(const Asset* asset) {
-    const T* record = dynamic_cast<const T*>(asset);
-    if (!record) return false;
-    if (names_.count(record->assetName()) && linked_.insert(record->assetName()).second) unlocked_.push_back(record);
-    return true;
+  void Offer(const T& record) {
+    if (names_.count(record.assetName()) && linked_.insert(record.assetName()).second) unlocked_.push_back(&record);
   }
 
  private:
@@ -110,13 +110,27 @@ void PlayerData::ClearUnlocked() {
   m_unlockedItems.clear();
 }
 
+// The per-kind table of the unlocked lists: the list of record class T.
+template <class T, class Self>
+auto& PlayerData::UnlockedList(Self& self) {
+  if constexpr (std::is_same_v<T, IcecreamData>)
+    return self.m_unlockedIcecreams;
+  else if constexpr (std::is_same_v<T, SauceData>)
+    return self.m_unlockedSauces;
+  else if constexpr (std::is_same_v<T, PowderData>)
+    return self.m_unlockedPowders;
+  else
+    return self.m_unlockedItems;
+}
+
 bool PlayerData::Owns(const IData& record) const {
-  const std::string& name = record.assetName();
-  if (dynamic_cast<const IcecreamData*>(&record)) return HoldsName(m_unlockedIcecreams, name);
-  if (dynamic_cast<const SauceData*>(&record)) return HoldsName(m_unlockedSauces, name);
-  if (dynamic_cast<const PowderData*>(&record)) return HoldsName(m_unlockedPowders, name);
-  if (dynamic_cast<const ItemData*>(&record)) return HoldsName(m_unlockedItems, name);
-  return false;
+  return VisitRecord(record, [&](const auto& typed) {
+    return HoldsName(UnlockedList<std::decay_t<decltype(typed)>>(*this), record.assetName());
+  });
+}
+
+void PlayerData::AddData(const IData& record) {
+  VisitRecord(record, [&](const auto& typed) { UnlockedList<std::decay_t<decltype(typed)>>(*this).push_back(&typed); });
 }
 
 bool PlayerData::Unlock(const IData& record) {
@@ -125,18 +139,7 @@ bool PlayerData::Unlock(const IData& record) {
     m_unlockPercent = 0;
   }
   if (Owns(record)) return false;
-  if (auto* scoop = dynamic_cast<const IcecreamData*>(&record))
-    AddIcecreamData(scoop);
-  else if (auto* sauce = dynamic_cast<const SauceData*>(&record))
-    AddSauceData(sauce);
-  else if (auto* powder = dynamic_cast<const PowderData*>(&record))
-    AddPowderData(powder);
-  else if (auto* item = dynamic_cast<const ItemData*>(&record))
-    AddItemData(item);
-  else {
-    Log::Error("Cannot unlock " + record.assetName() + ": it is of no catalog kind");
-    return false;
-  }
+  AddData(record);
   return true;
 }
 
@@ -330,38 +333,35 @@ void PlayerData::LoadNextLabel(std::shared_ptr<RelinkChain> chain) {
     if (chain->onCompleted) chain->onCompleted();
     return;
   }
-  const std::string label = kRelinkLabels[chain->next++];
-  world_->Service<CatalogLoader>().LoadByLabel(label,
-                                               [this, chain, label](bool ok, const std::vector<const Asset*>& records) {
-                                                 if (ok) Relink(label, records, *chain);
+  const std::optional<DataKind> kind = kRelinkLabels[chain->next++];
+  world_->Service<CatalogLoader>().LoadByLabel(LabelOf(kind),
+                                               [this, chain, kind](bool ok, const std::vector<const Asset*>& records) {
+                                                 if (ok) Relink(kind, records, *chain);
                                                  LoadNextLabel(chain);
                                                });
 }
 
-void PlayerData::Relink(const std::string& label, const std::vector<const Asset*>& records, RelinkChain& chain) {
-  KindRelinker<IcecreamData> icecreams(m_unlockedIcecreamsName, m_unlockedIcecreams);
-  KindRelinker<SauceData> sauces(m_unlockedSaucesName, m_unlockedSauces);
-  KindRelinker<PowderData> powders(m_unlockedPowdersName, m_unlockedPowders);
-  KindRelinker<ItemData> items(m_unlockedItemsName, m_unlockedItems);
-  for (const Asset* record : records) {
+// A kind's own label re-links records of that kind only; the shop's (no kind) any record.
+void PlayerData::Relink(std::optional<DataKind> labelKind, const std::vector<const Asset*>& records,
+                        RelinkChain& chain) {
+  std::tuple<KindRelinker<IcecreamData>, KindRelinker<SauceData>, KindRelinker<PowderData>, KindRelinker<ItemData>>
+      relinkers{{m_unlockedIcecreamsName, m_unlockedIcecreams},
+                {m_unlockedSaucesName, m_unlockedSauces},
+                {m_unlockedPowdersName, m_unlockedPowders},
+                {m_unlockedItemsName, m_unlockedItems}};
+  for (const Asset* asset : records) {
+    const IData* record = AsRecord(asset);
     if (!record) continue;
-    if (label == "Icecreams")
-      icecreams.Offer(record);
-    else if (label == "Powders")
-      powders.Offer(record);
-    else if (label == "Sauces")
-      sauces.Offer(record);
-    else if (label == "Items")
-      items.Offer(record);
-    else
-      items.Offer(record) || sauces.Offer(record) || icecreams.Offer(record) || powders.Offer(record);  // "Shop"
-    if (!m_toUnlockDataName.empty() && record->assetName() == m_toUnlockDataName)
-      if (auto* data = dynamic_cast<const IData*>(record)) m_toUnlockData = data;
-    if (label == "Icecreams" || label == "Shop")
-      if (auto* scoop = dynamic_cast<const IcecreamData*>(record)) {
-        if (!chain.firstScoop) chain.firstScoop = scoop;
-        if (chain.startingScoopNames.erase(scoop->assetName())) chain.startingScoops.push_back(scoop);
-      }
+    const bool ofTheLabel = !labelKind || *labelKind == record->Kind();
+    if (ofTheLabel)
+      VisitRecord(*record, [&](const auto& typed) {
+        std::get<KindRelinker<std::decay_t<decltype(typed)>>>(relinkers).Offer(typed);
+      });
+    if (!m_toUnlockDataName.empty() && record->assetName() == m_toUnlockDataName) m_toUnlockData = record;
+    if (const auto* scoop = KindCast<IcecreamData>(record); scoop && ofTheLabel) {
+      if (!chain.firstScoop) chain.firstScoop = scoop;
+      if (chain.startingScoopNames.erase(scoop->assetName())) chain.startingScoops.push_back(scoop);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ class PlayerData : public Asset {
   void AddSauceData(const SauceData* data) { m_unlockedSauces.push_back(data); }
   void AddPowderData(const PowderData* data) { m_unlockedPowders.push_back(data); }
   void AddItemData(const ItemData* data) { m_unlockedItems.push_back(data); }
+  // Appends `record` to the unlocked list of its kind, as the four above do.
+  void AddData(const IData& record);
   // Empties the four unlocked lists (the name lists stay).
   void ClearUnlocked();
   // Whether the unlocked list of the record's kind holds a record of its asset name.
@@ -127,7 +130,9 @@ class PlayerData : public Asset {
   void KeepFileAside(const std::string& path, const std::string& problem);
   void KeepCopyAside(const std::string& path, const std::string& bytes, const std::vector<std::string>& wrongKeys);
   void LoadNextLabel(std::shared_ptr<RelinkChain> chain);
-  void Relink(const std::string& label, const std::vector<const Asset*>& records, RelinkChain& chain);
+  void Relink(std::optional<DataKind> labelKind, const std::vector<const Asset*>& records, RelinkChain& chain);
+  template <class T, class Self>
+  static auto& UnlockedList(Self& self);
   void EnsurePlayableScoops(const RelinkChain& chain);
 
   std::vector<const IcecreamData*> m_unlockedIcecreams;

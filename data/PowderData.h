@@ -8,6 +8,9 @@ namespace sundae {
 
 class PowderData : public IData {
  public:
+  static constexpr DataKind kKind = DataKind::Powder;
+  DataKind Kind() const override { return kKind; }
+
   enum class TYPE : int32_t {
     RainbowPastel = 0,
     RainbowPowder = 1,

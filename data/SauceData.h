@@ -9,6 +9,9 @@ namespace sundae {
 
 class SauceData : public IData {
  public:
+  static constexpr DataKind kKind = DataKind::Sauce;
+  DataKind Kind() const override { return kKind; }
+
   // Not the scoop colours: equal names have different numbers (Red is 0 here, 2 there).
   enum class COLOR : int32_t { Red = 0, Brown = 1, Blue = 2, Green = 3, Pink = 4, Yellow = 5 };
 

@@ -2,11 +2,8 @@
 // stack, the order checks, the revive's repair of the stack and the holder check.
 #include <algorithm>
 
+#include "data/DataKinds.h"
 #include "data/DataManager.h"
-#include "data/IcecreamData.h"
-#include "data/ItemData.h"
-#include "data/PowderData.h"
-#include "data/SauceData.h"
 #include "flow/GameController.h"
 #include "flow/OrderMatching.h"
 #include "level/Gate.h"
@@ -261,11 +258,9 @@ void GameController::CheckHoldersHaveAllOrders() {
 }
 
 const Template* GameController::HolderTemplateFor(const IData& entry) const {
-  if (dynamic_cast<const IcecreamData*>(&entry)) return m_icecreamHolderPrefab;
-  if (dynamic_cast<const SauceData*>(&entry)) return m_sauceHolderPrefab;
-  if (dynamic_cast<const PowderData*>(&entry)) return m_powderHolderPrefab;
-  if (dynamic_cast<const ItemData*>(&entry)) return m_itemHolderPrefab;
-  return nullptr;
+  const Template* const prefabs[] = {m_icecreamHolderPrefab, m_sauceHolderPrefab, m_powderHolderPrefab,
+                                     m_itemHolderPrefab};  // in DataKind's order
+  return prefabs[KindIndex(entry.Kind())];
 }
 
 }  // namespace sundae

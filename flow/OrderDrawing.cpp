@@ -18,26 +18,17 @@ void Append(DataList& to, const std::vector<const T*>& from) {
   to.insert(to.end(), from.begin(), from.end());
 }
 
-template <class T>
-bool Is(const IData* d) {
-  return dynamic_cast<const T*>(d) != nullptr;
-}
-
 // Removes the drawn candidate: a sauce, powder or topping item takes every candidate of its
 // kind with it, so the order holds at most one of each; a scoop or fruit goes alone.
 void Shrink(DataList& candidates, size_t drawn) {
   const IData* d = candidates[drawn];
-  auto removeKind = [&candidates](auto isKind) {
-    candidates.erase(std::remove_if(candidates.begin(), candidates.end(), isKind), candidates.end());
-  };
-  if (Is<SauceData>(d))
-    removeKind(Is<SauceData>);
-  else if (Is<PowderData>(d))
-    removeKind(Is<PowderData>);
-  else if (Is<ItemData>(d))
-    removeKind(Is<ItemData>);
-  else
+  if (!d || d->Kind() == DataKind::Icecream) {
     candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(drawn));
+    return;
+  }
+  candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                  [kind = d->Kind()](const IData* c) { return c && c->Kind() == kind; }),
+                   candidates.end());
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ void AddOnce(DataList& list, const IData* record) {
 template <class T, class Same>
 bool AnyEntry(const DataList& order, Same same) {
   return std::any_of(order.begin(), order.end(), [&](const IData* entry) {
-    const T* typed = dynamic_cast<const T*>(entry);
+    const T* typed = KindCast<T>(entry);
     return typed && same(*typed);
   });
 }
@@ -31,7 +31,7 @@ bool AnyEntry(const DataList& order, Same same) {
 template <class T>
 const T* FirstOfKind(const DataList& order) {
   for (const IData* entry : order)
-    if (const T* typed = dynamic_cast<const T*>(entry)) return typed;
+    if (const T* typed = KindCast<T>(entry)) return typed;
   return nullptr;
 }
 
@@ -47,13 +47,16 @@ bool OrderMatching::ScoopMatches(const IcecreamData& entry, const IcecreamData& 
 }
 
 bool OrderMatching::Matches(const IData& entry, const CarriedPiece& piece) {
-  if (const auto* scoop = dynamic_cast<const IcecreamData*>(&entry))
-    return piece.icecream && ScoopMatches(*scoop, *piece.icecream);
-  if (const auto* sauce = dynamic_cast<const SauceData*>(&entry))
-    return piece.sauce && piece.sauce->Color() == sauce->Color();
-  if (const auto* powder = dynamic_cast<const PowderData*>(&entry))
-    return piece.powder && piece.powder->Type() == powder->Type();
-  if (const auto* item = dynamic_cast<const ItemData*>(&entry)) return piece.item && piece.item->Type() == item->Type();
+  switch (entry.Kind()) {
+    case DataKind::Icecream:
+      return piece.icecream && ScoopMatches(static_cast<const IcecreamData&>(entry), *piece.icecream);
+    case DataKind::Sauce:
+      return piece.sauce && piece.sauce->Color() == static_cast<const SauceData&>(entry).Color();
+    case DataKind::Powder:
+      return piece.powder && piece.powder->Type() == static_cast<const PowderData&>(entry).Type();
+    case DataKind::Item:
+      return piece.item && piece.item->Type() == static_cast<const ItemData&>(entry).Type();
+  }
   return false;
 }
 

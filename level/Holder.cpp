@@ -3,11 +3,7 @@
 #include <algorithm>
 
 #include "data/DataManager.h"
-#include "data/IcecreamData.h"
-#include "data/ItemData.h"
 #include "data/PlayerData.h"
-#include "data/PowderData.h"
-#include "data/SauceData.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/World.h"
@@ -50,15 +46,16 @@ void Holder::InitData(DataManager& dataManager, std::shared_ptr<DataList> orders
 }
 
 bool Holder::IsOfKind(const IData* item) const {
+  if (!item) return false;
   switch (m_holderType) {
     case TYPE::Icecream:
-      return dynamic_cast<const IcecreamData*>(item) != nullptr;
+      return item->Kind() == DataKind::Icecream;
     case TYPE::Sauce:
-      return dynamic_cast<const SauceData*>(item) != nullptr;
+      return item->Kind() == DataKind::Sauce;
     case TYPE::Powder:
-      return dynamic_cast<const PowderData*>(item) != nullptr;
+      return item->Kind() == DataKind::Powder;
     case TYPE::Item:
-      return dynamic_cast<const ItemData*>(item) != nullptr;
+      return item->Kind() == DataKind::Item;
   }
   return false;  // a type number outside the four kinds presents nothing
 }

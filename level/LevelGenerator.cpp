@@ -60,7 +60,7 @@ bool Has(const PositionSet& set, int j) { return std::find(set.begin(), set.end(
 template <class T>
 void AssignPositions(Random& random, const DataList& order, std::vector<int>& freeList, PositionSet& set) {
   for (const IData* item : order) {
-    if (!dynamic_cast<const T*>(item)) continue;
+    if (!KindCast<T>(item)) continue;
     if (freeList.empty()) continue;
     const int pick = random.Range(0, static_cast<int>(freeList.size()));
     set.push_back(freeList[static_cast<size_t>(pick)]);

@@ -2,6 +2,7 @@
 // One powder grain sprayed by a powder generator. It falls under physics, reports the first
 // stack piece (layer 6) it lands on, can be told to stick to that piece, and is destroyed
 // when it touches a surface on layer 8.
+#include "level/PhysicsLayers.h"
 #include "platform/ClassEvent.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -15,8 +16,8 @@ class Rigidbody;
 
 class Powder : public Component {
  public:
-  static constexpr int kPieceLayer = 6;
-  static constexpr int kRemovalLayer = 8;
+  static constexpr int kPieceLayer = PhysicsLayers::kStackPiece;
+  static constexpr int kRemovalLayer = PhysicsLayers::kGrainRemover;
   // A grain sticks only when its centre is this close to the piece's origin.
   static constexpr float kStickDistance = 0.28f;
 

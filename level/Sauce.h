@@ -2,6 +2,7 @@
 // A sauce drop emitter (a particle emitter) of a sauce zone. The first time one of its drops
 // hits a stack piece (layer 6) it raises OnPouringSauce; later hits raise nothing, so one
 // emitter pours at most once in its life.
+#include "level/PhysicsLayers.h"
 #include "platform/ClassEvent.h"
 #include "platform/Component.h"
 
@@ -11,7 +12,7 @@ class SauceData;
 
 class Sauce : public Component {
  public:
-  static constexpr int kPieceLayer = 6;
+  static constexpr int kPieceLayer = PhysicsLayers::kStackPiece;
 
   static inline const ClassEvent<Sauce&> OnPouringSauce;
 

@@ -40,7 +40,7 @@ void Player::Update() {
 
 void Player::SetPosition(const Vec3& pos) {
   if (!m_canMoveRightLeft) return;
-  Vec3 p = transform().position() + pos * (world().deltaTime() * m_angularSpeed);
+  Vec3 p = transform().position() + pos * steeringGain();
   p.x = std::clamp(p.x, minMovementX, maxMovementX);
   p.y = kRunningHeight;
   transform().SetPosition(p);

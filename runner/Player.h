@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "level/PhysicsLayers.h"
 #include "level/StackCarrier.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -45,9 +46,9 @@ class Player : public Component, public StackCarrier {
   static constexpr float kPieceRemovalDelay = 0.1f;
   static constexpr int kPourerThreshold = 7;
   static constexpr float kPourerLifetime = 3.0f;
-  static constexpr int kObstacleLayer = 12;
-  static constexpr int kFinishLayer = 13;
-  static constexpr int kPourerLayer = 14;
+  static constexpr int kObstacleLayer = PhysicsLayers::kObstacle;
+  static constexpr int kFinishLayer = PhysicsLayers::kFinish;
+  static constexpr int kPourerLayer = PhysicsLayers::kPourer;
   // Stack.
   static constexpr float kStackBase = 2.0f;
   static constexpr float kStackStep = 0.5f;
@@ -80,9 +81,15 @@ class Player : public Component, public StackCarrier {
   Event<> OnEnterFinishLine;               // layer 13
 
   // ---- movement
-  // One steering step: `pos` (the finger's sideways travel) × frame time × m_angularSpeed is
-  // added to the world position, x is kept within the bounds and y set to the running height.
-  // Ignored while steering is off.
+  // Steering is scaled by a fixed reference frame, not by the frame's own time: `pos` is the
+  // finger's travel since the last frame, so the runner follows the finger by the same distance
+  // at 30, 60 or 120 frames a second (scaled by the frame time, a slow frame would count the
+  // finger's longer travel twice). With m_angularSpeed 60 the runner moves as far as the finger.
+  static constexpr float kSteeringFrame = 1.0f / 60.0f;
+
+  // One steering step: `pos` (the finger's sideways travel) × steeringGain() is added to the
+  // world position, x is kept within the bounds and y set to the running height. Ignored while
+  // steering is off.
   void SetPosition(const Vec3& pos);
   // Runs again: forward and steering on, full track width. Also the timed call "ActiveMovement".
   void ActiveMovement();
@@ -130,6 +137,8 @@ class Player : public Component, public StackCarrier {
   const Ref<Animator>& animator() const { return m_animator; }
   float moveSpeed() const { return m_moveSpeed; }
   float angularSpeed() const { return m_angularSpeed; }
+  // The runner's sideways travel per unit of the finger's sideways travel.
+  float steeringGain() const { return kSteeringFrame * m_angularSpeed; }
 
   // Scene settings (and tests).
   void SetAnimator(Ref<Animator> animator) { m_animator = std::move(animator); }

@@ -13,15 +13,17 @@ class World;
 class GameSetup {
  public:
   // Prepares `world`: creates the data folder, locks it for the world (LockDataFolder) and
-  // hands it to the world, seeds the random generator, loads and checks the content and
-  // registers its scenes. On failure returns false and `error` says why; each content fault
+  // hands it to the world, seeds the random generator, loads and checks the content,
+  // registers its scenes and gives the outside services the ads settings
+  // (settings/ads.json). On failure returns false and `error` says why; each content fault
   // has been written to the log.
   static bool Prepare(World& world, const AppOptions& options, std::string& error);
 
   // The content part of Prepare: loads `contentDir` into `world` and checks it as
-  // `sundae content check` does (the same faults, in the same words). The world can play
-  // when the report is ok.
-  static ContentReport LoadContent(World& world, const std::string& contentDir);
+  // `sundae content check` does (the same faults, in the same words), then reads the settings
+  // the services start with (the adverts'). The world can play when the report is ok and
+  // `error` is empty.
+  static ContentReport LoadContent(World& world, const std::string& contentDir, std::string& error);
 
   // Hands the data folder's lock (LockDataFolder) from `from` to `to`, which takes over the
   // folder: a world started again on new content plays on with the same progress.

@@ -6,6 +6,7 @@
 #include "ads/AdsManager.h"
 #include "data/DataManager.h"
 #include "data/PlayerData.h"
+#include "data/Scenes.h"
 #include "level/Gate.h"
 #include "level/Icecream.h"
 #include "level/Powder.h"
@@ -33,8 +34,7 @@ SUNDAE_REGISTER_COMPONENT(ShopController)
 
 namespace {
 // The back button returns to the level scene.
-constexpr const char* kLevelScene = "GeneratorChristmas";
-[[maybe_unused]] const bool kNeedsLevelScene = ContentRequirements::RequireScene(kLevelScene, "ShopController");
+[[maybe_unused]] const bool kNeedsLevelScene = ContentRequirements::RequireScene(Scenes::kLevel, "ShopController");
 
 // A scene reference the shop cannot run without.
 template <class T>
@@ -172,7 +172,7 @@ void ShopController::OnLegendaryBtnClick() {
 }
 
 // Leaving ends a running shuffle with the scene: nothing is unlocked or saved then.
-void ShopController::OnBackBtnClick() { world().LoadScene(kLevelScene); }
+void ShopController::OnBackBtnClick() { world().LoadScene(Scenes::kLevel); }
 
 // ---------------------------------------------------------------- views
 

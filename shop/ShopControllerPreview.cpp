@@ -3,10 +3,7 @@
 // plays no sounds and checks nothing against an order.
 #include <vector>
 
-#include "data/IcecreamData.h"
-#include "data/ItemData.h"
-#include "data/PowderData.h"
-#include "data/SauceData.h"
+#include "data/DataKinds.h"
 #include "level/Gate.h"
 #include "level/Icecream.h"
 #include "level/Powder.h"
@@ -32,22 +29,17 @@ void ShopController::ShowDataInHolder(const IData* data, Player& player) {
        {m_icecreamShowHolder.Get(), m_sauceShowHolder.Get(), m_powderShowHolder.Get(), m_itemShowHolder.Get()})
     if (place->transform().childCount() > 0) world().Destroy(place->transform().GetChild(0)->gameObject());
 
-  // 2. and 3. The item on its place, the runner at its start.
-  GameObject* place = nullptr;
-  bool station = false;
-  if (dynamic_cast<const IcecreamData*>(data)) {
-    place = m_icecreamShowHolder.Get();
-  } else if (dynamic_cast<const SauceData*>(data)) {
-    place = m_sauceShowHolder.Get();
-  } else if (dynamic_cast<const PowderData*>(data)) {
-    place = m_powderShowHolder.Get();
-    station = true;
-  } else if (dynamic_cast<const ItemData*>(data)) {
-    place = m_itemShowHolder.Get();
-    station = true;
-  } else {
-    return;  // no item, or one of no known kind: nothing to show
-  }
+  // 2. and 3. The item on its kind's place, the runner at its start.
+  if (!data) return;  // no item: nothing to show
+  struct KindPreview {
+    GameObject* place;
+    bool station;  // the item stands in a station that stops the runner
+  };
+  const KindPreview previews[] = {{m_icecreamShowHolder.Get(), false},  // in DataKind's order
+                                  {m_sauceShowHolder.Get(), false},
+                                  {m_powderShowHolder.Get(), true},
+                                  {m_itemShowHolder.Get(), true}};
+  const auto [place, station] = previews[KindIndex(data->Kind())];
   if (m_previewNameText) m_previewNameText->SetText(data->Name());
   PlacePreviewPiece(*data, *place, station);
   player.transform().SetLocalPosition(Vec3(station ? kRunnerStartFar : kRunnerStartNear, kRunnerHeight, 0));

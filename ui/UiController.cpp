@@ -1,10 +1,12 @@
 #include "ui/UiController.h"
 
+#include "data/Scenes.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/Screen.h"
+#include "platform/content/ContentRequirements.h"
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
 #include "platform/ui/Button.h"
@@ -20,7 +22,7 @@ SUNDAE_REGISTER_COMPONENT(UiController)
 
 namespace {
 // The shop button leaves the level for this scene.
-constexpr const char* kShopScene = "ShopNew";
+[[maybe_unused]] const bool kNeedsShopScene = ContentRequirements::RequireScene(Scenes::kShop, "UiController");
 // Screens this wide or wider (width over height) leave out the meter's bar graphic.
 constexpr float kWideScreenAspect = 0.6f;
 }  // namespace
@@ -132,7 +134,7 @@ void UiController::OrderStartBtnPressed() {
   OnOrderStartBtnClick.Raise();
 }
 
-void UiController::ShopBtnPressed() { world().LoadScene(kShopScene); }
+void UiController::ShopBtnPressed() { world().LoadScene(Scenes::kShop); }
 
 void UiController::ShowSetting() {
   if (GameObject* panel = m_settingPanel.Get()) panel->SetActive(!panel->activeSelf());

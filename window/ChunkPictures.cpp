@@ -1,6 +1,7 @@
 #include "window/ChunkPictures.h"
 
 #include "data/DataManager.h"
+#include "data/Scenes.h"
 #include "level/ChunkChoice.h"
 #include "level/LevelGenerator.h"
 #include "platform/GameObject.h"
@@ -8,7 +9,6 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/content/Template.h"
-#include "platform/services/OutsideServices.h"
 #include "platform/ui/Canvas.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
@@ -21,7 +21,6 @@ namespace sundae {
 
 namespace {
 
-constexpr const char* kLevelScene = "GeneratorChristmas";
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr float kAboveHeight = 12.0f;
 // Half the picture's height seen from above, in metres: the track's width and the props beside
@@ -77,18 +76,12 @@ bool ChunkPictures::Take(const std::string& path, const std::string& aboveFile, 
   app.seed = 1;
   if (!GameSetup::Prepare(world, app, error)) return false;
   world.Service<ChunkChoice>().Set({path});
-  // The services start as in a game.
-  if (std::string adsError = world.Service<OutsideServices>().LoadSettingsFile(contentDir_ + "/settings/ads.json");
-      !adsError.empty()) {
-    error = adsError;
-    return false;
-  }
   world.Service<Screen>().SetSize(drawableWidth_, drawableHeight_);
-  if (!world.HasScene(kLevelScene)) {
-    error = std::string("the content has no level scene \"") + kLevelScene + "\"";
+  if (!world.HasScene(Scenes::kLevel)) {
+    error = std::string("the content has no level scene \"") + Scenes::kLevel + "\"";
     return false;
   }
-  world.LoadSceneImmediately(kLevelScene);
+  world.LoadSceneImmediately(Scenes::kLevel);
   int frames = 0;
   while (!LevelOpened(world, path) && frames++ < kOpenFrames) world.Step(kFrameTime);
   if (!LevelOpened(world, path)) {

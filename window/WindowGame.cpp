@@ -9,6 +9,7 @@
 #include <future>
 
 #include "bot/Bot.h"
+#include "data/Scenes.h"
 #include "level/ChunkChoice.h"
 #include "platform/Log.h"
 #include "platform/StopSignals.h"
@@ -16,6 +17,7 @@
 #include "platform/audio/AudioOut.h"
 #include "platform/camera/Screen.h"
 #include "platform/content/ContentUse.h"
+#include "platform/services/AdsSettingsFile.h"
 #include "platform/services/LocalAdProvider.h"
 #include "platform/services/OutsideServices.h"
 #include "render/IconBaker.h"
@@ -35,7 +37,6 @@ namespace sundae {
 
 namespace {
 
-constexpr const char* kLevelScene = "GeneratorChristmas";
 constexpr const char* kDemoScene = "Demo";
 constexpr const char* kPauseTitle = "Paused";
 constexpr const char* kPauseLine = "Press Escape or tap to continue";
@@ -98,15 +99,17 @@ bool WindowGame::StartGame(std::string& error) {
 #ifndef __EMSCRIPTEN__  // a page has no content folder to edit
   if (options_.watch)
     reload_ = std::make_unique<ContentReload>(
-        app_.contentDir, kLevelScene, [this](ContentReport& report) { return MakeWorld(report); },
+        app_.contentDir, Scenes::kLevel, [this](ContentReport& report) { return MakeWorld(report); },
         options_.watchByPolling ? ContentFolderWatch::Mode::Poll : ContentFolderWatch::Mode::Notify);
 #endif
   Log::Info("Window: " + std::to_string(viewport_.width) + "x" + std::to_string(viewport_.height) + ", " +
             window_->glVersion() + ", " + std::to_string(icons_->names().size()) + " item icons");
 
-  const char* scene = world_->HasScene(kLevelScene) ? kLevelScene : world_->HasScene(kDemoScene) ? kDemoScene : nullptr;
+  const char* scene = world_->HasScene(Scenes::kLevel) ? Scenes::kLevel
+                      : world_->HasScene(kDemoScene)   ? kDemoScene
+                                                       : nullptr;
   if (!scene) {
-    error = std::string("the content has neither the scene \"") + kLevelScene + "\" nor \"" + kDemoScene + "\"";
+    error = std::string("the content has neither the scene \"") + Scenes::kLevel + "\" nor \"" + kDemoScene + "\"";
     return false;
   }
   world_->LoadSceneImmediately(scene);
@@ -115,11 +118,9 @@ bool WindowGame::StartGame(std::string& error) {
 
 void WindowGame::PrepareWorld(World& world) {
   world.Service<ChunkChoice>().Set(app_.chunks);
-  auto& services = world.Service<OutsideServices>();
-  if (std::string adsError = services.LoadSettingsFile(app_.contentDir + "/settings/ads.json"); !adsError.empty())
-    Log::Warning("Ads: " + adsError);
   // A player closes full-screen adverts; a run without a player lets them close themselves.
-  if (LocalAdProvider* ads = services.localAds()) ads->SetAutoClose(!options_.screenshot.empty() || options_.autoplay);
+  if (LocalAdProvider* ads = world.Service<OutsideServices>().localAds())
+    ads->SetAutoClose(!options_.screenshot.empty() || options_.autoplay);
 }
 
 void WindowGame::AttachWorld() {
@@ -139,8 +140,13 @@ std::unique_ptr<World> WindowGame::MakeWorld(ContentReport& report) {
   next->SetDataDir(world_->dataDir());
   // Each world of the run draws its own stream, repeatable with the run's seed.
   next->random().Seed(world_->random().CurrentSeed() * 0x9E3779B97F4A7C15ull + 1);
-  report = GameSetup::LoadContent(*next, app_.contentDir);
+  std::string error;
+  report = GameSetup::LoadContent(*next, app_.contentDir, error);
   if (!report.ok()) return nullptr;
+  if (!error.empty()) {
+    report.Add({AdsSettingsFile::kRelativePath, "", "", error});
+    return nullptr;
+  }
   PrepareWorld(*next);
   return next;
 }

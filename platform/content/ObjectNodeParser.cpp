@@ -3,6 +3,7 @@
 #include "platform/SafeJson.h"
 #include "platform/content/ContentReport.h"
 #include "platform/content/JsonExcerpt.h"
+#include "platform/content/LayerNames.h"
 #include "platform/content/Registry.h"
 
 namespace sundae {
@@ -163,10 +164,10 @@ bool ParseNode(const json& j, const std::string& parentPath, FaultReporter& faul
     const json& v = *it;
     if (key == "name" || key == "template") continue;
     if (key == "layer") {
-      if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < 32)
-        out.layer = v.get<int>();
+      if (const std::optional<int> layer = LayerNames::Read(v))
+        out.layer = *layer;
       else
-        r.Wrong(key, "a layer number from 0 to 31", v);
+        r.Wrong(key, LayerNames::Expected().c_str(), v);
     } else if (key == "active") {
       if (v.is_boolean())
         out.active = v.get<bool>();

@@ -5,6 +5,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/render/BoxOnScreen.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshPart.h"
 #include "platform/render/MeshRenderer.h"
@@ -16,38 +17,6 @@ namespace {
 
 // The grid reaches this share of the screen beyond each edge.
 constexpr float kMargin = 0.5f;
-// A corner this near the camera's plane, or behind it, has no place on the screen.
-constexpr float kNearestW = 1e-4f;
-
-// The screen bounds of the part of a box that lies beyond the near plane, from its corners
-// in clip space: a ray's hits lie between the near and the far plane (z >= -w in clip space
-// on the near side), so the box's corners there and the points where its edges cross that
-// plane bound all it can show. False when the view is not one this can bound (a crossing
-// point not in front of the camera).
-bool NearSideBounds(const Vec4 (&clip)[8], float& x0, float& y0, float& x1, float& y1) {
-  auto side = [](const Vec4& c) { return c.z + c.w; };
-  x0 = y0 = kNoHit;
-  x1 = y1 = -kNoHit;
-  auto take = [&](const Vec4& c) {
-    if (c.w <= kNearestW) return false;
-    x0 = std::min(x0, c.x / c.w);
-    x1 = std::max(x1, c.x / c.w);
-    y0 = std::min(y0, c.y / c.w);
-    y1 = std::max(y1, c.y / c.w);
-    return true;
-  };
-  for (int c = 0; c < 8; ++c) {
-    const float a = side(clip[c]);
-    if (a >= 0 && !take(clip[c])) return false;
-    for (int axis = 1; axis < 8; axis <<= 1) {
-      const int other = c | axis;  // each edge once, from its corner with the lower index
-      if (other == c) continue;
-      const float b = side(clip[other]);
-      if ((a >= 0) != (b >= 0) && !take(clip[c] + (clip[other] - clip[c]) * (a / (a - b)))) return false;
-    }
-  }
-  return true;  // wholly on the camera's side of the near plane: empty bounds
-}
 
 }  // namespace
 
@@ -165,44 +134,22 @@ void VisibilityMap::Count(int index, Cell& cell, bool onScreen, float t, int Cel
 }
 
 bool VisibilityMap::CellSpan(const Mat4& partToClip, const Vec3& half, Span& span) const {
-  // The box's corners in clip space: its middle plus or minus each of its half edges.
-  const Vec4 across[3] = {partToClip[0] * half.x, partToClip[1] * half.y, partToClip[2] * half.z};
-  Vec4 clip[8];
-  float x0 = kNoHit, y0 = kNoHit, x1 = -kNoHit, y1 = -kNoHit;
-  bool straddles = false, allFar = true;
-  int behind = 0;
-  for (int c = 0; c < 8; ++c) {
-    clip[c] = partToClip[3] + (c & 1 ? across[0] : -across[0]) + (c & 2 ? across[1] : -across[1]) +
-              (c & 4 ? across[2] : -across[2]);
-    if (clip[c].w <= kNearestW) {
-      straddles = true;
-      ++behind;
-      continue;
-    }
-    if (clip[c].w < farthest_) allFar = false;
-    const float inverse = 1 / clip[c].w, x = clip[c].x * inverse, y = clip[c].y * inverse;
-    x0 = std::min(x0, x);
-    x1 = std::max(x1, x);
-    y0 = std::min(y0, y);
-    y1 = std::max(y1, y);
-  }
-  if (behind == 8 || (allFar && behind == 0)) return false;
-  // A box reaching behind the camera: what lies beyond the near plane bounds it, with a cell to
-  // spare on each side against rounding at the new edges; the whole grid if even that fails.
-  const bool bounded = !straddles || NearSideBounds(clip, x0, y0, x1, y1);
-  if (options_.exact || !bounded) {
+  const BoxOnScreen box = ScreenBoundsOf(partToClip, half, farthest_);
+  if (box.reach == BoxOnScreen::Reach::Nothing) return false;
+  if (options_.exact || box.reach == BoxOnScreen::Reach::Anywhere) {
     span = {0, gridColumns_ - 1, 0, gridRows_ - 1};
     return true;
   }
-  const int spare = straddles ? 1 : 0;
+  // New edges, where the box reaches behind the camera, get a cell to spare against rounding.
+  const int spare = box.clipped ? 1 : 0;
   // (Clamped first: far beyond the grid a cell's number would not fit an int.)
   auto cell = [](float ndc, int cells, int margin) {
     return static_cast<int>(std::floor((std::clamp(ndc, -1e6f, 1e6f) + 1) * 0.5f * cells)) + margin;
   };
-  span.x0 = std::max(cell(x0, columns_, marginColumns_) - spare, 0);
-  span.x1 = std::min(cell(x1, columns_, marginColumns_) + spare, gridColumns_ - 1);
-  span.y0 = std::max(cell(y0, rows_, marginRows_) - spare, 0);
-  span.y1 = std::min(cell(y1, rows_, marginRows_) + spare, gridRows_ - 1);
+  span.x0 = std::max(cell(box.x0, columns_, marginColumns_) - spare, 0);
+  span.x1 = std::min(cell(box.x1, columns_, marginColumns_) + spare, gridColumns_ - 1);
+  span.y0 = std::max(cell(box.y0, rows_, marginRows_) - spare, 0);
+  span.y1 = std::min(cell(box.y1, rows_, marginRows_) + spare, gridRows_ - 1);
   return span.x0 <= span.x1 && span.y0 <= span.y1;
 }
 

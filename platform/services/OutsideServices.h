@@ -5,6 +5,8 @@
 //   auto& services = world.Service<OutsideServices>();
 //   std::string error = services.LoadSettingsFile(contentDir + "/settings/ads.json");
 //
+// (A world's start-up, setup/GameSetup, does this once for every way of playing.)
+//
 // Until something else is installed, the local stand-ins serve: LocalAdProvider,
 // LocalAttribution, LocalAnalytics and LocalAppServicesCheck. The hub steps the local ones at
 // the start of every frame, so their callbacks arrive on the main thread.

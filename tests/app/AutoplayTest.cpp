@@ -212,9 +212,10 @@ TEST_F(AutoplayTest, ALevelThatCannotFinishIsAnErrorNotAHang) {
   fs::copy(fs::path(SUNDAE_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
   const fs::path finish = content / "templates" / "Level" / "Finish.json";
   std::string text = ReadFile(finish);
-  const size_t at = text.find("\"layer\": 13");
+  const std::string onTheFinishLayer = "\"layer\": \"finish\"";
+  const size_t at = text.find(onTheFinishLayer);
   ASSERT_NE(at, std::string::npos) << text;
-  text.replace(at, 11, "\"layer\": 0 ");
+  text.replace(at, onTheFinishLayer.size(), "\"layer\": 0");
   std::ofstream(finish) << text;
 
   const AutoplayRun r =

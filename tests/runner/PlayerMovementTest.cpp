@@ -31,10 +31,10 @@ TEST_F(PlayerMovementTest, SteeringIsScaledClampedAndHeldAtRunningHeight) {
     float input;
     float x;
   } cases[] = {
-      {{1.0f, 0.9f, 3}, 5, 1.2f},     // clamped at the right bound, y back to 0.5
-      {{-1.0f, 0.1f, 3}, -5, -1.2f},  // and at the left one
-      {{0.0f, 2.0f, 3}, 1, 0.2f},     // 1 × 0.02 × 10 inside the bounds
-      {{0.3f, 0.5f, 3}, 0, 0.3f},     // no input still sets the height
+      {{1.0f, 0.9f, 3}, 5, 1.2f},        // clamped at the right bound, y back to 0.5
+      {{-1.0f, 0.1f, 3}, -5, -1.2f},     // and at the left one
+      {{0.0f, 2.0f, 3}, 1, 10.0f / 60},  // 1 × 10 × the 1/60 s reference frame, inside the bounds
+      {{0.3f, 0.5f, 3}, 0, 0.3f},        // no input still sets the height
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -42,6 +42,23 @@ TEST_F(PlayerMovementTest, SteeringIsScaledClampedAndHeldAtRunningHeight) {
     EXPECT_NEAR(p.x, c.x, 1e-5f);
     EXPECT_FLOAT_EQ(p.y, 0.5f);
     EXPECT_FLOAT_EQ(p.z, 3.0f);
+  }
+}
+
+// The finger's travel is already a frame's worth: the same drag moves the runner as far at 30
+// frames a second as at 120, and with the content's gain of 60 exactly as far as the finger.
+TEST_F(PlayerMovementTest, TheSameDragSteersAsFarAtAnyFrameRate) {
+  MakeRunner(false, 0, 60);
+  for (const int fps : {30, 60, 120}) {
+    SCOPED_TRACE(fps);
+    player().transform().SetPosition(Vec3(-0.6f, 0.5f, 0));
+    const float drag = 0.9f;  // world units of finger travel, spread evenly over half a second
+    const int frames = fps / 2;
+    for (int i = 0; i < frames; ++i) {
+      world.Step(1.0f / static_cast<float>(fps));
+      player().SetPosition(Vec3(drag / static_cast<float>(frames), 0, 0));
+    }
+    EXPECT_NEAR(X(), -0.6f + drag, 1e-4f);
   }
 }
 

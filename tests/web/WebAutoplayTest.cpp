@@ -41,8 +41,7 @@ class WebAutoplayTest : public ::testing::Test {
   // Prepares the world as the window game does, with the level scene loaded.
   void Prepare(World& world, const AppOptions& app) {
     std::string error;
-    ASSERT_TRUE(GameSetup::Prepare(world, app, error)) << error;
-    ASSERT_EQ(world.Service<OutsideServices>().LoadSettingsFile(app.contentDir + "/settings/ads.json"), "");
+    ASSERT_TRUE(GameSetup::Prepare(world, app, error)) << error;  // the ads settings too
   }
   fs::path tmp;
 };

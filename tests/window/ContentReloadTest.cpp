@@ -15,6 +15,7 @@
 #include "data/DataManager.h"
 #include "data/PlayerData.h"
 #include "data/RunCarry.h"
+#include "data/Scenes.h"
 #include "flow/GameController.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -187,10 +188,10 @@ TEST_P(ContentReloadTest, AnEditTheSceneDoesNotUseWaitsForTheNextSceneAndTheShop
   EXPECT_EQ(&game->world(), old);
 
   // The shop opens: it opens on the new content, with the run's progress and catalogs.
-  game->world().LoadScene("ShopNew");
+  game->world().LoadScene(Scenes::kShop);
   ASSERT_TRUE(Until([&] { return reload().restarts() == 1; }));
   World& shop = game->world();
-  EXPECT_EQ(shop.activeSceneName(), "ShopNew");
+  EXPECT_EQ(shop.activeSceneName(), Scenes::kShop);
   EXPECT_TRUE(RunCarry::DataLoaded(shop));
   ASSERT_TRUE(shop.FindObjectOfType<ShopController>());
   ASSERT_FALSE(shop.FindObjectOfType<DataManager>()->ShopDatas().empty());
@@ -206,7 +207,7 @@ TEST_P(ContentReloadTest, AnEditTheSceneDoesNotUseWaitsForTheNextSceneAndTheShop
   // In the shop the entries are used: an edit brings the shop back as the shop.
   Edit("templates/Shop/Entry.json", R"("tag": "Edited")", R"("tag": "Edited again")");
   ASSERT_TRUE(Until([&] { return reload().restarts() == 2; }));
-  EXPECT_EQ(game->world().activeSceneName(), "ShopNew");
+  EXPECT_EQ(game->world().activeSceneName(), Scenes::kShop);
   EXPECT_EQ(entryTag(game->world()), "Edited again");
 }
 
