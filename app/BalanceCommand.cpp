@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -12,16 +13,23 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 
+#include "app/BalanceCache.h"
 #include "app/BalanceCatalog.h"
 #include "app/BalanceFiles.h"
+#include "app/BalanceMerge.h"
 #include "app/BalanceOutFolder.h"
+#include "app/BalanceScratch.h"
 #include "balance/BalanceProgress.h"
 #include "balance/BalanceRun.h"
+#include "balance/BalanceShard.h"
 #include "balance/BalanceWorkers.h"
+#include "balance/Fingerprint.h"
 #include "balance/PolledStopSignals.h"
 #include "setup/AppOptions.h"
 #include "shop/ShopController.h"
@@ -31,30 +39,6 @@ namespace sundae {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The run's scratch folder (data folders, worker logs, chart files), removed however the run ends.
-class ScratchFolder {
- public:
-  bool Make(std::string& error) {
-    const char* tmp = std::getenv("TMPDIR");
-    const fs::path base = tmp && fs::path(tmp).is_absolute() ? fs::path(tmp) : fs::temp_directory_path();
-    std::string pattern = (base / "sundae-balance-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-      error = "cannot make a scratch folder in " + base.string() + ": " + std::strerror(errno);
-      return false;
-    }
-    path_ = pattern;
-    return true;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 bool ValidBotName(const std::string& name) {
   if (name.empty() || name.size() > 32 || !std::islower(static_cast<unsigned char>(name[0]))) return false;
@@ -139,7 +123,8 @@ uint64_t BalancePlayerSeed(uint64_t runSeed, int player) {
 namespace {
 
 // Checks the arguments and fills in what the run is asked to do. 0, or the exit status.
-int PrepareRun(const AppOptions& app, const BalanceOptions& options, BalanceRun& run, std::string& error) {
+int PrepareRun(const AppOptions& app, const BalanceOptions& options, BalanceRun& run, std::optional<ShardSpec>& shard,
+               std::string& error) {
   std::vector<std::string> bots;
   for (const std::string& given : options.bots) {
     // "novice,,skilled" names an empty bot: a slip, refused rather than guessed at.
@@ -179,7 +164,31 @@ int PrepareRun(const AppOptions& app, const BalanceOptions& options, BalanceRun&
   run.settings.bots = bots;
   run.settings.casualUnlockPrice = ShopController::kCasualUnlockPrice;
   run.settings.adsFill = options.adsFill;
+  if (!options.shard.empty()) {
+    ShardSpec spec;
+    if (!ShardSpec::Parse(options.shard, spec, error)) {
+      error = "--shard: " + error;
+      return 2;
+    }
+    if (spec.count > options.players) {
+      error = "--shard: " + std::to_string(spec.count) + " shards for " + std::to_string(options.players) +
+              " players per bot; at most one shard per player";
+      return 2;
+    }
+    shard = spec;
+  }
   return 0;
+}
+
+// What a shard's manifest says of the run: the program's and the content folders' fingerprints.
+bool TakeFingerprints(BalanceRun& run, const std::string& program, std::string& error) {
+  run.program = Fingerprint::OfFile(program, error);
+  if (run.program.empty()) return false;
+  for (BalanceContent& c : run.contents) {
+    c.digest = Fingerprint::OfFolder(c.path, error);
+    if (c.digest.empty()) return false;
+  }
+  return true;
 }
 
 // The catalog of each content folder, as a new player's game loads it.
@@ -194,14 +203,20 @@ bool ReadCatalogs(BalanceRun& run, const fs::path& scratch, std::string& error) 
   return true;
 }
 
-// One worker per content folder, bot and player: a `sundae autoplay` with the player's seed
-// and a data folder of its own. The run's players are listed in the same order.
-std::vector<WorkerTask> PlanPlayers(BalanceRun& run, const std::string& program, const fs::path& scratch) {
+// One worker per content folder, bot and player (of the shard's block of player numbers, when
+// sharded): a `sundae autoplay` with the player's seed and a data folder of its own. The run's
+// players are listed in the same order.
+std::vector<WorkerTask> PlanPlayers(BalanceRun& run, const std::optional<ShardSpec>& shard,
+                                    const std::vector<bool>& fromCache, const std::string& program,
+                                    const fs::path& scratch) {
   const BalanceSettings& st = run.settings;
+  const int first = shard ? shard->FirstPlayer(st.players) : 1;
+  const int last = shard ? shard->LastPlayer(st.players) : st.players;
   std::vector<WorkerTask> tasks;
   for (int c = 0; c < static_cast<int>(run.contents.size()); ++c) {
+    if (fromCache[c]) continue;
     for (const std::string& bot : st.bots) {
-      for (int p = 1; p <= st.players; ++p) {
+      for (int p = first; p <= last; ++p) {
         BalancePlayer player;
         player.content = c;
         player.bot = bot;
@@ -279,8 +294,42 @@ bool PlayAll(BalanceRun& run, const std::vector<WorkerTask>& tasks, int jobs, Po
   return complete;
 }
 
-// Names the first players that failed on `err`; returns how many failed.
-int ReportFailures(const BalanceRun& run, std::ostream& err) {
+// Takes each content folder's players from the cache where it holds them.
+void TakeFromCache(const BalanceCache& cache, const BalanceRun& run, std::vector<bool>& fromCache,
+                   std::vector<BalancePlayer>& cached, std::ostream& err) {
+  for (int c = 0; c < static_cast<int>(run.contents.size()); ++c) {
+    std::vector<BalancePlayer> players;
+    std::string note;
+    if (cache.Take(run, c, players, note)) {
+      fromCache[c] = true;
+      cached.insert(cached.end(), std::make_move_iterator(players.begin()), std::make_move_iterator(players.end()));
+      err << "sundae balance: the players of " << run.contents[c].label << " come from the cache in " << cache.folder()
+          << ": the same program played them on the same content with the same settings (--no-cache plays them "
+             "again)\n";
+    } else if (!note.empty()) {
+      err << "sundae balance: " << note << "; they play again\n";
+    }
+  }
+}
+
+// Keeps each content folder's players that were played here, where every one finished.
+void KeepInCache(const BalanceCache& cache, const BalanceRun& run, const std::vector<bool>& fromCache,
+                 std::ostream& err) {
+  for (int c = 0; c < static_cast<int>(run.contents.size()); ++c) {
+    // Only complete sides: a player that stopped early is reported already.
+    const bool complete = std::all_of(run.players.begin(), run.players.end(), [c](const BalancePlayer& p) {
+      return p.content != c || (p.finished && p.error.empty());
+    });
+    std::string error;
+    if (fromCache[c] || !complete || cache.Keep(run, c, error)) continue;
+    err << "sundae balance: the results of " << run.contents[c].label << " are not kept in the cache: " << error
+        << '\n';
+  }
+}
+
+}  // namespace
+
+int ReportBalanceFailures(const BalanceRun& run, std::ostream& err) {
   int failed = 0;
   for (const BalancePlayer& p : run.players) {
     if (p.error.empty()) continue;
@@ -292,8 +341,6 @@ int ReportFailures(const BalanceRun& run, std::ostream& err) {
   return failed;
 }
 
-}  // namespace
-
 int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostream& err) {
   auto fail = [&err](const std::string& why, int code) {
     err << "sundae balance: " << why << '\n';
@@ -301,43 +348,78 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
   };
   std::string error;
   BalanceRun run;
-  if (const int code = PrepareRun(app, options, run, error)) return fail(error, code);
+  std::optional<ShardSpec> shard;
+  if (const int code = PrepareRun(app, options, run, shard, error)) return fail(error, code);
 
   BalanceOutFolder out;
-  switch (out.Open(options.out, "--out", error)) {
-    case BalanceOutFolder::Result::Ready:
-      break;
-    case BalanceOutFolder::Result::Refused:
-      return fail(error, 2);
-    case BalanceOutFolder::Result::Busy:
-    case BalanceOutFolder::Result::Failed:
-      return fail(error, 1);
-  }
-  const fs::path outDir = out.path();
+  if (const int code = OpenBalanceOutFolder(out, options.out, error)) return fail(error, code);
+  // A shard's manifest is its seal: gone while the shard plays, so a shard stopped half-way
+  // is never taken for a finished one.
+  if (shard && !RemoveShardSeal(out.path(), error)) return fail(error, 1);
   const std::string program = BalanceProgram();
   if (program.empty()) return fail("cannot tell where this program is to start its workers", 1);
+  if (shard && !TakeFingerprints(run, program, error)) return fail(error, 1);
+  // A whole run keeps its results; a comparison takes what it can from them.
+  std::optional<BalanceCache> cache;
+  if (!shard && !options.noCache) {
+    const std::string folder = options.cache.empty() ? BalanceCache::DefaultFolder() : options.cache;
+    if (folder.empty()) {
+      err << "sundae balance: no cache folder (neither XDG_CACHE_HOME nor HOME is set; --cache DIR names one)\n";
+    } else if (!TakeFingerprints(run, program, error)) {
+      err << "sundae balance: no cache for this run: " << error << '\n';
+    } else {
+      cache.emplace(folder);
+    }
+  }
+  std::vector<bool> fromCache(run.contents.size(), false);
+  std::vector<BalancePlayer> cached;
+  if (cache && run.contents.size() > 1) TakeFromCache(*cache, run, fromCache, cached, err);
 
   PolledStopSignals stop;
-  ScratchFolder scratch;
+  BalanceScratch scratch;
   if (!scratch.Make(error) || !ReadCatalogs(run, scratch.path(), error)) return fail(error, 1);
-  const std::vector<WorkerTask> tasks = PlanPlayers(run, program, scratch.path());
+  const std::vector<WorkerTask> tasks = PlanPlayers(run, shard, fromCache, program, scratch.path());
   run.interrupted = !PlayAll(run, tasks, options.jobs.value_or(CoresAvailable()), stop, scratch.path(), err);
-  const int failed = ReportFailures(run, err);
+  const int failed = ReportBalanceFailures(run, err);
+  run.players.insert(run.players.end(), std::make_move_iterator(cached.begin()), std::make_move_iterator(cached.end()));
+  BalanceShard::InRunOrder(run);
+  if (cache && !run.interrupted) KeepInCache(*cache, run, fromCache, err);
 
-  if (!WriteBalanceFiles(run, outDir.string(), (scratch.path() / "charts").string(), err, error)) return fail(error, 1);
-  err << "sundae balance: wrote " << (outDir / "levels.csv").string() << ", summary.csv and report.html"
-      << (run.interrupted ? " with what was gathered before the stop" : "") << '\n';
+  const fs::path outDir = out.path();
+  if (shard) {
+    if (!WriteShardFiles(run, *shard, out.path(), error)) return fail(error, 1);
+    err << "sundae balance: wrote " << shard->Name() << " (players " << shard->FirstPlayer(run.settings.players)
+        << " to " << shard->LastPlayer(run.settings.players) << ") to " << out.path()
+        << (run.interrupted ? ", marked unfinished: it was stopped before every player was done" : "") << '\n';
+  } else {
+    if (!WriteBalanceFiles(run, out.path(), (scratch.path() / "charts").string(), err, error)) return fail(error, 1);
+    err << "sundae balance: wrote " << (outDir / "levels.csv").string() << ", summary.csv and report.html"
+        << (run.interrupted ? " with what was gathered before the stop" : "") << '\n';
+  }
   if (run.interrupted) return 130;
   return failed > 0 ? 1 : 0;
+}
+
+int OpenBalanceOutFolder(BalanceOutFolder& out, const std::string& folder, std::string& error) {
+  switch (out.Open(folder, "--out", error)) {
+    case BalanceOutFolder::Result::Ready:
+      return 0;
+    case BalanceOutFolder::Result::Refused:
+      return 2;
+    case BalanceOutFolder::Result::Busy:
+    case BalanceOutFolder::Result::Failed:
+      break;
+  }
+  return 1;
 }
 
 void AddBalanceCommand(CLI::App& app, const AppOptions& options) {
   auto opts = std::make_shared<BalanceOptions>();
   CLI::App* cmd = app.add_subcommand(
       "balance", "Simulated players play the game; writes levels.csv, summary.csv and a report page with charts");
-  cmd->add_option("--players", opts->players, "simulated players per bot")->required()->check(CLI::PositiveNumber);
-  cmd->add_option("--levels", opts->levels, "finished levels (won or lost) each player plays")
-      ->required()
+  // Required unless `balance merge` is given: checked in the callback.
+  cmd->add_option("--players", opts->players, "simulated players per bot (required)")->check(CLI::PositiveNumber);
+  cmd->add_option("--levels", opts->levels, "finished levels (won or lost) each player plays (required)")
       ->check(CLI::PositiveNumber);
   // Split by the command itself, which refuses an empty name between two commas.
   cmd->add_option("--bot", opts->bots, "bots to play, comma-separated")->capture_default_str();
@@ -349,8 +431,17 @@ void AddBalanceCommand(CLI::App& app, const AppOptions& options) {
   cmd->add_option("--ads-fill", opts->adsFill, "chance that an advert load fills, 0 to 1, for every player")
       ->check(CLI::Range(0.0, 1.0));
   cmd->add_option("--compare", opts->compare, "a second content folder to compare with --content-dir");
-  cmd->add_option("--out", opts->out, "folder for levels.csv, summary.csv and report.html")->required();
-  cmd->callback([opts, &options]() {
+  cmd->add_option("--shard", opts->shard,
+                  "K/N: play shard K (from 0) of N and write its rows for `sundae balance merge`");
+  cmd->add_option("--cache", opts->cache,
+                  "folder of the results kept for comparisons (default: $XDG_CACHE_HOME/sundae-run/balance)");
+  cmd->add_flag("--no-cache", opts->noCache, "play every player, and keep no results");
+  cmd->add_option("--out", opts->out, "folder for levels.csv, summary.csv and report.html (required)");
+  CLI::App* merge = AddBalanceMergeCommand(*cmd);
+  cmd->callback([cmd, merge, opts, &options]() {
+    if (cmd->got_subcommand(merge)) return;
+    for (const char* option : {"--players", "--levels", "--out"})
+      if (cmd->count(option) == 0) throw CLI::RequiredError(option);
     const int code = RunBalance(options, *opts, std::cerr);
     if (code != 0) throw CLI::RuntimeError(code);
   });

@@ -1,5 +1,9 @@
 #include "app/BalanceFiles.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -11,6 +15,7 @@
 #include "balance/BalanceReport.h"
 #include "balance/BalanceRun.h"
 #include "balance/BalanceSeries.h"
+#include "balance/BalanceShard.h"
 #include "balance/BalanceSummary.h"
 #include "balance/BalanceTargets.h"
 #include "platform/SafeFile.h"
@@ -52,6 +57,20 @@ bool WriteBalanceFiles(const BalanceRun& run, const std::string& outDir, const s
   err << "sundae balance: key figures against their targets (\xE2\x9C\x93 met, \xE2\x9C\x97 missed)\n";
   BalanceTargets::WriteText(BalanceSeries::Of(run), BalanceTargets::Of(run, summary), err);
   return true;
+}
+
+bool WriteShardFiles(const BalanceRun& run, const ShardSpec& spec, const std::string& outDir, std::string& error) {
+  const fs::path out(outDir);
+  const std::string players = BalanceShard::PlayersText(run);
+  return WriteFile(out / BalanceShard::kPlayersName, players, error) &&
+         WriteFile(out / BalanceShard::kManifestName, BalanceShard::ManifestText(run, spec, players), error);
+}
+
+bool RemoveShardSeal(const std::string& outDir, std::string& error) {
+  const std::string manifest = (fs::path(outDir) / BalanceShard::kManifestName).string();
+  if (::unlink(manifest.c_str()) == 0 || errno == ENOENT) return true;
+  error = "cannot remove the old " + manifest + ": " + std::strerror(errno);
+  return false;
 }
 
 }  // namespace sundae

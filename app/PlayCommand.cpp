@@ -1,9 +1,12 @@
 #include "app/PlayCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <string_view>
 
 #include "app/AutoplayCommand.h"
 #include "level/ChunkChoice.h"
@@ -17,6 +20,22 @@
 
 namespace sundae {
 
+namespace {
+
+// "540x960" (or "540X960"): both sides whole numbers from 64 to 8192.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  auto side = [](std::string_view part, int& out) {
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+    return ec == std::errc() && end == part.data() + part.size() && out >= 64 && out <= 8192;
+  };
+  const std::string_view all(text);
+  return side(all.substr(0, x), width) && side(all.substr(x + 1), height);
+}
+
+}  // namespace
+
 void AddPlayOptions(CLI::App& app, WindowOptions& options) {
   app.add_option("--screenshot", options.screenshot,
                  "play --frames frames in a window and write the last one to this PNG");
@@ -25,6 +44,17 @@ void AddPlayOptions(CLI::App& app, WindowOptions& options) {
       ->capture_default_str();
   app.add_flag("--autoplay", options.autoplay,
                "the bot plays instead of the mouse (in the window or for --screenshot)");
+  app.add_option_function<std::string>(
+      "--window-size",
+      [&options](const std::string& size) {
+        int w = 0, h = 0;
+        if (!ParseWindowSize(size, w, h))
+          throw CLI::ValidationError("--window-size", "'" + size + "' is not WIDTHxHEIGHT from 64x64 to 8192x8192");
+        options.width = w;
+        options.height = h;
+      },
+      "the window's size in screen points, WIDTHxHEIGHT (default 540x960)");
+  app.add_option("--scene", options.scene, "the scene to open instead of the level (the page's icon: AppIcon)");
   app.add_flag("--watch", options.watch,
                "follow changes of the content folder: check them and start the scene again on them "
                "(default for play from a source checkout)");

@@ -29,6 +29,9 @@ td.n { text-align: right; font-variant-numeric: tabular-nums; }
 td:first-child { white-space: nowrap; }
 .swatch { display: inline-block; width: 12px; height: 12px; border-radius: 2px; margin-right: 6px; vertical-align: -1px; }
 .warn { background: #fff4d6; border-left: 4px solid #e0a800; }
+div.wide { overflow-x: auto; }
+table.targets td:first-child { white-space: normal; min-width: 12em; }
+table.targets td:nth-child(2) { min-width: 9em; }
 table.targets td.n { white-space: nowrap; }
 td.met { color: #1b6e2a; }
 td.missed { color: #a61b1b; font-weight: 600; }
@@ -117,7 +120,8 @@ void KeyFigures(const BalanceRun& run, const BalanceSummary& summary, std::ostre
 
 void Targets(const BalanceRun& run, const BalanceSummary& summary, std::ostream& out) {
   const std::vector<BalanceSeries> series = BalanceSeries::Of(run);
-  out << "<section id=\"targets\"><h2>Key figures against their targets</h2>\n<table class=\"targets\"><tr><th>Key "
+  out << "<section id=\"targets\"><h2>Key figures against their targets</h2>\n<div class=\"wide\"><table "
+         "class=\"targets\"><tr><th>Key "
          "figure</th>"
          "<th>Target</th>";
   for (const BalanceSeries& s : series) out << "<th>" << Swatch(s) << "</th>";
@@ -133,7 +137,7 @@ void Targets(const BalanceRun& run, const BalanceSummary& summary, std::ostream&
     }
     out << "</tr>\n";
   }
-  out << "</table>\n<p class=\"note\">\xE2\x9C\x93 met, \xE2\x9C\x97 missed. A target that names a bot is judged "
+  out << "</table></div>\n<p class=\"note\">\xE2\x9C\x93 met, \xE2\x9C\x97 missed. A target that names a bot is judged "
          "for that bot only (novice: a new player; skilled: a practised one; idle: one who never steers); the other "
          "figures stand beside it for comparison. A win without the revive is won at the first judgement; with "
          "<code>--ads-fill 0</code> no player can watch the revive's video. Steering runs from the Go press to the "

@@ -15,6 +15,7 @@ struct BalanceContent {
   std::string label;  // short name for legends and the files' content column
   std::string path;
   std::vector<CatalogItem> catalog;  // empty if it could not be read
+  std::string digest;                // Fingerprint::OfFolder, where the run needs it (shards)
 };
 
 struct BalanceSettings {
@@ -32,6 +33,7 @@ struct BalanceRun {
   std::vector<BalanceContent> contents;  // the first is the main one, the second the comparison
   std::vector<BalancePlayer> players;    // by content, then bot, then number
   bool interrupted = false;              // stopped by Ctrl-C before every player was done
+  std::string program;                   // Fingerprint::OfFile of the program, where the run needs it
 };
 
 }  // namespace sundae

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-dev
   gnuplot-nox chromium  # the balance report draws its charts with gnuplot; its test renders the page
+  slurmd slurmctld slurm-client munge  # the balance report's cluster test starts a one-node Slurm cluster
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game as a web page (WebAssembly and WebGL 2), built with Debian's Emscripten.
 #   scripts/web.sh               installs what is missing and builds the page into build-web/
-#   scripts/web.sh serve [PORT]  serves build-web/ on 127.0.0.1 (port 8080 by default)
+#   scripts/web.sh serve [PORT]  serves build-web/ on 127.0.0.1 (port 8080 by default), each file
+#                                brotli- or gzip-compressed as the browser accepts (web/tools/serve.py)
 #   scripts/web.sh test          builds the page, then tests it in headless Chromium
 #                                (tests/browser/page_test.cjs, driven by puppeteer-core)
 #
@@ -15,6 +16,10 @@
 # system root, kept outside the build tree so a second build rebuilds none of them:
 #   ${SUNDAE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sundae-web}
 # Header-only libraries (glm, nlohmann-json, stb, CLI11) come from the system's packages.
+#
+# The page's icons are drawn by the native program (build-release/app/sundae, built here when
+# it is missing) from the content's "AppIcon" scene; the fonts are cut down with Debian's
+# fontTools, the files compressed with brotli and gzip (web/tools/finish_page.py).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${SUNDAE_JOBS:-$(nproc)}"
@@ -36,8 +41,7 @@ serve() {
     wrong "the port must be a number from 1 to 65535, not '$port'"
   fi
   [ -f "$out/index.html" ] || die "nothing to serve: build the page first with scripts/web.sh"
-  echo "Serving the game on http://127.0.0.1:$port/ (Ctrl+C stops)"
-  exec python3 -m http.server --bind 127.0.0.1 --directory "$out" "$port"
+  exec python3 "$here/web/tools/serve.py" "$out" "$port"
 }
 
 mode="${1:-build}"
@@ -53,7 +57,7 @@ esac
 # --- Debian packages ---------------------------------------------------------------------
 packages=(
   emscripten node-acorn chromium python3 cmake ninja-build dpkg-dev xz-utils
-  libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev fonts-dejavu-core
+  libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev fonts-dejavu-core python3-fonttools brotli
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -198,6 +202,17 @@ if [ "$mode" = test ]; then
 else
   cmake --build "$tree" -j "$jobs"
 fi
+
+# --- The finished page: icons, index.html, manifest, service worker, compressed files ------
+native="$here/build-release/app/sundae"
+if [ ! -x "$native" ]; then
+  echo "Building the native program, which draws the page's icons"
+  "$here/scripts/build.sh" release >/dev/null
+fi
+finish_log="$tree/page-finish.log"
+python3 "$here/web/tools/finish_page.py" "$out" "$here/web" "$native" "$here/content" >"$finish_log" 2>&1 ||
+  { tail -n 20 "$finish_log"; die "finishing the page failed, see $finish_log"; }
+[ "$mode" = test ] || tail -n 1 "$finish_log"
 echo "$out"
 [ "$mode" = test ] || exit 0
 

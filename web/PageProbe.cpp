@@ -8,7 +8,9 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/camera/Camera.h"
+#include "platform/camera/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 #include "runner/Player.h"
 
@@ -35,12 +37,33 @@ std::string PageProbe::Describe(World& world, const Window& window) {
   out["camera"] = nullptr;
   if (Ref<Camera> camera = Camera::Main(world)) out["camera"] = camera->gameObject()->name();
   nlohmann::json buttons = nlohmann::json::object();
+  nlohmann::json boxes = nlohmann::json::object();
   for (const Ref<Button>& button : world.FindObjectsOfType<Button>()) {
     if (!button || !button->IsPressable()) continue;
     if (const auto at = UiLayout::ScreenCenterOf(*button->gameObject()))
       buttons[button->gameObject()->name()] = {at->x, at->y};
+    if (const auto box = UiLayout::ScreenBoxOf(*button->gameObject()))
+      boxes[button->gameObject()->name()] = {box->x, box->y, box->z, box->w};
   }
   out["buttons"] = std::move(buttons);
+  out["button_boxes"] = std::move(boxes);
+  // The smallest label that shows, as drawn (its font size in screen pixels).
+  float smallest = 0;
+  std::string smallestText;
+  for (const Ref<Text>& text : world.FindObjectsOfType<Text>()) {
+    if (!text || !text->isActiveAndEnabled() || text->text().empty() || text->displayColor().a <= 0.1f) continue;
+    const auto box = UiLayout::ScreenBoxOf(*text->gameObject());
+    const float height = UiLayout::FrameOf(*text->gameObject()).size.y;
+    if (!box || height <= 0) continue;
+    const float drawn = static_cast<float>(text->fontSize()) * (box->w - box->y) / height;
+    if (smallestText.empty() || drawn < smallest) {
+      smallest = drawn;
+      smallestText = text->text();
+    }
+  }
+  out["smallest_label"] = {smallest, smallestText};
+  const Screen& screen = world.Service<Screen>();
+  out["safe_area"] = {screen.safeOrigin().x, screen.safeOrigin().y, screen.safeSize().x, screen.safeSize().y};
   out["viewport"] = {window.x, window.y, window.width, window.height};
   out["paused"] = window.paused;
   return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -1,10 +1,11 @@
 #pragma once
 // What the page tells a test that drives it with real input: one JSON object with the active
 // scene, the level and coins of the progress, whether a level is running, the runner's
-// sideways position, the object of the camera the game draws with, and the screen centre of
-// every button a finger could press now, by its object's name (game screen pixels, origin
-// bottom-left of the game's viewport), where that viewport lies in the canvas's pixels (origin
-// bottom-left too) and whether the game is paused. It only reads the world.
+// sideways position, the object of the camera the game draws with, the screen centre and box
+// of every button a finger could press now, by its object's name (game screen pixels, origin
+// bottom-left of the game's viewport), the smallest label shown (its drawn size in pixels and
+// its text), the safe area, where that viewport lies in the canvas's pixels (origin bottom-left
+// too) and whether the game is paused. It only reads the world.
 #include <string>
 
 namespace sundae {

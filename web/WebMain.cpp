@@ -7,6 +7,11 @@
 // the page's title then reads "sundae:done" ("sundae:error <why>" when anything fails).
 // The data folder is kept in the browser's storage (web/DataStorage.js): after each frame
 // that wrote to it and when the page is hidden, which pauses the game and so saves.
+//
+// The page (index.html) also calls in: the safe-area insets of the screen, a pause while the
+// WebGL context is lost, the hand-over to another tab (pause, save, stop), and the browser's
+// back button, which in the shop presses the shop's own Back. The game tells the page which
+// scene shows and whether a run is on (for the back button and the screen wake lock).
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 
@@ -15,8 +20,12 @@
 #include <memory>
 #include <string>
 
+#include "flow/GameController.h"
 #include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PressButton.h"
 #include "setup/AppOptions.h"
+#include "shop/ShopController.h"
 #include "web/DataFolderWatch.h"
 #include "web/PageOptions.h"
 #include "web/PageProbe.h"
@@ -44,6 +53,10 @@ EM_JS(void, PageStoreDataThenTitle, (const char* title), {
 });
 EM_JS(void, PageOffersProbe, (void* page), {
   Module['sundaeProbe'] = function() { return JSON.parse(UTF8ToString(Module['_sundae_probe'](page))); };
+  Module['sundaePage'] = page;
+});
+EM_JS(void, PageSceneShows, (const char* scene, int running), {
+  if (Module['sundaeSceneShows']) Module['sundaeSceneShows'](UTF8ToString(scene), !!running);
 });
 
 class WebPage {
@@ -76,6 +89,40 @@ class WebPage {
       PageFirstFrame();
     }
     StoreIfWritten();
+    TellScene();
+  }
+
+  // Paused by the page (its picture is gone) or going on again.
+  void PausedByPage(bool on) {
+    if (stopped_) return;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = on ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN;
+    game_.HandleEvent(e);
+    StoreIfWritten();
+    if (on)
+      emscripten_pause_main_loop();
+    else
+      emscripten_resume_main_loop();
+  }
+
+  // Another tab plays now: pause (which saves) and stop for good.
+  void HandOver() {
+    if (stopped_) return;
+    PausedByPage(true);
+    Stop();
+  }
+
+  // The browser's back button: in the shop it is the shop's Back; elsewhere nothing.
+  void Back() {
+    if (stopped_) return;
+    if (sundae::Ref<sundae::ShopController> shop = game_.world().FindObjectOfType<sundae::ShopController>())
+      if (const sundae::Ref<sundae::Button>& back = shop->backBtn(); back && back->gameObject())
+        sundae::PressButton(*back->gameObject());
+  }
+
+  void SetSafeInsets(float left, float bottom, float right, float top) {
+    game_.SetSafeInsets(sundae::Vec4(left, bottom, right, top));
   }
 
   const char* Probe() {
@@ -133,6 +180,17 @@ class WebPage {
     if (storedLook_.Changed()) PageStoreData();
   }
 
+  void TellScene() {
+    const std::string& scene = game_.world().activeSceneName();
+    bool running = false;
+    if (sundae::Ref<sundae::GameController> level = game_.world().FindObjectOfType<sundae::GameController>())
+      running = !level->gameOver();  // from the order-start press to the finish line
+    if (scene == toldScene_ && running == toldRunning_) return;
+    toldScene_ = scene;
+    toldRunning_ = running;
+    PageSceneShows(scene.c_str(), running ? 1 : 0);
+  }
+
   // A page that is hidden may never come back: the game pauses (and so saves) at once, in the
   // browser's own event, not at the next frame, which a hidden page does not get. Shown again,
   // it resumes the same way (the levels' autoplay takes no other window events).
@@ -151,6 +209,8 @@ class WebPage {
   std::unique_ptr<sundae::WebAutoplay> autoplay_;
   sundae::DataFolderWatch storedLook_;
   std::string probe_;
+  std::string toldScene_;
+  bool toldRunning_ = false;
   bool firstFrameShown_ = false;
   bool stopped_ = false;
 };
@@ -160,6 +220,15 @@ void Frame(void* page) { static_cast<WebPage*>(page)->Frame(); }
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sundae_probe(void* page) { return static_cast<WebPage*>(page)->Probe(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void sundae_page_pause(void* page, int on) {
+  static_cast<WebPage*>(page)->PausedByPage(on != 0);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void sundae_hand_over(void* page) { static_cast<WebPage*>(page)->HandOver(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void sundae_back(void* page) { static_cast<WebPage*>(page)->Back(); }
+// Insets in the canvas's pixels (the page has multiplied the CSS insets by the pixel ratio).
+extern "C" EMSCRIPTEN_KEEPALIVE void sundae_safe_insets(void* page, float left, float bottom, float right, float top) {
+  static_cast<WebPage*>(page)->SetSafeInsets(left, bottom, right, top);
+}
 
 // argv[1] is the page address's query (index.html passes it).
 int main(int argc, char** argv) {

@@ -105,6 +105,14 @@ bool WindowGame::StartGame(std::string& error) {
   Log::Info("Window: " + std::to_string(viewport_.width) + "x" + std::to_string(viewport_.height) + ", " +
             window_->glVersion() + ", " + std::to_string(icons_->names().size()) + " item icons");
 
+  if (!options_.scene.empty()) {
+    if (!world_->HasScene(options_.scene)) {
+      error = "the content has no scene \"" + options_.scene + "\"";
+      return false;
+    }
+    world_->LoadSceneImmediately(options_.scene);
+    return true;
+  }
   const char* scene = world_->HasScene(Scenes::kLevel) ? Scenes::kLevel
                       : world_->HasScene(kDemoScene)   ? kDemoScene
                                                        : nullptr;

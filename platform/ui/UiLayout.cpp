@@ -1,5 +1,6 @@
 #include "platform/ui/UiLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
@@ -159,6 +160,20 @@ std::optional<Vec2> UiLayout::ScreenCenterOf(const GameObject& obj) {
   Vec2 screen;
   if (!canvas->CanvasToScreen(Vec3(canvasPoint), screen)) return std::nullopt;
   return screen;
+}
+
+std::optional<Vec4> UiLayout::ScreenBoxOf(const GameObject& obj) {
+  auto canvas = CanvasOf(obj);
+  if (!canvas.Get() || canvas->worldSpace()) return std::nullopt;
+  const UiFrame frame = FrameOf(obj);
+  Vec4 box(1e30f, 1e30f, -1e30f, -1e30f);
+  for (const Vec2 corner :
+       {frame.min(), frame.max(), Vec2(frame.min().x, frame.max().y), Vec2(frame.max().x, frame.min().y)}) {
+    Vec2 s;
+    if (!canvas->CanvasToScreen(Vec3(frame.toCanvas * Vec4(corner, 0, 1)), s)) return std::nullopt;
+    box = Vec4(std::min(box.x, s.x), std::min(box.y, s.y), std::max(box.z, s.x), std::max(box.w, s.y));
+  }
+  return box;
 }
 
 }  // namespace sundae

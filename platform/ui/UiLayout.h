@@ -39,6 +39,9 @@ class UiLayout {
   // The screen pixel at the centre of an element on a screen canvas (none on a world-space
   // canvas or under no canvas). Where a player would put the finger to press it.
   static std::optional<Vec2> ScreenCenterOf(const GameObject& obj);
+  // The screen box (min x, min y, max x, max y in pixels) around the element's rectangle, on a
+  // screen canvas (none elsewhere).
+  static std::optional<Vec4> ScreenBoxOf(const GameObject& obj);
 };
 
 }  // namespace sundae

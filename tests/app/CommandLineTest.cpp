@@ -57,7 +57,9 @@ TEST_F(CommandLineTest, ContentCheckPrintsEachFaultAndFails) {
 }
 
 TEST_F(CommandLineTest, WrongArgumentsExitWithTwo) {
-  for (const char* args : {"frobnicate", "--seed x", "content", "content check a b", "--no-such-option", "save"}) {
+  for (const char* args :
+       {"frobnicate", "--seed x", "content", "content check a b", "--no-such-option", "save", "--window-size 540",
+        "--window-size 10x10", "--window-size 540x960x2", "--window-size axb"}) {
     SCOPED_TRACE(args);
     const RunResult r = Sundae(args);
     EXPECT_EQ(r.status, 2) << r.output;

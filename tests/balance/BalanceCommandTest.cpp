@@ -10,6 +10,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -71,15 +73,20 @@ class BalanceCommandTest : public ::testing::Test {
     tmp = fs::temp_directory_path() / ("sundae-balance-test-" + std::to_string(::getpid()));
     fs::remove_all(tmp);
     fs::create_directories(scratch());
-    // The command's scratch folders go here, so the test sees that they are removed.
+    // The command's scratch folders go here, so the test sees that they are removed; its cache
+    // of results too, so that no test takes another's.
     if (const char* before = std::getenv("TMPDIR")) tmpdirBefore = before;
+    if (const char* before = std::getenv("XDG_CACHE_HOME")) cacheBefore = before;
     ::setenv("TMPDIR", scratch().c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (tmp / "cache").c_str(), 1);
   }
   void TearDown() override {
-    if (tmpdirBefore) {
-      ::setenv("TMPDIR", tmpdirBefore->c_str(), 1);
-    } else {
-      ::unsetenv("TMPDIR");
+    for (auto [name, before] : {std::pair{"TMPDIR", &tmpdirBefore}, std::pair{"XDG_CACHE_HOME", &cacheBefore}}) {
+      if (*before) {
+        ::setenv(name, (*before)->c_str(), 1);
+      } else {
+        ::unsetenv(name);
+      }
     }
     fs::remove_all(tmp);
   }
@@ -131,9 +138,72 @@ class BalanceCommandTest : public ::testing::Test {
     return left;
   }
 
+  // Kills the workers a command started (their command lines name the scratch folder).
+  void KillWorkers() const {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      const std::string name = entry.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      if (ReadFile(entry.path() / "cmdline").find(scratch().string()) != std::string::npos)
+        ::kill(std::stoi(name), SIGKILL);
+    }
+  }
+  // The highest player number whose data folder is in a scratch folder, 0 for none.
+  int PlayerNow() const {
+    int player = 0;
+    std::error_code ec;
+    for (const auto& run : fs::directory_iterator(scratch(), ec)) {
+      for (const auto& entry : fs::directory_iterator(run.path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("player-", 0) != 0 || !entry.is_directory(ec)) continue;
+        const std::string number = name.substr(7);
+        if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos)
+          player = std::max(player, std::stoi(number));
+      }
+    }
+    return player;
+  }
+  // Holds a command still until the kernel says it is stopped; false if it has ended.
+  static bool HoldStill(pid_t pid) {
+    ::kill(pid, SIGSTOP);
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    return info.si_code == CLD_STOPPED;
+  }
+
+  // A copy of the game's content, with the adverts' fill rate set to `fill`.
+  fs::path ContentWithFill(const std::string& name, double fill) {
+    const fs::path content = tmp / name;
+    fs::copy(fs::path(SUNDAE_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+    const fs::path file = content / "settings" / "ads.json";
+    nlohmann::json ads = nlohmann::json::parse(ReadFile(file));
+    ads["localProvider"]["fillRate"] = fill;
+    std::ofstream(file) << ads.dump(2);
+    return content;
+  }
+
   fs::path tmp;
   std::optional<std::string> tmpdirBefore;
+  std::optional<std::string> cacheBefore;
 };
+
+// The players a run played, as its last progress line counts them: "4/4 players".
+std::string PlayersPlayed(const std::string& err) {
+  const size_t done = err.rfind(" players ");
+  if (done == std::string::npos) return "";
+  const size_t start = err.rfind(' ', done - 1);
+  return err.substr(start + 1, done - start - 1);
+}
+
+// The files of a run and of its shards merged, byte for byte.
+void ExpectSameFiles(const fs::path& a, const fs::path& b) {
+  for (const char* file : {"levels.csv", "summary.csv", "report.html"}) {
+    SCOPED_TRACE(file);
+    const std::string text = ReadFile(a / file);
+    EXPECT_FALSE(text.empty());
+    EXPECT_TRUE(text == ReadFile(b / file)) << "the files differ";
+  }
+}
 
 TEST_F(BalanceCommandTest, TheSameSeedWritesTheSameFilesWhateverTheNumberOfWorkers) {
   const Outcome a = Balance({"--seed", "7", "balance", "--players", "2", "--levels", "3", "--bot", "skilled", "--jobs",
@@ -414,6 +484,157 @@ TEST_F(BalanceCommandTest, TheFilesAreWrittenWithoutFollowingLinks) {
   }
 }
 
+// A shard stopped half-way (killed as a scheduler kills a job, or asked to stop) leaves no
+// finished shard: the merge names it and writes nothing; run again, it lets the merge make
+// one machine's files.
+TEST_F(BalanceCommandTest, AShardStoppedHalfWayIsNamedByTheMergeUntilItIsRunAgain) {
+  const std::vector<std::string> run = {"--seed", "3",     "balance", "--players",    "6", "--levels",
+                                        "2",      "--bot", "skilled", "--shop-every", "1"};
+  auto with = [&run](std::vector<std::string> more) {
+    more.insert(more.begin(), run.begin(), run.end());
+    return more;
+  };
+  ASSERT_EQ(Balance(with({"--out", (tmp / "single").string()})).status, 0);
+  auto shardDir = [this](int k) { return (tmp / ("shard-" + std::to_string(k))).string(); };
+  const std::vector<std::string> merge = {
+      "balance", "merge", shardDir(0), shardDir(1), shardDir(2), "--out", (tmp / "merged").string()};
+  for (int k : {0, 2}) ASSERT_EQ(Balance(with({"--shard", std::to_string(k) + "/3", "--out", shardDir(k)})).status, 0);
+
+  const struct {
+    int signal;
+    const char* says;
+  } stops[] = {{SIGKILL, "did not finish"}, {SIGTERM, "was stopped before every player was done"}};
+  for (const auto& stop : stops) {
+    SCOPED_TRACE(stop.signal);
+    // Shard 1 plays players 3 and 4, one at a time: stopped once the second has begun.
+    SpawnRequest request = Request(with({"--shard", "1/3", "--jobs", "1", "--out", shardDir(1)}));
+    Spawned spawned;
+    std::string error;
+    ASSERT_TRUE(Subprocess::Spawn(request, spawned, error)) << error;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+    bool held = false;
+    while (std::chrono::steady_clock::now() < until) {
+      if (!HoldStill(spawned.pid)) break;
+      if (PlayerNow() >= 2) {
+        held = true;
+        break;
+      }
+      ::kill(spawned.pid, SIGCONT);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(held) << "the shard ended before its second player was seen\n" << ReadFile(request.stderrPath);
+    if (stop.signal == SIGKILL) KillWorkers();  // the whole job, as a scheduler kills it
+    ::kill(spawned.pid, stop.signal);
+    ::kill(spawned.pid, SIGCONT);
+    Subprocess::Wait(spawned.pid);
+    // A killed shard leaves its scratch folder behind: gone, so the next look sees only the next shard's.
+    for (const auto& left : fs::directory_iterator(scratch())) fs::remove_all(left.path());
+
+    const Outcome refused = Balance(merge);
+    EXPECT_EQ(refused.status, 1) << refused.err;
+    EXPECT_NE(refused.err.find(shardDir(1) + ": "), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find(stop.says), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(tmp / "merged" / "levels.csv")) << "nothing is written";
+  }
+  ASSERT_EQ(Balance(with({"--shard", "1/3", "--out", shardDir(1)})).status, 0);
+  const Outcome merged = Balance(merge);
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  ExpectSameFiles(tmp / "single", tmp / "merged");
+  EXPECT_NE(merged.err.find("Wins without the revive"), std::string::npos) << "the key figures, as a run prints them";
+  EXPECT_EQ(WorkersLeft(), 0);
+}
+
+// Shards that do not make one whole run are refused, naming the one at fault.
+TEST_F(BalanceCommandTest, TheMergeTakesOnlyTheShardsOfOneWholeRun) {
+  auto shard = [this](int k, const char* seed) {
+    const std::string dir = (tmp / ("seed-" + std::string(seed) + "-shard-" + std::to_string(k))).string();
+    const Outcome r = Balance({"--seed", seed, "balance", "--players", "2", "--levels", "1", "--bot", "skilled",
+                               "--shard", std::to_string(k) + "/2", "--out", dir});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return dir;
+  };
+  const std::string a0 = shard(0, "5"), a1 = shard(1, "5"), b1 = shard(1, "6");
+  const std::string cut = (tmp / "cut").string();
+  fs::copy(a1, cut);
+  {
+    std::string players = ReadFile(fs::path(cut) / "players.jsonl");
+    std::ofstream(fs::path(cut) / "players.jsonl") << players.substr(0, players.size() / 2);
+  }
+  const std::string out = (tmp / "merged").string();
+  const struct {
+    std::vector<std::string> shards;
+    std::string says;
+  } cases[] = {
+      {{a0}, "shard 1 of 2 missing"},
+      {{a0, a1, a1}, a1 + " (shard 1 of 2) is named twice"},
+      {{a0, b1}, b1 + " (shard 1 of 2) belongs to another run than " + a0 + " (settings.seed: 5 and 6)"},
+      {{a0, cut}, cut + ": players.jsonl is not the one its manifest was written with"},
+      {{a0, (tmp / "none").string()}, (tmp / "none").string() + ": not a folder"},
+      {{a0, a1, "--out", a1}, "--out: " + a1 + " is one of the shard folders"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    std::vector<std::string> args = {"balance", "merge"};
+    args.insert(args.end(), c.shards.begin(), c.shards.end());
+    if (std::find(args.begin(), args.end(), "--out") == args.end()) args.insert(args.end(), {"--out", out});
+    const Outcome r = Balance(args);
+    EXPECT_NE(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(fs::path(out) / "levels.csv"));
+  }
+  const Outcome r = Balance({"balance", "merge", a1, a0, "--out", out});
+  EXPECT_EQ(r.status, 0) << r.err << " (the order of the shards does not matter)";
+}
+
+// A comparison keeps each folder's results; the next one with a folder unchanged (the same
+// program, content and settings) takes them and plays only the other folder, with the files
+// a full run writes.
+TEST_F(BalanceCommandTest, ASecondComparisonPlaysOnlyTheFolderThatChanged) {
+  const fs::path base = ContentWithFill("base", 0.9);
+  const fs::path first = ContentWithFill("first", 0.5);
+  const fs::path second = ContentWithFill("second", 0.6);
+  auto compare = [&](const fs::path& other, const std::string& out, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"--content-dir", base.string(), "--seed",       "4",     "balance",
+                                     "--players",     "2",           "--levels",     "2",     "--bot",
+                                     "skilled",       "--compare",   other.string(), "--out", (tmp / out).string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return Balance(args);
+  };
+  const std::string fromCache = "come from the cache";
+  const Outcome one = compare(first, "one");
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(one.err.find(fromCache), std::string::npos) << one.err;
+  EXPECT_EQ(PlayersPlayed(one.err), "4/4");
+
+  const Outcome two = compare(second, "two");
+  ASSERT_EQ(two.status, 0) << two.err;
+  EXPECT_NE(two.err.find("the players of base " + fromCache), std::string::npos) << two.err;
+  EXPECT_EQ(two.err.find("the players of second " + fromCache), std::string::npos) << two.err;
+  EXPECT_EQ(PlayersPlayed(two.err), "2/2") << "only the changed folder's players play";
+  const Outcome full = compare(second, "full", {"--no-cache"});
+  ASSERT_EQ(full.status, 0) << full.err;
+  EXPECT_EQ(PlayersPlayed(full.err), "4/4");
+  ExpectSameFiles(tmp / "full", tmp / "two");
+
+  // A changed byte in the base folder: its results are played again; the other folder's are kept.
+  std::ofstream(base / "settings" / "ads.json", std::ios::app) << "\n";
+  const Outcome three = compare(second, "three");
+  ASSERT_EQ(three.status, 0) << three.err;
+  EXPECT_EQ(three.err.find("the players of base " + fromCache), std::string::npos) << three.err;
+  EXPECT_NE(three.err.find("the players of second " + fromCache), std::string::npos) << three.err;
+
+  // Damaged entries are never used: the run says so and plays.
+  for (const auto& entry : fs::directory_iterator(tmp / "cache" / "sundae-run" / "balance")) {
+    const std::string text = ReadFile(entry.path());
+    std::ofstream(entry.path()) << text.substr(0, text.size() - 10);
+  }
+  const Outcome four = compare(second, "four");
+  ASSERT_EQ(four.status, 0) << four.err;
+  EXPECT_NE(four.err.find("cannot be used"), std::string::npos) << four.err;
+  EXPECT_EQ(PlayersPlayed(four.err), "4/4");
+  ExpectSameFiles(tmp / "three", tmp / "four");
+}
+
 TEST_F(BalanceCommandTest, WrongArgumentsAreRefused) {
   const std::string out = (tmp / "out").string();
   std::ofstream(tmp / "a-file") << "not a folder";
@@ -435,6 +656,10 @@ TEST_F(BalanceCommandTest, WrongArgumentsAreRefused) {
       {{"balance", "--players", "1", "--levels", "2", "--out", ""}, "--out: the folder's name is empty"},
       {{"balance", "--players", "1", "--levels", "2", "--out", "/"}, "is the root folder"},
       {{"balance", "--players", "1", "--levels", "2", "--out", (tmp / "a-file").string()}, "is not a folder"},
+      {{"balance", "--players", "2", "--levels", "2", "--shard", "2/2", "--out", out}, "--shard: \"2/2\" is not K/N"},
+      {{"balance", "--players", "2", "--levels", "2", "--shard", "1", "--out", out}, "--shard"},
+      {{"balance", "--players", "2", "--levels", "2", "--shard", "0/3", "--out", out}, "3 shards for 2 players"},
+      {{"balance", "merge", "--out", out}, "SHARD_DIR is required"},
       {{"balance", "--players", "1", "--levels", "2", "--compare", (tmp / "none").string(), "--out", out},
        "does not exist"},
   };

@@ -52,7 +52,8 @@ BalanceRun FixtureRun() {
                                         {{"GrapeScoop", "scoop or fruit", false, false},
                                          {"StrawberrySauce", "sauce", false, false},
                                          {"Candy", "item", true, false},
-                                         {"VanillaScoop", "scoop or fruit", false, true}}});
+                                         {"VanillaScoop", "scoop or fruit", false, true}},
+                                        {}});
   for (size_t p = 0; p < kLines.size(); ++p) {
     BalancePlayer player;
     player.bot = "skilled";
@@ -317,7 +318,7 @@ TEST(BalanceSummaryTest, TheMedianFirstLossIsTheLevelByWhichHalfThePlayersHadLos
   for (const auto& c : cases) {
     BalanceRun run;
     run.settings.bots = {"novice"};
-    run.contents.push_back(BalanceContent{"content", "/content", {}});
+    run.contents.push_back(BalanceContent{"content", "/content", {}, {}});
     std::string trace;
     for (int lossAt : c.firstLoss) {
       trace += std::to_string(lossAt) + " ";
@@ -328,7 +329,10 @@ TEST(BalanceSummaryTest, TheMedianFirstLossIsTheLevelByWhichHalfThePlayersHadLos
         row.level = level;
         row.won = level != lossAt;
         p.rows.push_back(row);
-        if (!row.won) p.rows.push_back(BalanceLevelRow{{}, level, true});  // the replay, won
+        if (!row.won) {
+          row.won = true;  // the replay, won
+          p.rows.push_back(row);
+        }
       }
       run.players.push_back(std::move(p));
     }

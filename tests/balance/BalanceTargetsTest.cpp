@@ -21,7 +21,7 @@ const std::vector<std::string> kBots = {"novice", "skilled", "idle"};
 BalanceRun ThreeBotRun() {
   BalanceRun run;
   run.settings.bots = kBots;
-  run.contents.push_back(BalanceContent{"content", "/content", {}});
+  run.contents.push_back(BalanceContent{"content", "/content", {}, {}});
   return run;
 }
 
@@ -166,7 +166,9 @@ TEST(BalanceTargetsTest, EachTargetHoldsAtItsEdgeAndIsMissedPastIt) {
     const KeyFigureCell* cell = CellOf(figures, c.measure, c.bot);
     ASSERT_NE(cell, nullptr) << c.measure;
     EXPECT_EQ(cell->verdict, c.verdict) << cell->value;
-    if (c.value) EXPECT_EQ(cell->value, c.value);
+    if (c.value) {
+      EXPECT_EQ(cell->value, c.value);
+    }
   }
 }
 

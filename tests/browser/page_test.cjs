@@ -10,11 +10,19 @@
 //   SUNDAE_SCREENS_DIR   optional: a folder to write the page's screens to (web-start.png,
 //                        web-run.png), as the window's tests do
 //
-// Each check prints "ok" or "FAIL" with the reason; the last line counts them. Figures (first
-// frame, frame time) are printed for the record and never judged: speed is for benchmarks.
+// The page is served by web/tools/serve.py, as `scripts/web.sh serve` serves it (compressed
+// files, their types and encodings). Each check prints "ok" or "FAIL" with the reason; the last
+// line counts them. Figures (first frame, also under a slow phone's CPU and network, frame
+// time) are printed for the record and never judged: speed is for benchmarks. What the first
+// load costs in bytes is judged: that does not depend on the machine.
+//
+// Every tab's console is watched: an error, or any warning of the browser's WebGL, fails the
+// check it happens in. The one browser warning allowed is the deprecation of the
+// ScriptProcessorNode, through which SDL 2.26's Emscripten audio plays (Emscripten 3.1.6 has
+// no audio worklets for it to use instead).
 'use strict';
+const childProcess = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
 const zlib = require('zlib');
 
@@ -32,6 +40,14 @@ const puppeteer = require(path.resolve(modules, 'puppeteer-core'));
 // Fields every autoplay line has; with the native lines at hand, the page's have exactly theirs.
 const kLineKeys = ['level', 'won', 'earned', 'coins', 'frames'];
 const kPhone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const kTallPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// A slow phone on a slow network: 4x the CPU time, 1.6 Mbit/s down, 150 ms round trips.
+const kSlowCpu = 4;
+const kSlowNetwork = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
+// What the first load may download, compressed (the page measured 1.39 MB when this was set;
+// uncompressed with the full fonts it was 5.88 MB).
+const kFirstLoadBudget = 1.6e6;
+const kAllowedWarning = /ScriptProcessorNode is deprecated/;
 // Bounds only against a page that never gets there: every wait below is for a state of the
 // page, never for a time, so a slow or busy machine takes longer and still passes.
 const kLoadTimeout = 120000;
@@ -40,23 +56,19 @@ const kAutoplayTimeout = 15 * 60000;
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// ---- a static server for the page, on the loopback only ---------------------------------
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream' };
+// ---- the page's own server, on the loopback only ---------------------------------------------
 function serve(dir) {
-  const root = path.resolve(dir);
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.resolve(root, '.' + (name === '/' ? '/index.html' : name));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
+  const script = path.join(__dirname, '..', '..', 'web', 'tools', 'serve.py');
+  const server = childProcess.spawn('python3', [script, dir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (d) => {
+      out += d;
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(out);
+      if (m) resolve({ server, base: `http://127.0.0.1:${m[1]}/` });
+    });
+    server.on('exit', (code) => reject(new Error('the page server ended with ' + code + ': ' + out)));
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 // ---- reading a screenshot (8-bit PNG, as the browser writes it) -------------------------
@@ -110,7 +122,9 @@ async function openTab(context, viewport = kPhone) {
   page.on('console', (m) => {
     const text = m.text();
     tab.log.push(text);
-    if (m.type() === 'error') tab.errors.push(text);
+    const warning = m.type() === 'warn' || m.type() === 'warning';
+    if (m.type() === 'error' || (warning && /GL_|WebGL|glUniform|GL ERROR/i.test(text))) tab.errors.push(text);
+    else if (warning && !kAllowedWarning.test(text) && !/^warning:/.test(text)) tab.errors.push('warning: ' + text);
     if (/^\{"level":/.test(text)) tab.lines.push(text);
   });
   page.on('pageerror', (e) => tab.errors.push(String(e)));
@@ -214,15 +228,70 @@ const stats = (v) => {
   return `median ${s[s.length >> 1].toFixed(1)} ms, 95th percentile ${s[Math.floor(s.length * 0.95)].toFixed(1)} ms`;
 };
 
+// What the page shows over the game: the reason of the card shown ('' for none) and the notice.
+const cardShown = (tab) => tab.page.evaluate(() => document.getElementById('card').dataset.reason || '');
+const noticeText = (tab) => tab.page.evaluate(() => {
+  const n = document.getElementById('notice');
+  return n.style.display === 'none' ? '' : n.textContent;
+});
+// Canvas pixels per CSS pixel.
+const pixelRatio = (tab) => tab.page.evaluate(() => Module.canvas.width / Module.canvas.getBoundingClientRect().width);
+
+// The game's buttons and labels on this screen measured in CSS pixels: every button inside the
+// safe area and at least 44 CSS px each way, the smallest label at least 12 CSS px.
+async function expectPhoneSized(tab, screen) {
+  const p = await probe(tab), ratio = await pixelRatio(tab);
+  const [sx, sy, sw, sh] = p.safe_area;
+  const names = Object.keys(p.button_boxes);
+  expect(names.length > 0, screen + ': no button to press');
+  for (const name of names) {
+    const [x0, y0, x1, y1] = p.button_boxes[name];
+    expect(x0 >= sx - 1 && y0 >= sy - 1 && x1 <= sx + sw + 1 && y1 <= sy + sh + 1,
+      `${screen}: ${name} (${p.button_boxes[name].map(Math.round)}) lies outside the safe area ${p.safe_area.map(Math.round)}`);
+    const w = (x1 - x0) / ratio, h = (y1 - y0) / ratio;
+    expect(w >= 44 - 0.5 && h >= 44 - 0.5, `${screen}: ${name} is ${w.toFixed(1)} x ${h.toFixed(1)} CSS px`);
+  }
+  const [drawn, text] = p.smallest_label;
+  expect(drawn / ratio >= 12 - 0.25, `${screen}: "${text}" is drawn at ${(drawn / ratio).toFixed(1)} CSS px`);
+  return p;
+}
+
+// Waits for a state of the page; a page that never gets there fails with what was awaited and
+// what the page shows.
+async function until(tab, what, fn, arg) {
+  try {
+    await tab.page.waitForFunction(fn, { timeout: kStateTimeout }, arg);
+  } catch (e) {
+    const p = await tab.page.evaluate(() => window.Module && Module.sundaeProbe ? Module.sundaeProbe() : null).catch(() => null);
+    throw new Error(`waited in vain for ${what}; the page: ${JSON.stringify(p && { scene: p.scene, buttons: Object.keys(p.buttons), paused: p.paused })}, card "${await cardShown(tab).catch(() => '?')}"`);
+  }
+}
+
+// Writes straight into the page's storage as another tab would: the generation counted up.
+const bumpStoredGeneration = (tab) => tab.page.evaluate(() => new Promise((resolve, reject) => {
+  const open = indexedDB.open('/data', 21);
+  open.onsuccess = () => {
+    const tx = open.result.transaction(['FILE_DATA'], 'readwrite'), store = tx.objectStore('FILE_DATA');
+    const get = store.get('sundae:generation');
+    get.onsuccess = () => store.put((get.result | 0) + 5, 'sundae:generation');
+    tx.oncomplete = () => { open.result.close(); resolve(); };
+    tx.onabort = () => reject(tx.error);
+  };
+  open.onerror = () => reject(open.error);
+}));
+
 async function main() {
-  const server = await serve(pageDir);
-  const base = `http://127.0.0.1:${server.address().port}/`;
+  const { server, base } = await serve(pageDir);
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // the browser refuses root otherwise
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, defaultViewport: null });
+  const origin = base.replace(/\/$/, '');
   try {
     const visit = await browser.createBrowserContext();
     const tab = await openTab(visit);
+    // Headless, nobody grants the screen wake lock: granted here as a player's browser does.
+    await (await browser.target().createCDPSession()).send('Browser.setPermission',
+      { permission: { name: 'screen-wake-lock' }, setting: 'granted', origin, browserContextId: visit.id });
 
     await check('the page loads without a console error and draws the start screen', async () => {
       await load(tab, base);
@@ -237,10 +306,11 @@ async function main() {
       expect(gl.stencil && gl.depth, 'the canvas has no stencil or depth buffer: ' + JSON.stringify(gl));
       const colours = colourCount(decodePng(await screen(tab, 'web-start.png')));
       expect(colours >= 12, `the canvas shows only ${colours} colours`);
+      await expectPhoneSized(tab, 'the start screen at 360x640');
       expect(tab.errors.length === 0, 'console errors: ' + tab.errors.join(' | '));
     });
 
-    await check('the canvas fills the screen at the pixel ratio and follows rotation', async () => {
+    await check('the canvas fills the screen at the pixel ratio; a phone held sideways is asked to turn', async () => {
       const size = () => tab.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
       let [w, h] = await size();
       expect(w === 720 && h === 1280, `a 360x640 screen at ratio 2 has a ${w}x${h} canvas`);
@@ -253,11 +323,16 @@ async function main() {
       const v = (await probe(tab)).viewport;
       expect(w === 1280 && h === 720, `turned to 640x360 the canvas is ${w}x${h}`);
       expect(v[2] === 540 && v[3] === 720 && v[0] === 370, 'turned, the game keeps portrait in the middle: ' + v);
+      expect(await cardShown(tab) === 'turn', 'sideways, the phone is not asked to turn: ' + await cardShown(tab));
+      expect((await probe(tab)).paused, 'the game plays on under the card');
+      await screen(tab, 'web-landscape.png');
       await tab.page.setViewport(kPhone);
       await turned(720, 720);
+      await tab.page.waitForFunction(() => !Module.sundaeProbe().paused, { timeout: kStateTimeout });
+      expect(await cardShown(tab) === '', 'upright again, the card stays: ' + await cardShown(tab));
     });
 
-    await check('a touch drag moves the runner sideways, and the page neither scrolls nor zooms', async () => {
+    await check('a touch drag moves the runner sideways, the screen stays on during the run, and the page neither scrolls nor zooms', async () => {
       await tap(tab, 'StartBtn');
       await tap(tab, 'OrderStartBtn');
       // The drag starts once the order camera has handed over to the run's: a finger steers by
@@ -266,6 +341,10 @@ async function main() {
         const p = Module.sundaeProbe();
         return p.playing && p.camera === 'FollowCamera';
       }, { timeout: kStateTimeout });
+      // The screen stays on while the run is on.
+      await until(tab, 'a screen wake lock', () => Module.sundaeWakeLock && !Module.sundaeWakeLock.released).catch(async () => {
+        throw new Error('no screen wake lock is held during the run: ' + await tab.page.evaluate(() => Module.sundaeWakeLockState));
+      });
       const x0 = (await probe(tab)).runner_x;
       await drag(tab, 150, 420, 60);
       await screen(tab, 'web-run.png');
@@ -291,7 +370,228 @@ async function main() {
       expect(!(await probe(tab)).paused, 'the game stays paused on a shown page');
     });
 
+    await check('a save the browser aborts (a full quota) ends, says so on the page, and the next one stores', async () => {
+      await tab.page.evaluate(() => {
+        const put = IDBObjectStore.prototype.put;
+        window.sundaeRealPut = put;
+        IDBObjectStore.prototype.put = function () {
+          const r = put.apply(this, arguments);
+          this.transaction.abort();  // as a full quota ends it
+          return r;
+        };
+      });
+      const before = await tab.page.evaluate(() => ({ ...Module.sundaeStorage, waiting: 0 }));
+      await setHidden(tab, true);
+      await tab.page.waitForFunction((n) => Module.sundaeStorage.failed > n && !Module.sundaeStorage.busy, { timeout: kStateTimeout }, before.failed);
+      const said = await noticeText(tab);
+      expect(/cannot be saved/.test(said), 'the page says nothing of the failed save: ' + said);
+      await tab.page.evaluate(() => { IDBObjectStore.prototype.put = window.sundaeRealPut; });
+      await setHidden(tab, false);
+      await setHidden(tab, true);
+      await tab.page.waitForFunction((n) => Module.sundaeStorage.stored > n, { timeout: kStateTimeout }, before.stored);
+      await setHidden(tab, false);
+      expect(await noticeText(tab) === '', 'the notice stays after a save that stored: ' + await noticeText(tab));
+    });
+
+    await check('a page that another tab has saved past stores nothing over it and says so', async () => {
+      await bumpStoredGeneration(tab);
+      await setHidden(tab, true);
+      await tab.page.waitForFunction(() => Module.sundaeStorage.stale, { timeout: kStateTimeout });
+      await setHidden(tab, false);
+      expect(/another tab/.test(await noticeText(tab)), 'the page does not say: ' + await noticeText(tab));
+    });
+
     await visit.close();  // its game would slow the next ones down
+
+    const phone = await browser.createBrowserContext();
+    await check('a tall phone with a notch: every button in the safe area, large enough, and each press does what it says', async () => {
+      const tall = await openTab(phone, kTallPhone);
+      try {
+        await tall.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+        await load(tall, base);
+        await until(tall, 'the insets in the game', () => Module.sundaeProbe().safe_area[1] > 0);
+        await until(tall, 'the order on offer', () => Module.sundaeProbe().buttons.OrderStartBtn);
+        await frames(tall, 40);  // the bubble's shake has settled, for the picture
+        await screen(tall, 'web-tall.png');
+        const p = await expectPhoneSized(tall, 'the start screen at 390x844 with insets');
+        const ratio = await pixelRatio(tall);
+        expect(Math.abs(p.safe_area[1] - 34 * ratio) < 2 && Math.abs(p.viewport[3] - p.safe_area[3] - 81 * ratio) < 2,
+          'the insets do not reach the game: ' + p.safe_area);
+        await tap(tall, 'SettingBtn');
+        await until(tall, 'the settings', () => Module.sundaeProbe().buttons.SettingCloseBtn);
+        await expectPhoneSized(tall, 'the settings at 390x844');
+        await tap(tall, 'SettingCloseBtn');
+        await until(tall, 'the settings closed', () => !Module.sundaeProbe().buttons.SettingCloseBtn);
+        await tap(tall, 'ShopBtn');
+        await until(tall, 'the shop', () => Module.sundaeProbe().scene === 'ShopNew' && Module.sundaeProbe().buttons.BackBtn);
+        await frames(tall, 3);
+        await expectPhoneSized(tall, 'the shop at 390x844');
+        // The browser's back button in the shop goes back to the level, not away from the game.
+        await tall.page.goBack();
+        await until(tall, 'the level after the browser\'s back button', () => Module.sundaeProbe().scene === 'GeneratorChristmas');
+        expect(tall.page.url().startsWith(base), 'the back button left the game: ' + tall.page.url());
+        await tap(tall, 'ShopBtn');
+        await until(tall, 'the shop', () => Module.sundaeProbe().scene === 'ShopNew' && Module.sundaeProbe().buttons.BackBtn);
+        await frames(tall, 3);  // its first frame has given the buttons their handlers
+        await tap(tall, 'BackBtn');
+        await until(tall, 'the level after the shop\'s Back', () => Module.sundaeProbe().scene === 'GeneratorChristmas');
+        expect(tall.errors.length === 0, 'console errors: ' + tall.errors.join(' | '));
+      } finally {
+        await tall.page.close();  // it holds the one playing tab
+      }
+    });
+
+    await check('a wide window: a drag on the bars beside the game steers too', async () => {
+      const wide = await openTab(phone, { width: 1000, height: 600, deviceScaleFactor: 1, isMobile: false, hasTouch: true });
+      await load(wide, base);
+      await tap(wide, 'OrderStartBtn');
+      await until(wide, 'the run with the follow camera', () => {
+        const p = Module.sundaeProbe();
+        return p.playing && p.camera === 'FollowCamera';
+      });
+      const v = (await probe(wide)).viewport;
+      expect(v[0] > 100, 'no bars beside the game: ' + v);
+      const x0 = (await probe(wide)).runner_x;
+      await drag(wide, 60, 300, 60);  // on the left bar
+      const x1 = (await probe(wide)).runner_x;
+      expect(x1 > x0 + 0.3, `dragged right on the bar, the runner went from ${x0} to ${x1}`);
+      await wide.page.close();
+    });
+    await phone.close();
+
+    const tabs = await browser.createBrowserContext();
+    await check('a second tab says the game is open elsewhere, and Play here takes over after the first has saved', async () => {
+      const first = await openTab(tabs);
+      await load(first, base + '?autoplay=1&levels=1&seed=5');
+      await first.page.waitForFunction(() => /^sundae:(done|error)/.test(document.title), { timeout: kAutoplayTimeout });
+      const second = await openTab(tabs);
+      await second.page.goto(base);
+      await second.page.waitForFunction(() => document.getElementById('card').dataset.reason === 'elsewhere', { timeout: kStateTimeout });
+      expect(/open in another tab/.test(await second.page.evaluate(() => document.getElementById('card-text').textContent)),
+        'the second tab does not say the game is open elsewhere');
+      await second.page.click('#card-button');
+      await second.page.waitForFunction(() => window.Module && Module.sundaeFirstFrame, { timeout: kLoadTimeout });
+      expect(await cardShown(first) === 'elsewhere', 'the first tab does not say it handed over');
+      const p = await probe(second);
+      expect(p.level === 2, 'the second tab did not load what the first saved: level ' + p.level);
+      const storedBefore = await first.page.evaluate(() => Module.sundaeStorage.stored);
+      await setHidden(first, true);  // would save, if it still played
+      await sleep(500);  // (nothing to wait for: it must not happen)
+      expect(await first.page.evaluate(() => Module.sundaeStorage.stored) === storedBefore, 'the old tab stored again');
+      await first.page.close();
+      await second.page.close();
+    });
+    await tabs.close();
+
+    const loss = await browser.createBrowserContext();
+    await check('a lost WebGL context pauses the game with a message; when it comes back the page reloads and goes on', async () => {
+      const t = await openTab(loss);
+      await load(t, base);
+      await t.page.evaluate(() => { window.sundaeLoseGl = Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context'); });
+      await t.page.evaluate(() => window.sundaeLoseGl.loseContext());
+      await t.page.waitForFunction(() => document.getElementById('card').dataset.reason === 'lost', { timeout: kStateTimeout });
+      expect((await probe(t)).paused, 'the game plays on without a picture');
+      const reloaded = t.page.waitForNavigation({ timeout: kLoadTimeout });
+      await t.page.evaluate(() => window.sundaeLoseGl.restoreContext());
+      await reloaded;
+      await t.page.waitForFunction(() => window.Module && Module.sundaeFirstFrame, { timeout: kLoadTimeout });
+      expect((await probe(t)).scene === 'GeneratorChristmas', 'the game did not come back');
+      // (What was drawn in the moment before the page heard of the loss fails, as it must.)
+      t.errors = t.errors.filter((e) => !/CONTEXT_LOST|context lost|icons cannot be drawn/i.test(e));
+      expect(t.errors.length === 0, 'console errors: ' + t.errors.join(' | '));
+    });
+    await loss.close();
+
+    const bare = await browser.createBrowserContext();
+    await check('without IndexedDB the game plays in memory and says so', async () => {
+      const t = await openTab(bare);
+      await t.page.evaluateOnNewDocument(() => { delete window.indexedDB; Object.defineProperty(window, 'indexedDB', { value: undefined }); });
+      await load(t, base);
+      expect(/not kept/.test(await noticeText(t)), 'the page does not say progress is not kept: ' + await noticeText(t));
+      await tap(t, 'OrderStartBtn');
+      await t.page.waitForFunction(() => Module.sundaeProbe().playing, { timeout: kStateTimeout });
+    });
+    await bare.close();
+
+    // The browser's own profile, not a private one: only there is a page installable.
+    const slow = browser.defaultBrowserContext();
+    await check('the first load on a slow phone: compressed files, one bar over everything, within its byte budget', async () => {
+      const t = await openTab(slow);
+      const sizes = {};
+      t.cdp.on('Network.loadingFinished', (e) => { sizes[e.requestId] = e.encodedDataLength; });
+      const encodings = {};
+      t.cdp.on('Network.responseReceived', (e) => { encodings[e.response.url.replace(base, '') || 'index.html'] = (e.response.headers['content-encoding'] || e.response.headers['Content-Encoding'] || ''); });
+      await t.cdp.send('Network.enable');
+      await t.cdp.send('Network.emulateNetworkConditions', kSlowNetwork);
+      await t.cdp.send('Emulation.setCPUThrottlingRate', { rate: kSlowCpu });
+      const bars = [];
+      await t.page.evaluateOnNewDocument(() => {
+        window.sundaeBars = [];
+        const watch = setInterval(() => {
+          const b = document.querySelector('#bar > div');
+          if (b) window.sundaeBars.push(parseFloat(b.style.width) || 0);
+          if (window.Module && Module.sundaeFirstFrame) clearInterval(watch);
+        }, 100);
+      });
+      await load(t, base);
+      const firstFrame = await t.page.evaluate(() => Module.sundaeFirstFrame);
+      bars.push(...await t.page.evaluate(() => window.sundaeBars));
+      await t.cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+      await t.cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      const total = Object.values(sizes).reduce((a, b) => a + b, 0);
+      console.log(`  first frame ${(firstFrame / 1000).toFixed(1)} s at ${kSlowCpu}x CPU and 1.6 Mbit/s, 150 ms (goal: under 6 s); ${(total / 1e6).toFixed(2)} MB downloaded`);
+      for (const f of ['sundae.wasm', 'sundae.data', 'sundae.js']) expect(encodings[f] === 'br', f + ' came ' + (encodings[f] || 'uncompressed'));
+      expect(total <= kFirstLoadBudget, `the first load downloads ${total} bytes, more than ${kFirstLoadBudget}`);
+      const rising = bars.every((b, i) => i === 0 || b >= bars[i - 1]);
+      expect(bars.length > 2 && rising && Math.max(...bars) >= 99, 'the bar did not rise to the end: ' + bars.join(','));
+      // Installable: a manifest with a name, icons, its display and orientation, and the worker.
+      const manifest = await t.cdp.send('Page.getAppManifest');
+      const m = JSON.parse(manifest.data || '{}');
+      expect(m.name === 'Sundae Run' && /fullscreen|standalone/.test(m.display) && m.orientation === 'portrait' &&
+        m.icons.some((i) => i.sizes === '512x512') && m.icons.some((i) => i.sizes === '192x192'), 'the manifest: ' + manifest.data);
+      const installable = await t.cdp.send('Page.getInstallabilityErrors');
+      await t.page.evaluate(() => navigator.serviceWorker.ready);
+      expect(installable.installabilityErrors.length === 0, 'not installable: ' + JSON.stringify(installable.installabilityErrors));
+      // Offline: the worker serves the whole game.
+      await t.page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: kStateTimeout }).catch(() => t.page.reload());
+      await t.page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: kStateTimeout });
+      await t.page.setOfflineMode(true);
+      await load(t, base + '?seed=5');
+      expect((await probe(t)).scene === 'GeneratorChristmas', 'offline, the game did not load');
+      await t.page.setOfflineMode(false);
+    });
+
+    const update = await browser.createBrowserContext();
+    await check('a new build is taken up cleanly: its worker caches the new version and drops the old', async () => {
+      // A copy of the page, served on its own, then built anew (here: a new version of the worker).
+      const copy = fs.mkdtempSync(path.join(require('os').tmpdir(), 'sundae-page-'));
+      let second = null;
+      try {
+        for (const f of fs.readdirSync(pageDir)) fs.copyFileSync(path.join(pageDir, f), path.join(copy, f));
+        second = await serve(copy);
+        const t = await openTab(update);
+        await load(t, second.base);
+        await until(t, 'the worker in charge', () => navigator.serviceWorker.controller);
+        const caches = () => t.page.evaluate(() => caches.keys());
+        const before = await caches();
+        expect(before.length === 1, 'the worker keeps ' + before.join(', '));
+        const worker = fs.readFileSync(path.join(copy, 'sw.js'), 'utf8');
+        fs.writeFileSync(path.join(copy, 'sw.js'), worker.replace(/const kVersion = '([^']*)'/, "const kVersion = '$1-next'"));
+        for (const z of ['sw.js.br', 'sw.js.gz']) fs.rmSync(path.join(copy, z), { force: true });
+        await t.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+        await until(t, 'the new version cached and the old dropped',
+          (old) => caches.keys().then((k) => k.length === 1 && k[0] !== old), before[0]).catch(async (e) => {
+          throw new Error(e.message + '; caches: ' + (await caches()).join(', '));
+        });
+        await load(t, second.base);
+        expect((await probe(t)).scene === 'GeneratorChristmas', 'the game did not load after the update');
+        expect(t.errors.length === 0, 'console errors: ' + t.errors.join(' | '));
+      } finally {
+        if (second) second.server.kill();
+        fs.rmSync(copy, { recursive: true, force: true });
+      }
+    });
+    await update.close();
 
     const autoplay = await browser.createBrowserContext();  // a first visit: nothing stored
     const bot = await openTab(autoplay, { width: 360, height: 640 });
@@ -347,7 +647,7 @@ async function main() {
     });
   } finally {
     await browser.close();
-    server.close();
+    server.kill();
   }
   const passed = results.filter((r) => r).length;
   console.log(`browser: ${passed} passed, ${results.length - passed} failed`);
