@@ -123,7 +123,7 @@ uint64_t BalancePlayerSeed(uint64_t runSeed, int player) {
 namespace {
 
 // Checks the arguments and fills in what the run is asked to do. 0, or the exit status.
-int PrepareRun(const AppOptions& app, const BalanceOptions& options, BalanceRun& run, std::optional<ShardSpec>& shard,
+int PrepareRun(const AppOptions& app, const BalanceOptions& options, BalanceRun& run, std::optional<ShardNumber>& shard,
                std::string& error) {
   std::vector<std::string> bots;
   for (const std::string& given : options.bots) {
@@ -165,17 +165,17 @@ int PrepareRun(const AppOptions& app, const BalanceOptions& options, BalanceRun&
   run.settings.casualUnlockPrice = ShopController::kCasualUnlockPrice;
   run.settings.adsFill = options.adsFill;
   if (!options.shard.empty()) {
-    ShardSpec spec;
-    if (!ShardSpec::Parse(options.shard, spec, error)) {
+    ShardNumber number;
+    if (!ShardNumber::Parse(options.shard, number, error)) {
       error = "--shard: " + error;
       return 2;
     }
-    if (spec.count > options.players) {
-      error = "--shard: " + std::to_string(spec.count) + " shards for " + std::to_string(options.players) +
+    if (number.count > options.players) {
+      error = "--shard: " + std::to_string(number.count) + " shards for " + std::to_string(options.players) +
               " players per bot; at most one shard per player";
       return 2;
     }
-    shard = spec;
+    shard = number;
   }
   return 0;
 }
@@ -206,7 +206,7 @@ bool ReadCatalogs(BalanceRun& run, const fs::path& scratch, std::string& error) 
 // One worker per content folder, bot and player (of the shard's block of player numbers, when
 // sharded): a `sundae autoplay` with the player's seed and a data folder of its own. The run's
 // players are listed in the same order.
-std::vector<WorkerTask> PlanPlayers(BalanceRun& run, const std::optional<ShardSpec>& shard,
+std::vector<WorkerTask> PlanPlayers(BalanceRun& run, const std::optional<ShardNumber>& shard,
                                     const std::vector<bool>& fromCache, const std::string& program,
                                     const fs::path& scratch) {
   const BalanceSettings& st = run.settings;
@@ -348,7 +348,7 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
   };
   std::string error;
   BalanceRun run;
-  std::optional<ShardSpec> shard;
+  std::optional<ShardNumber> shard;
   if (const int code = PrepareRun(app, options, run, shard, error)) return fail(error, code);
 
   BalanceOutFolder out;

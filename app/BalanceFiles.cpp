@@ -59,11 +59,11 @@ bool WriteBalanceFiles(const BalanceRun& run, const std::string& outDir, const s
   return true;
 }
 
-bool WriteShardFiles(const BalanceRun& run, const ShardSpec& spec, const std::string& outDir, std::string& error) {
+bool WriteShardFiles(const BalanceRun& run, const ShardNumber& number, const std::string& outDir, std::string& error) {
   const fs::path out(outDir);
   const std::string players = BalanceShard::PlayersText(run);
   return WriteFile(out / BalanceShard::kPlayersName, players, error) &&
-         WriteFile(out / BalanceShard::kManifestName, BalanceShard::ManifestText(run, spec, players), error);
+         WriteFile(out / BalanceShard::kManifestName, BalanceShard::ManifestText(run, number, players), error);
 }
 
 bool RemoveShardSeal(const std::string& outDir, std::string& error) {

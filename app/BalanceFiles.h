@@ -9,7 +9,7 @@
 namespace sundae {
 
 struct BalanceRun;
-struct ShardSpec;
+struct ShardNumber;
 
 // Writes each file whole or not at all; draws the charts in `chartsDir` (a scratch folder).
 // False, with `error` saying which file is missing and why, when a file cannot be written.
@@ -17,7 +17,7 @@ bool WriteBalanceFiles(const BalanceRun& run, const std::string& outDir, const s
                        std::ostream& err, std::string& error);
 
 // A shard's files (BalanceShard): its players' rows, then the manifest that seals them.
-bool WriteShardFiles(const BalanceRun& run, const ShardSpec& spec, const std::string& outDir, std::string& error);
+bool WriteShardFiles(const BalanceRun& run, const ShardNumber& number, const std::string& outDir, std::string& error);
 // Removes a shard folder's manifest, if there is one.
 bool RemoveShardSeal(const std::string& outDir, std::string& error);
 

@@ -76,7 +76,7 @@ bool ReadShard(Shard& shard, std::string& error) {
     return false;
   }
   if (!shard.manifest.complete) {
-    error = shard.manifest.spec.Name() + " was stopped before every player was done; run it again";
+    error = shard.manifest.number.Name() + " was stopped before every player was done; run it again";
     return false;
   }
   if (!ReadText((dir / BalanceShard::kPlayersName).string(), text, missing, error)) return false;
@@ -117,30 +117,30 @@ bool OneRun(const std::vector<Shard>& shards, std::string& error) {
   const Shard& first = shards.front();
   std::map<int, const Shard*> byIndex;
   for (const Shard& s : shards) {
-    const ShardSpec& spec = s.manifest.spec;
-    if (spec.count != first.manifest.spec.count) {
-      error = s.dir + " is " + spec.Name() + ", but " + first.dir + " is " + first.manifest.spec.Name();
+    const ShardNumber& number = s.manifest.number;
+    if (number.count != first.manifest.number.count) {
+      error = s.dir + " is " + number.Name() + ", but " + first.dir + " is " + first.manifest.number.Name();
       return false;
     }
     if (const std::string d = BalanceShard::FirstDifference(first.manifest.run, s.manifest.run); !d.empty()) {
-      error = s.dir + " (" + spec.Name() + ") belongs to another run than " + first.dir + " (" + d + ")";
+      error = s.dir + " (" + number.Name() + ") belongs to another run than " + first.dir + " (" + d + ")";
       return false;
     }
-    const auto [at, fresh] = byIndex.emplace(spec.index, &s);
+    const auto [at, fresh] = byIndex.emplace(number.index, &s);
     if (!fresh) {
       std::error_code ec;
       error = fs::equivalent(at->second->dir, s.dir, ec)
-                  ? s.dir + " (" + spec.Name() + ") is named twice"
-                  : at->second->dir + " and " + s.dir + " are both " + spec.Name();
+                  ? s.dir + " (" + number.Name() + ") is named twice"
+                  : at->second->dir + " and " + s.dir + " are both " + number.Name();
       return false;
     }
   }
   std::string missing;
-  for (int k = 0; k < first.manifest.spec.count; ++k)
+  for (int k = 0; k < first.manifest.number.count; ++k)
     if (!byIndex.count(k)) missing += (missing.empty() ? "" : ", ") + std::to_string(k);
   if (!missing.empty()) {
     error = "shard" + std::string(missing.find(',') == std::string::npos ? " " : "s ") + missing + " of " +
-            std::to_string(first.manifest.spec.count) + " missing: no folder given holds it";
+            std::to_string(first.manifest.number.count) + " missing: no folder given holds it";
     return false;
   }
   return true;
@@ -154,14 +154,14 @@ bool Gather(std::vector<Shard>& shards, BalanceRun& run, std::string& error) {
   };
   std::set<std::tuple<int, int, int>> seen;
   for (Shard& s : shards) {
-    const int first = s.manifest.spec.FirstPlayer(run.settings.players);
-    const int last = s.manifest.spec.LastPlayer(run.settings.players);
+    const int first = s.manifest.number.FirstPlayer(run.settings.players);
+    const int last = s.manifest.number.LastPlayer(run.settings.players);
     for (BalancePlayer& p : s.players) {
       const int bot = botIndex(p.bot);
       if (p.content < 0 || p.content >= static_cast<int>(run.contents.size()) || bot >= static_cast<int>(bots.size()) ||
           p.number < first || p.number > last || !seen.emplace(p.content, bot, p.number).second) {
         error = s.dir + ": its player " + p.bot + " " + std::to_string(p.number) + " is not one of " +
-                s.manifest.spec.Name() + "'s, or is there twice";
+                s.manifest.number.Name() + "'s, or is there twice";
         return false;
       }
       run.players.push_back(std::move(p));

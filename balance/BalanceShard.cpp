@@ -60,16 +60,16 @@ std::string Differ(const Json& a, const Json& b, const std::string& where) {
 
 }  // namespace
 
-bool ShardSpec::Parse(const std::string& text, ShardSpec& out, std::string& error) {
+bool ShardNumber::Parse(const std::string& text, ShardNumber& out, std::string& error) {
   const size_t slash = text.find('/');
-  ShardSpec spec;
-  if (slash == std::string::npos || !WholeNumber(std::string_view(text).substr(0, slash), spec.index) ||
-      !WholeNumber(std::string_view(text).substr(slash + 1), spec.count) || spec.count < 1 || spec.index < 0 ||
-      spec.index >= spec.count) {
+  ShardNumber number;
+  if (slash == std::string::npos || !WholeNumber(std::string_view(text).substr(0, slash), number.index) ||
+      !WholeNumber(std::string_view(text).substr(slash + 1), number.count) || number.count < 1 || number.index < 0 ||
+      number.index >= number.count) {
     error = "\"" + text + "\" is not K/N, shard K of N with K from 0 to N-1 (0/3, 1/3 and 2/3 make a whole run)";
     return false;
   }
-  out = spec;
+  out = number;
   return true;
 }
 
@@ -147,15 +147,16 @@ std::string BalanceShard::PlayersText(const BalanceRun& run) {
   return text;
 }
 
-std::string BalanceShard::ManifestText(const BalanceRun& run, const ShardSpec& spec, const std::string& playersText) {
+std::string BalanceShard::ManifestText(const BalanceRun& run, const ShardNumber& number,
+                                       const std::string& playersText) {
   Json manifest;
   manifest["format"] = kFormat;
   manifest["version"] = kVersion;
   manifest["run"] = RunOf(run);
-  manifest["shard"] = {{"index", spec.index},
-                       {"count", spec.count},
-                       {"first_player", spec.FirstPlayer(run.settings.players)},
-                       {"last_player", spec.LastPlayer(run.settings.players)}};
+  manifest["shard"] = {{"index", number.index},
+                       {"count", number.count},
+                       {"first_player", number.FirstPlayer(run.settings.players)},
+                       {"last_player", number.LastPlayer(run.settings.players)}};
   manifest["complete"] = !run.interrupted;
   manifest["players"] = {{"file", kPlayersName}, {"count", run.players.size()}, {"sha256", Sha256::Of(playersText)}};
   return manifest.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
@@ -180,12 +181,12 @@ bool BalanceShard::ReadManifest(const Json& value, ShardManifest& out, std::stri
   }
   return Reading("a shard manifest", error, [&] {
     out.run = value.at("run");
-    out.spec.index = value.at("shard").at("index").get<int>();
-    out.spec.count = value.at("shard").at("count").get<int>();
+    out.number.index = value.at("shard").at("index").get<int>();
+    out.number.count = value.at("shard").at("count").get<int>();
     out.complete = value.at("complete").get<bool>();
     out.players = value.at("players").at("count").get<int>();
     out.playersDigest = value.at("players").at("sha256").get<std::string>();
-    if (out.spec.count < 1 || out.spec.index < 0 || out.spec.index >= out.spec.count)
+    if (out.number.count < 1 || out.number.index < 0 || out.number.index >= out.number.count)
       throw std::invalid_argument("its shard number is out of range");
   });
 }

@@ -22,12 +22,12 @@ namespace sundae {
 
 struct BalanceRun;
 
-struct ShardSpec {
+struct ShardNumber {
   int index = 0;  // from 0, as a Slurm array's task ids count
   int count = 1;
 
   // "K/N" with 0 <= K < N. False, with `error` saying why, for anything else.
-  static bool Parse(const std::string& text, ShardSpec& out, std::string& error);
+  static bool Parse(const std::string& text, ShardNumber& out, std::string& error);
   // The shard's block of player numbers among `players` (1 to players): first and last.
   int FirstPlayer(int players) const { return static_cast<int>(static_cast<long long>(players) * index / count) + 1; }
   int LastPlayer(int players) const { return static_cast<int>(static_cast<long long>(players) * (index + 1) / count); }
@@ -38,7 +38,7 @@ struct ShardSpec {
 // throwing; its moves do not.)
 struct ShardManifest {         // NOLINT(bugprone-exception-escape)
   nlohmann::ordered_json run;  // the same for every shard of one run
-  ShardSpec spec;
+  ShardNumber number;
   bool complete = false;
   int players = 0;
   std::string playersDigest;
@@ -56,7 +56,7 @@ class BalanceShard {
   static bool FromRun(const nlohmann::ordered_json& value, BalanceRun& run, std::string& error);
 
   static std::string PlayersText(const BalanceRun& run);
-  static std::string ManifestText(const BalanceRun& run, const ShardSpec& spec, const std::string& playersText);
+  static std::string ManifestText(const BalanceRun& run, const ShardNumber& number, const std::string& playersText);
 
   // False, with `error` naming the fault, for a value that is not a manifest or a player line.
   static bool ReadManifest(const nlohmann::ordered_json& value, ShardManifest& out, std::string& error);

@@ -21,10 +21,14 @@ namespace sundae {
 namespace {
 
 // How well the bot plays varies from level to level: the chance that it judges a holder, a
-// station or an obstacle right. Now and then it has an off day.
-constexpr float kOffDayChance = 0.3f;
-constexpr float kOffDaySkill[] = {0.0f, 0.15f};
-constexpr float kGoodDaySkill[] = {0.6f, 0.95f};
+// station or an obstacle right. It is the practised player, the ceiling a designer compares
+// the novice against: it knows the flavours on sight, misreads a thing now and then, and on
+// an off day somewhat more often, but never plays a whole level the wrong way round.
+constexpr float kOffDayChance = 0.0f;
+constexpr float kOffDaySkill[] = {0.8f, 0.9f};
+constexpr float kGoodDaySkill[] = {1.0f, 1.0f};
+// How much more the practised player weighs what it must avoid than a new player does.
+constexpr float kSkilledCaution = 2.5f;
 // It takes the multiplied coins this often when it can.
 constexpr float kMultipliedChance = 0.4f;
 // Its finger moves the runner sideways at most this fast (units per second).
@@ -238,7 +242,10 @@ float Bot::Score(const RunnerSize& runner, float lane, float x, float z, float f
     const float margin = t.value <= BotEyes::kObstacle ? kObstacleMargin : 0.0f;
     const float reachOf = t.halfWidth + runnerHalf + margin;
     if (std::max(from, to) <= t.x - reachOf || std::min(from, to) >= t.x + reachOf) continue;
-    score += t.value / (1.0f + 0.3f * std::max(dz, 0.0f));
+    // The practised player knows that one wrong piece can cost the level: it gives a thing to
+    // avoid more weight than the new player does.
+    const float caution = style_ == BotStyle::Skilled && t.value < 0 ? kSkilledCaution : 1.0f;
+    score += caution * t.value / (1.0f + 0.3f * std::max(dz, 0.0f));
   }
   return score;
 }

@@ -58,6 +58,7 @@ void GameController::Reflect(FieldSink& f) {
   f.Field("m_customerInfontPos", m_customerInfontPos);
   f.Require("m_customerInfontPos", static_cast<bool>(m_customerInfontPos),
             "the level controller needs the serving point in front of the customer");
+  f.Field("m_servedStackHeight", m_servedStackHeight, FieldSink::Range<float>{0, 100});
 }
 
 // ---------------------------------------------------------------- start-up

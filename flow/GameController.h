@@ -89,6 +89,8 @@ class GameController : public Component {
   const std::vector<Ref<Customer>>& customers() const { return m_customers; }
   const Ref<Customer>& customer() const { return m_customer; }
   const Vec3& orderCamPos() const { return m_orderCamPos; }
+  // The scene's setting (m_servedStackHeight); tests set it too.
+  void SetServedStackHeight(float height) { m_servedStackHeight = height; }
   const Quat& orderCamRot() const { return m_orderCamRot; }
   const Vec2& touchStart() const { return startPos; }
   int32_t earnedCoins() const { return m_earnedCoins; }
@@ -236,6 +238,9 @@ class GameController : public Component {
   std::vector<Ref<Customer>> m_customers;
   Ref<Customer> m_customer;
   Ref<GameObject> m_customerInfontPos;
+  // Optional: the tallest the served stack may stand, in world units (ServedStack.h); 0 keeps
+  // the fixed scales of the serving.
+  float m_servedStackHeight = 0;
   Vec3 m_orderCamPos{0, 0, 0};
   Quat m_orderCamRot{1, 0, 0, 0};
   // The level's order, in draw order. The progress record refers to this same list, and the

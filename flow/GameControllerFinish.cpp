@@ -15,6 +15,7 @@
 #include "flow/Customer.h"
 #include "flow/GameController.h"
 #include "flow/LevelResult.h"
+#include "flow/ServedStack.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/anim/Animator.h"
@@ -75,7 +76,8 @@ Routine GameController::MoveIcecreamInFrontOfCustomer() {
   orderCam.SetActive(true);
   const Vec3 servingPoint = m_customerInfontPos->transform().position();
   Transform& runner = m_player->transform();
-  runner.SetLocalScale(Vec3(kServedScale));
+  const float height = served::StackHeight(*m_player);
+  runner.SetLocalScale(Vec3(served::FitScale(kServedScale, height, 1.0f, m_servedStackHeight)));
   runner.SetPosition(servingPoint - Vec3(0, 0, kServingRunUp));
   m_ui->ShowBlackImg(false);
   co_await WaitSeconds(kRevealTime);
@@ -103,7 +105,8 @@ Routine GameController::RunGirlAnim(bool gameResult, DataList currectOrderIndexe
     Transform& runner = m_player->transform();
     runner.SetParent(&m_customer->Hand()->transform(), false);
     runner.SetLocalPosition(Vec3(0, 0, 0));
-    runner.SetLocalScale(Vec3(1, 1, 1));
+    const float hand = m_customer->Hand()->transform().lossyScale().y;
+    runner.SetLocalScale(Vec3(served::FitScale(1, served::StackHeight(*m_player), hand, m_servedStackHeight)));
     runner.SetLocalRotation(math::Identity());
   }
   m_cam->CanFollow(false);

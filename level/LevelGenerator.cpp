@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "data/IcecreamData.h"
 #include "data/ItemData.h"
+#include "data/LevelBands.h"
 #include "data/PlayerData.h"
 #include "data/PowderData.h"
 #include "data/SauceData.h"
@@ -14,6 +15,7 @@
 #include "platform/Math.h"
 #include "platform/Random.h"
 #include "platform/World.h"
+#include "platform/content/AssetStore.h"
 #include "platform/content/ContentRequirements.h"
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
@@ -106,7 +108,14 @@ void LevelGenerator::GenerateLevel(DataManager& dataManager, const DataList& ord
 void LevelGenerator::RebuildRecordedRow() {
   // A copy: the list is the manager's and must come out of a replay unchanged.
   const std::vector<std::string> paths = m_dataManager->LevelChunksIndexes();
-  for (const std::string& path : paths) PlaceChunk(path);
+  // A row built of a designer's chosen chunks ends with them: they are built as named again.
+  size_t chosenFrom = paths.size();
+  if (const ChunkChoice* choice = world().FindService<ChunkChoice>(); choice && choice->chosen()) {
+    const std::vector<std::string>& chosen = choice->paths();
+    if (chosen.size() <= paths.size() && std::equal(chosen.rbegin(), chosen.rend(), paths.rbegin()))
+      chosenFrom = paths.size() - chosen.size();
+  }
+  for (size_t k = 0; k < paths.size(); ++k) PlaceChunk(paths[k], k >= chosenFrom);
 }
 
 void LevelGenerator::BuildNewRow(const DataList& order) {
@@ -117,12 +126,17 @@ void LevelGenerator::BuildNewRow(const DataList& order) {
   int chunkCount = DrawInclusive(random, kMinDefaultChunks, kMaxDefaultChunks);
   const PlayerData* record = m_dataManager->PlayerData();
   const int level = record ? record->Level() : 0;
+  bool charted = false;
   for (const UnlockChart& row : m_dataManager->UnlockChartData()) {
     if (row.levelNumber == level) {
       chunkCount = row.chunkCount;
+      charted = true;
       break;
     }
   }
+  // Past the chart's rows, the designers' level bands may set the count (the draw stays made).
+  if (const LevelBands* bands = world().FindService<LevelBands>(); bands && !charted)
+    chunkCount = bands->ChunkCountFor(level).value_or(chunkCount);
 
   const int leadIn = DrawInclusive(random, kMinLeadIn, kMaxLeadIn);
   std::vector<int> freeList;
@@ -134,9 +148,12 @@ void LevelGenerator::BuildNewRow(const DataList& order) {
   };
   for (int i = 0; i < leadIn; ++i) build(ChunkPath(random, kIcecreamChunks, kIcecreamChunkCount));
 
-  // A designer's chosen chunks make the whole main run, in their order.
+  // A designer's chosen chunks make the whole main run, in their order, each built as named.
   if (const ChunkChoice* choice = world().FindService<ChunkChoice>(); choice && choice->chosen()) {
-    for (const std::string& path : choice->paths()) build(path);
+    for (const std::string& path : choice->paths()) {
+      PlaceChunk(path, true);
+      recorded.push_back(path);
+    }
     return;
   }
 
@@ -160,10 +177,15 @@ void LevelGenerator::BuildNewRow(const DataList& order) {
   }
 }
 
-void LevelGenerator::PlaceChunk(const std::string& path) {
+void LevelGenerator::PlaceChunk(const std::string& path, bool asNamed) {
   const Vec3 position(0, 0, kChunkStep * static_cast<float>(placed_));
   ++placed_;
-  if (const Template* chunk = LoadTemplate(world(), path))
+  // The level's band may build the drawn chunk from a template of its own folder.
+  std::string built = path;
+  const PlayerData* record = m_dataManager ? m_dataManager->PlayerData() : nullptr;
+  if (const LevelBands* bands = world().FindService<LevelBands>(); bands && record && !asNamed)
+    built = bands->TemplateFor(path, record->Level(), world().Service<AssetStore>());
+  if (const Template* chunk = LoadTemplate(world(), built))
     Instantiate(world(), *chunk, nullptr, position, math::Identity());
 }
 

@@ -69,6 +69,7 @@ void UiController::Reflect(FieldSink& f) {
   f.Field("m_settingBtn", m_settingBtn);
   f.Field("m_settingPanel", m_settingPanel);
   f.Field("m_settingCloseBtn", m_settingCloseBtn);
+  f.Field("m_levelNote", m_levelNote);
 }
 
 void UiController::Listen(const Ref<Button>& button, const char* field, void (UiController::*handler)()) {

@@ -147,6 +147,9 @@ class UiController : public Component {
   Ref<Button> m_settingBtn;
   Ref<GameObject> m_settingPanel;
   Ref<Button> m_settingCloseBtn;
+  // Optional: the level's label under the level number (a hard level says so); the level
+  // bands of the content give the text (data/LevelBands.h).
+  Ref<Text> m_levelNote;
   int m_currentEarnedCoins = 0;
 
   RoutineHandle m_reviveCountdown;

@@ -1,5 +1,6 @@
 // The displays of UiController during the run: coins, level, the order in the customer's
 // bubble and in the top strip, ticks, the flash label, the black circle and the top buttons.
+#include "data/LevelBands.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -65,6 +66,12 @@ void UiController::ShowCoins(int coins) {
 
 void UiController::ShowLevel(int level) {
   if (Text* t = m_levelText.Get()) t->SetText("Level " + screen::Digits(level));
+  if (Text* note = m_levelNote.Get()) {
+    const LevelBands* bands = world().FindService<LevelBands>();
+    const std::string label = bands ? bands->LabelFor(level) : std::string();
+    note->SetText(label);
+    note->gameObject()->SetActive(!label.empty());
+  }
 }
 
 void UiController::ShowCustomerOrder(const DataList& order, const Ref<GameObject>& m_customerOrdersParent,

@@ -14,6 +14,12 @@ const Asset* AssetStore::Find(const std::string& name) const {
   return it == byName_.end() ? nullptr : it->second.get();
 }
 
+bool AssetStore::AnyNamedUnder(const std::string& prefix) const {
+  for (const auto& [name, asset] : byName_)
+    if (name.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
 void AssetStore::AddLabel(const std::string& label, const Asset* asset) {
   auto [it, added] = labels_.try_emplace(label);
   if (added) labelOrder_.push_back(label);

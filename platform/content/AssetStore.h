@@ -35,6 +35,9 @@ class AssetStore : public WorldService {
   const std::vector<const Asset*>& WithLabel(const std::string& label) const;
   std::vector<std::string> Labels() const;
 
+  // Whether some asset's name starts with `prefix` ("Bands/Hard/": a template in that folder).
+  bool AnyNamedUnder(const std::string& prefix) const;
+
   size_t size() const { return byName_.size(); }
   World& world() const { return world_; }
 

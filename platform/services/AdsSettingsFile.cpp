@@ -57,6 +57,10 @@ const NumberRule kNumberRules[] = {
      "a number of seconds from 0 to 3600"},
     {"displayFailRate", &LocalAdProviderSettings::displayFailRate, LocalAdProviderSettings::ValidChance,
      "a number from 0 to 1"},
+    {"interstitialMinGap", &LocalAdProviderSettings::interstitialMinGap, LocalAdProviderSettings::ValidSeconds,
+     "a number of seconds from 0 to 3600"},
+    {"interstitialNoneBefore", &LocalAdProviderSettings::interstitialNoneBefore, LocalAdProviderSettings::ValidSeconds,
+     "a number of seconds from 0 to 3600"},
 };
 
 std::string SettingError(const std::string& setting, const std::string& problem) {
@@ -67,6 +71,12 @@ std::string ParseLocalProvider(const Json& block, LocalAdProviderSettings& out) 
   if (!block.is_object()) return SettingError("localProvider", "must be an object");
   for (auto it = block.begin(); it != block.end(); ++it) {
     const std::string path = "localProvider." + it.key();
+    if (it.key() == "interstitialNoneBeforeLevels") {
+      if (!it->is_number_unsigned() || it->get<uint64_t>() > 1000)
+        return SettingError(path, "must be a whole number from 0 to 1000");
+      out.interstitialNoneBeforeLevels = static_cast<int>(it->get<uint64_t>());
+      continue;
+    }
     if (it.key() == "seed") {
       if (!it->is_number_unsigned()) return SettingError(path, "must be a whole number of 0 or more");
       out.seed = it->get<uint64_t>();

@@ -15,6 +15,17 @@ LocalAdProvider::LocalAdProvider(World& world) : world_(world) { Configure(setti
 void LocalAdProvider::Configure(const LocalAdProviderSettings& settings) {
   settings_ = settings;
   streamSeeded_ = false;  // reseeded at the next draw
+  pacing_.Configure(
+      {settings.interstitialMinGap, settings.interstitialNoneBefore, settings.interstitialNoneBeforeLevels});
+}
+
+InterstitialPacing& LocalAdProvider::Pacing() const {
+  if (!pacingRead_) {
+    pacingRead_ = true;
+    const std::string& dir = world_.dataDir();
+    pacing_.UseFile(dir.empty() ? std::string() : dir + "/" + InterstitialPacing::kFileName);
+  }
+  return pacing_;
 }
 
 bool LocalAdProvider::SetFillRate(float fillRate) {
@@ -64,7 +75,8 @@ void LocalAdProvider::LoadRewarded(const std::string& unitId) { Load(Kind::Rewar
 
 bool LocalAdProvider::IsInterstitialReady(const std::string& unitId) const {
   auto it = interstitials_.find(unitId);
-  return it != interstitials_.end() && it->second.ready;
+  if (it == interstitials_.end() || !it->second.ready) return false;
+  return Pacing().Allows(world_.unscaledTime());
 }
 
 bool LocalAdProvider::IsRewardedReady(const std::string& unitId) const {
@@ -143,6 +155,7 @@ void LocalAdProvider::Show(Kind kind, const std::string& unitId, const std::stri
   ad.secondsLeft = settings_.showDuration;
   showing_ = ad;
   showFrame_ = world_.frameCount();
+  if (inter) Pacing().Shown(world_.unscaledTime());
   Queue(0, [this, inter, unitId, info] {
     if (inter) {
       OnInterstitialDisplayed.Raise(unitId, info);

@@ -10,6 +10,9 @@
 // covers the screen the game behind it is paused (IsFullScreenAdShowing, held frames in
 // World.h), but the advert's countdown, the loads and the queued callbacks go on.
 //
+// Interstitials are frequency-capped as the settings say (InterstitialPacing.h): while a cap
+// holds, a loaded interstitial is not ready.
+//
 // Callbacks are queued and delivered at the start of a later frame (Tick), on the main
 // thread, in the order they were queued. Randomness comes from the provider's own stream,
 // seeded from its settings and the run's seed, so that it does not shift the game's draws
@@ -23,6 +26,7 @@
 
 #include "platform/services/AdMediationService.h"
 #include "platform/services/FullScreenAd.h"
+#include "platform/services/InterstitialPacing.h"
 #include "platform/services/LocalAdProviderSettings.h"
 
 namespace sundae {
@@ -95,6 +99,8 @@ class LocalAdProvider : public AdMediationService {
   AdInfo InfoFor(Kind kind, const std::string& unitId, const std::string& placement) const;
   static FullScreenAd::Format FormatOf(Kind kind);
   bool Draw(float chance);
+  // The player's interstitial caps, read from the data folder at the first ask.
+  InterstitialPacing& Pacing() const;
 
   World& world_;
   LocalAdProviderSettings settings_;
@@ -112,6 +118,10 @@ class LocalAdProvider : public AdMediationService {
   std::optional<FullScreenAd> showing_;
   uint64_t showFrame_ = 0;
   std::vector<Pending> pending_;
+  // Asking whether an interstitial is ready is the opportunity the caps count: mutable, as a
+  // mediation service's own bookkeeping behind its answer.
+  mutable InterstitialPacing pacing_;
+  mutable bool pacingRead_ = false;
 };
 
 }  // namespace sundae

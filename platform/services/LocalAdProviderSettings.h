@@ -12,6 +12,10 @@ struct LocalAdProviderSettings {
   float showDuration = 3.0f;     // seconds a full-screen advert runs before it can reward
   float displayFailRate = 0.0f;  // chance that showing a ready advert fails, 0..1
   uint64_t seed = 1;             // with the run's seed, starts the provider's own random stream
+  // Interstitial frequency caps (InterstitialPacing.h); 0 caps nothing.
+  float interstitialMinGap = 0.0f;       // seconds of play from one interstitial to the next
+  float interstitialNoneBefore = 0.0f;   // seconds of a player's play before the first
+  int interstitialNoneBeforeLevels = 0;  // finished levels (the game's asks) before the first
 
   static bool ValidChance(float v) { return v >= 0.0f && v <= 1.0f; }  // false for NaN too
   static bool ValidSeconds(float v) { return v >= 0.0f && v <= 3600.0f; }

@@ -229,7 +229,13 @@ TEST_F(HostileFilesTest, NoFifoFolderOrLinkInAFilesPlaceHoldsTheProgramUpOrLeads
   const std::vector<Place> places = {
       {"progress file", ProgressFile::kFileName, true, play, "Progress file ", 0, true},
       {"preferences", "Preferences.json", true, play, "preferences: ", 0, true},
-      {"analytics", "analytics.jsonl", true, play, "analytics: cannot write ", 0, false},
+      // The analytics file is written at an advert request: the idle player fails level 2 and
+      // asks for the revive video.
+      {"analytics", "analytics.jsonl", true,
+       [](const fs::path& dir) {
+         return Sundae("--data-dir " + Quoted(dir) + " autoplay --levels 3 --bot idle --seed 3", "", kSeconds);
+       },
+       "analytics: cannot write ", 0, false},
       {"progress file named to `save dump`", "record.dat", false,
        [](const fs::path& dir) { return Sundae("save dump " + Quoted(dir / "record.dat"), "", kSeconds); },
        "cannot read ", 1, false},

@@ -29,12 +29,12 @@ TEST(BalanceShardTest, EveryPlayerIsInExactlyOneShard) {
       std::vector<int> shardOf(players + 1, -1);
       int next = 1;
       for (int k = 0; k < count; ++k) {
-        const ShardSpec spec{k, count};
-        EXPECT_EQ(spec.FirstPlayer(players), next) << "the blocks follow each other";
-        EXPECT_GE(spec.LastPlayer(players), spec.FirstPlayer(players)) << "no shard is empty";
-        EXPECT_LE(spec.LastPlayer(players) - spec.FirstPlayer(players) + 1, players / count + 1) << "nor large";
-        for (int p = spec.FirstPlayer(players); p <= spec.LastPlayer(players); ++p) shardOf[p] = k;
-        next = spec.LastPlayer(players) + 1;
+        const ShardNumber number{k, count};
+        EXPECT_EQ(number.FirstPlayer(players), next) << "the blocks follow each other";
+        EXPECT_GE(number.LastPlayer(players), number.FirstPlayer(players)) << "no shard is empty";
+        EXPECT_LE(number.LastPlayer(players) - number.FirstPlayer(players) + 1, players / count + 1) << "nor large";
+        for (int p = number.FirstPlayer(players); p <= number.LastPlayer(players); ++p) shardOf[p] = k;
+        next = number.LastPlayer(players) + 1;
       }
       EXPECT_EQ(next, players + 1);
       for (int p = 1; p <= players; ++p) EXPECT_NE(shardOf[p], -1) << p;
@@ -52,12 +52,12 @@ TEST(BalanceShardTest, TheShardArgumentIsKOfNCountingFromZero) {
                {"", false, 0, 0},   {"/3", false, 0, 0},  {"1/ 3", false, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    ShardSpec spec;
+    ShardNumber number;
     std::string error;
-    EXPECT_EQ(ShardSpec::Parse(c.text, spec, error), c.ok) << error;
+    EXPECT_EQ(ShardNumber::Parse(c.text, number, error), c.ok) << error;
     if (c.ok) {
-      EXPECT_EQ(spec.index, c.index);
-      EXPECT_EQ(spec.count, c.count);
+      EXPECT_EQ(number.index, c.index);
+      EXPECT_EQ(number.count, c.count);
     } else {
       EXPECT_NE(error.find("is not K/N"), std::string::npos) << error;
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CollectionFixture.h"
+#include "flow/ServedStack.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/Camera.h"
 #include "runner/CameraController.h"
@@ -103,6 +104,43 @@ TEST_F(FinishServingTest, TheFinishStopsTheRunAndServesTheStackToTheCustomer) {
   EXPECT_EQ(TextOf("WinPanel/Card/WinCoinText"), "+10");
   EXPECT_EQ(Progress().Coins(), 120) << "the coins wait for a button";
   EXPECT_EQ(Saves(), saves);
+}
+
+// A tall stack is handed over whole: the scene's m_servedStackHeight shrinks it below the
+// serving's fixed scales so that it stands no taller than that, on the glide and in the hand;
+// a short stack keeps the fixed scales (the test above).
+TEST_F(FinishServingTest, ATallStackIsShrunkToTheServedHeightOnTheGlideAndInTheHand) {
+  StartLevel({"Vanilla", "Choco"});
+  std::vector<const char*> thirty(30, "Vanilla");
+  for (const char* piece : thirty) Collect({piece});
+  ASSERT_EQ(Runner().Icecreams()->transform().childCount(), 30u);
+  const float height = served::StackHeight(Runner());
+  EXPECT_NEAR(height, Runner().Icecreams()->transform().localPosition().y + 2.0f + 0.5f * 29 + 0.25f, 1e-4f);
+  const float allowed = 1.4f;
+  Controller().SetServedStackHeight(allowed);
+
+  Finish();
+  Seconds(1.0f);
+  Frames(1);
+  const float glide = Runner().transform().localScale().y;
+  EXPECT_LT(glide, 0.1f);
+  EXPECT_NEAR(glide * height, allowed, 1e-3f);
+
+  Seconds(2.2f);  // judged 2.6 s after the finish line, taken 0.5 s later
+  Frames(1);
+  Customer& customer = *Controller().customer();
+  ASSERT_EQ(Runner().transform().parent(), &customer.Hand()->transform());
+  EXPECT_LT(Runner().transform().localScale().y, 1.0f);
+  EXPECT_NEAR(Runner().transform().lossyScale().y * height, allowed, 1e-3f);
+
+  // The fitting itself: the rules' scale unless the stack would stand taller than allowed.
+  struct Case {
+    float rule, stackHeight, parent, maxHeight, expected;
+  };
+  for (const Case c : {Case{0.1f, 5, 1, 1.4f, 0.1f}, Case{0.1f, 28, 1, 1.4f, 0.05f}, Case{1, 10, 0.3f, 1.5f, 0.5f},
+                       Case{1, 2, 0.3f, 1.5f, 1}, Case{0.1f, 28, 1, 0, 0.1f}}) {
+    EXPECT_NEAR(served::FitScale(c.rule, c.stackHeight, c.parent, c.maxHeight), c.expected, 1e-5f) << c.stackHeight;
+  }
 }
 
 TEST_F(FinishServingTest, ContinuePaysTheCoinsSavesAndTheClaimStartsANewLevel) {

@@ -5,8 +5,11 @@
 #include <set>
 
 #include "LevelFixture.h"
+#include "data/LevelBands.h"
+#include "data/LevelBandsFile.h"
 #include "level/ChunkChoice.h"
 #include "level/LevelGenerator.h"
+#include "platform/content/ContentReport.h"
 #include "platform/render/RenderSettings.h"
 
 namespace sundae::test {
@@ -306,6 +309,113 @@ TEST_F(LevelGeneratorTest, MissingChunkTemplateIsNamedAndTheRowGoesOn) {
   ASSERT_EQ(built.size(), 2u);
   EXPECT_NEAR(built[1].z, 2 * 5.725f, 1e-4f);  // the missing chunk keeps its place
   EXPECT_NEAR(finish->transform().position().z, 3 * 5.725f - 2.1f, 1e-4f);
+}
+
+// Level bands (settings/levels.json): a band's chunk count stands in for the draw where the
+// chart has no row, and its template folder builds the drawn paths it holds; the recorded
+// paths stay the drawn ones, so a replay resolves them the same way.
+TEST_F(LevelGeneratorTest, LevelBandsSetTheCountAndBuildTheirOwnTemplates) {
+  AddTemplate("Bands/Hard/HolderChunks/Icecreams/4", R"({"name": "Chunk:Hard-4"})");
+  for (int n = 1; n <= 10; ++n)
+    if (n != 4) AddTemplate("Bands/Hard/HolderChunks/Icecreams/" + std::to_string(n), R"({"name": "Hard"})");
+  ContentReport report;
+  LevelBandsFile::Apply(world, R"({"bands": [
+      {"from": 2, "every": 2, "chunkCount": 9, "templates": "Bands/Hard", "label": "Hard level"},
+      {"from": 1, "chunkCount": 6}]})",
+                        report);
+  ASSERT_TRUE(report.ok()) << report.faults()[0].ToString();
+  struct Case {
+    int level;
+    size_t minChunks;
+    bool hard;
+  };
+  for (const Case c : {Case{1, 7, false}, Case{2, 10, true}, Case{3, 7, false}, Case{4, 10, true}}) {
+    Progress().SetLevel(c.level);
+    ClearTrack();
+    world.random().Seed(5);
+    Generate({});
+    const std::vector<std::string> paths = Manager().LevelChunksIndexes();
+    EXPECT_GE(paths.size(), c.minChunks) << c.level;
+    EXPECT_LE(paths.size(), c.minChunks + 1) << c.level;
+    EXPECT_EQ(CountKind(paths, "Icecreams"), static_cast<int>(paths.size())) << "recorded as drawn";
+    // Hard levels build the band's templates: only the band's 4 keeps a "Chunk:" root here.
+    const size_t plainFours = static_cast<size_t>(std::count(paths.begin(), paths.end(), "HolderChunks/Icecreams/4"));
+    const std::vector<Chunk> built = Built();
+    EXPECT_EQ(built.size(), c.hard ? plainFours : paths.size()) << c.level;
+    for (const Chunk& chunk : built) {
+      if (c.hard) EXPECT_EQ(chunk.path, "HolderChunks/Hard/4") << c.level;
+    }
+  }
+  // A chart row still decides the count of its level.
+  ChartRow(2, 3);
+  Progress().SetLevel(2);
+  ClearTrack();
+  Generate({});
+  EXPECT_LE(Manager().LevelChunksIndexes().size(), 5u);
+  EXPECT_EQ(world.Service<LevelBands>().LabelFor(4), "Hard level");
+  EXPECT_EQ(world.Service<LevelBands>().LabelFor(3), "");
+}
+
+// Faults name the band and the setting, and leave that band out; the sound ones apply.
+// A chosen chunk is the template it names, whatever the level's band builds for a drawn chunk
+// of that path (the lead-in follows the band), on the first play and on a replay; a band's own
+// template can be chosen by its path.
+TEST_F(LevelGeneratorTest, ChosenChunksAreBuiltAsNamedWhateverTheBandAlsoOnAReplay) {
+  AddTemplate("Bands/Hard/HolderChunks/Icecreams/4", R"({"name": "Chunk:Hard-4"})");
+  for (int n = 1; n <= 10; ++n)
+    if (n != 4) AddTemplate("Bands/Hard/HolderChunks/Icecreams/" + std::to_string(n), R"({"name": "Hard"})");
+  ContentReport report;
+  LevelBandsFile::Apply(world, R"({"bands": [{"from": 1, "templates": "Bands/Hard"}]})", report);
+  ASSERT_TRUE(report.ok()) << report.faults()[0].ToString();
+  world.Service<ChunkChoice>().Set({"HolderChunks/Icecreams/7", "Bands/Hard/HolderChunks/Icecreams/4"});
+  world.random().Seed(8);
+  Generate({});
+  auto builtPaths = [&] {
+    std::vector<std::string> paths;
+    for (const Chunk& c : Built()) paths.push_back(c.path);
+    return paths;
+  };
+  const std::vector<std::string> asNamed = {"HolderChunks/Icecreams/7", "HolderChunks/Hard/4"};
+  EXPECT_EQ(builtPaths(), asNamed) << "the lead-in is the band's, the chosen chunks are themselves";
+  const std::vector<std::string> recorded = Manager().LevelChunksIndexes();
+  ASSERT_GE(recorded.size(), 3u);
+  EXPECT_EQ(recorded.back(), "Bands/Hard/HolderChunks/Icecreams/4");
+
+  ClearTrack();
+  Manager().SetReloadLevel(true);
+  Generate({});
+  EXPECT_EQ(builtPaths(), asNamed);
+  EXPECT_EQ(Manager().LevelChunksIndexes(), recorded);
+}
+
+TEST_F(LevelGeneratorTest, LevelBandFaultsNameTheBandAndTheSetting) {
+  struct Case {
+    const char* band;
+    const char* field;
+  };
+  const Case cases[] = {{R"({"chunkCount": 4})", "bands[0].from"},
+                        {R"({"from": 0})", "bands[0].from"},
+                        {R"({"from": 3, "to": 2})", "bands[0].to"},
+                        {R"({"from": 1, "every": 0})", "bands[0].every"},
+                        {R"({"from": 1, "chunkCount": 101})", "bands[0].chunkCount"},
+                        {R"({"from": 1, "chunkCount": "ten"})", "bands[0].chunkCount"},
+                        {R"({"from": 1, "templates": "Bands/Nowhere"})", "bands[0].templates"},
+                        {R"({"from": 1, "label": "a label much too long to fit under the level"})", "bands[0].label"},
+                        {R"({"from": 1, "speed": 3})", "bands[0].speed"}};
+  for (const Case& c : cases) {
+    ContentReport report;
+    world.Service<LevelBands>().Set({});
+    LevelBandsFile::Apply(world, std::string(R"({"bands": [)") + c.band + R"(, {"from": 1, "chunkCount": 6}]})",
+                          report);
+    ASSERT_FALSE(report.ok()) << c.band;
+    EXPECT_EQ(report.faults()[0].file, "settings/levels.json");
+    EXPECT_EQ(report.faults()[0].field, c.field) << c.band;
+    ASSERT_EQ(world.Service<LevelBands>().bands().size(), 1u) << c.band;
+    EXPECT_EQ(world.Service<LevelBands>().ChunkCountFor(1), 6);
+  }
+  ContentReport report;
+  LevelBandsFile::Apply(world, R"({"band": []})", report);
+  EXPECT_TRUE(report.Mentions("unknown key"));
 }
 
 // The first frame draws one of the five fog tints, unless multiple weather is off.

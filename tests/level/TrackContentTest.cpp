@@ -129,7 +129,7 @@ class TrackContentTest : public LevelTest {
   std::vector<Ref<Holder>> holders;
 };
 
-// A level of chart row 6 (six main-run chunks) for an order of every kind: the row is laid
+// A level of chart row 6 (nine main-run chunks) for an order of every kind: the row is laid
 // out along +z, the finish stands at its end, every holder's order slots show only ordered
 // items of its kind, every entry is on offer somewhere, and the seed decides it all.
 TEST_F(TrackContentTest, TrackForAnOrderAndASeed) {
@@ -144,7 +144,7 @@ TEST_F(TrackContentTest, TrackForAnOrderAndASeed) {
 
   const Track first = Build(2024);
   const std::vector<std::string>& paths = first.paths;
-  ASSERT_TRUE(paths.size() == 7 || paths.size() == 8) << paths.size();
+  ASSERT_TRUE(paths.size() == 10 || paths.size() == 11) << paths.size();  // chart row 6: 9 chunks
 
   // Chunk k at (0, 0, 5.725 k), built from the recorded path.
   std::map<float, std::string> chunkAt;
@@ -229,17 +229,21 @@ TEST_F(TrackContentTest, RunnerMeetsWhatItsLaneOffers) {
     const char* expected;  // what the runner reports, in order
   };
   const Case cases[] = {
-      {"Icecreams/1", -0.6f, "piece StrawberryScoop|piece StrawberryScoop|piece StrawberryScoop|"},
-      {"Icecreams/2", 0.6f, "piece StrawberryScoop|piece StrawberryScoop|piece StrawberryScoop|"},
-      {"Icecreams/6", 0.6f, "other|other|other|"},
-      {"Icecreams/6", -0.6f, "piece StrawberryScoop|piece StrawberryScoop|piece StrawberryScoop|obstacle|"},
-      {"Sauces/1", -0.6f, "gate CaramelSauce|"},
-      {"Sauces/1", 0.6f, "gate ChocolateSauce|"},
-      {"Sauces/2", 0.6f, "gate CaramelSauce|"},
-      {"Powders/1", -0.6f, "powder RainbowSprinklesZone|"},
-      {"Powders/2", -0.6f, "powder PinkSprinklesZone|"},
-      {"Items/1", -0.6f, "machine Candy|"},
-      {"Items/2", -0.6f, "machine Umbrella|"},
+      {"Icecreams/1", -0.9f, "piece StrawberryScoop|piece StrawberryScoop|piece StrawberryScoop|"},
+      {"Icecreams/2", 0.9f, "piece StrawberryScoop|piece StrawberryScoop|piece StrawberryScoop|"},
+      {"Icecreams/7", 0.9f, "other|other|other|obstacle|"},
+      {"Icecreams/7", -0.9f, "piece StrawberryScoop|piece StrawberryScoop|piece StrawberryScoop|"},
+      {"Icecreams/1", 0.0f, ""},
+      {"Sauces/1", -1.0f, "gate CaramelSauce|"},
+      {"Sauces/1", 1.0f, "gate ChocolateSauce|"},
+      {"Sauces/1", 0.0f, ""},
+      {"Sauces/2", 1.0f, "gate CaramelSauce|"},
+      {"Powders/1", -1.0f, "powder RainbowSprinklesZone|"},
+      {"Powders/2", -1.0f, "powder PinkSprinklesZone|"},
+      {"Powders/2", 0.0f, ""},
+      {"Items/1", -1.2f, "machine Candy|"},
+      {"Items/2", -1.2f, "machine Umbrella|"},
+      {"Items/2", 0.0f, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.chunk << " at x " << c.laneX);

@@ -7,6 +7,7 @@
 
 #include "RunnerFixture.h"
 #include "data/DataManager.h"
+#include "data/PlayerData.h"
 #include "level/Holder.h"
 #include "level/LevelGenerator.h"
 #include "platform/camera/Camera.h"
@@ -41,11 +42,13 @@ class TouchSteering : public Component {
   float startX_ = 0;
 };
 
-// Chunks in a fixed row: three scoops, three more and an obstacle, three after the crash, a
-// pit with the last scoops before the finish. The order scoops stand in the left lane.
-const std::vector<std::string> kRow = {"HolderChunks/Icecreams/1", "HolderChunks/Icecreams/6",
-                                       "HolderChunks/Icecreams/2", "HolderChunks/Icecreams/7"};
-constexpr float kOrderLane = -0.6f;
+// Chunks in a fixed row, as level kLevel builds them (its band's templates, settings/levels.json):
+// two scoops and a pit, two more beside a barrier in the middle, two and an obstacle in their
+// lane, two after the crash before the finish. The order scoops stand in the left lane.
+constexpr int kLevel = 33;
+const std::vector<std::string> kRow = {"HolderChunks/Icecreams/9", "HolderChunks/Icecreams/3",
+                                       "HolderChunks/Icecreams/1", "HolderChunks/Icecreams/7"};
+constexpr float kOrderLane = -0.9f;
 
 class RunnerTrackTest : public RunnerTest {
  protected:
@@ -97,6 +100,7 @@ TEST_F(RunnerTrackTest, RunsTheWholeTrack) {
 
   // The scene: data manager, generator with the finish, runner, follow camera, steering.
   DataManager& manager = *Place("Managers/DataManager").GetComponent<DataManager>();
+  manager.PlayerData()->SetLevel(kLevel);
   GameObject& finish = Place("Level/Finish");
   LevelGenerator& generator = world.CreateObject("LevelGenerator").AddComponent<LevelGenerator>();
   generator.SetFinishGirlObject(finish.Self());
@@ -171,7 +175,7 @@ TEST_F(RunnerTrackTest, RunsTheWholeTrack) {
   }
   Seconds(2);  // the dropped pieces come to rest
 
-  EXPECT_GE(collected - collectedAfterCrash, 6) << "both holders before the obstacle";
+  EXPECT_GE(collected - collectedAfterCrash, 6) << "the three holders before the obstacle";
   EXPECT_GE(landed, 6) << "pieces checked in their places";
   EXPECT_EQ(obstacleHits, 1);
   EXPECT_EQ(carriedAtCrash, static_cast<size_t>(collected - collectedAfterCrash));
@@ -183,7 +187,7 @@ TEST_F(RunnerTrackTest, RunsTheWholeTrack) {
     EXPECT_LT(p.y, 0.6f) << "fell off the stack";
     EXPECT_LT(glm::length(piece->GetComponent<Rigidbody>()->velocity()), 0.1f) << "lies still";
   }
-  EXPECT_GE(collectedAfterCrash, 3) << "a new stack after the crash";
+  EXPECT_GE(collectedAfterCrash, 2) << "a new stack after the crash";
 
   EXPECT_EQ(pitsEntered, 1);
   EXPECT_EQ(pitsLeft, 1);

@@ -1,8 +1,10 @@
 // The displays the level controller calls during a level: coin and level labels, the order in
 // the top strip and in a customer's bubble, the ticks, the flash label and the black circle.
 #include "ScreenFixture.h"
+#include "data/LevelBands.h"
 #include "platform/ui/UiRect.h"
 #include "ui/Order.h"
+#include "ui/RunProgress.h"
 
 namespace sundae::test {
 namespace {
@@ -39,6 +41,51 @@ TEST_F(InterfaceDisplayTest, CoinAndLevelLabels) {
   }
   controller->ShowLevel(12);
   EXPECT_EQ(TextAt("LevelText"), "Level 12");
+}
+
+// The level bands' label shows under the level number on its levels only.
+TEST_F(InterfaceDisplayTest, ALevelWithABandLabelSaysSoUnderTheLevelNumber) {
+  controller->ShowLevel(8);
+  EXPECT_FALSE(Shown("LevelText/LevelNote")) << "no bands, no label";
+  LevelBandRule hard;
+  hard.from = 8;
+  hard.every = 4;
+  hard.label = "Hard level";
+  world.Service<LevelBands>().Set({hard});
+  for (const auto& [level, label] : {std::pair{8, "Hard level"}, {9, ""}, {12, "Hard level"}, {7, ""}}) {
+    controller->ShowLevel(level);
+    EXPECT_EQ(Shown("LevelText/LevelNote"), *label != 0) << level;
+    EXPECT_EQ(TextAt("LevelText/LevelNote"), label) << level;
+  }
+}
+
+// The run's progress bar shows while the run is on (the reload button is shown) and fills by
+// the share of the way from where the runner stood at the start to the finish.
+TEST_F(InterfaceDisplayTest, TheProgressBarFillsFromTheStartToTheFinishDuringTheRun) {
+  GameObject& runner = world.CreateObject("Runner");
+  GameObject& finish = world.CreateObject("Finish");
+  runner.transform().SetPosition(Vec3(0, 0.5f, 2));
+  finish.transform().SetPosition(Vec3(0, 1, 42));
+  RunProgress& bar = On<RunProgress>("RunProgress");
+  bar.SetTrack(runner.Self(), finish.Self());
+  Frames(1);
+  EXPECT_FALSE(Shown("RunProgress/Bar")) << "before the run";
+
+  controller->ShowReloadBtn(true);  // the run begins
+  Frames(1);
+  EXPECT_TRUE(Shown("RunProgress/Bar"));
+  EXPECT_FLOAT_EQ(ImageAt("RunProgress/Bar/Fill").fillAmount(), 0);
+  runner.transform().SetPosition(Vec3(0.9f, 0.5f, 22));
+  Frames(1);
+  EXPECT_FLOAT_EQ(bar.progress(), 0.5f);
+  EXPECT_FLOAT_EQ(ImageAt("RunProgress/Bar/Fill").fillAmount(), 0.5f);
+  runner.transform().SetPosition(Vec3(0, 0.5f, 50));
+  Frames(1);
+  EXPECT_FLOAT_EQ(bar.progress(), 1) << "past the finish it stays full";
+
+  controller->ShowReloadBtn(false);  // the finish line
+  Frames(1);
+  EXPECT_FALSE(Shown("RunProgress/Bar"));
 }
 
 TEST_F(InterfaceDisplayTest, StripGeometryFollowsTheOrderLength) {
