@@ -54,6 +54,16 @@ std::string WinColour(double share) {
   return text;
 }
 
+// A chunk's path that may break after its slashes, so long band paths keep the column narrow.
+std::string BreakablePath(const std::string& path) {
+  std::string out;
+  for (char c : Escaped(path)) {
+    out += c;
+    if (c == '/') out += "<wbr>";
+  }
+  return out;
+}
+
 void Picture(std::ostream& out, const std::string& file, const std::string& alt) {
   if (file.empty()) {
     out << "<td class=\"none\">no picture</td>";
@@ -73,22 +83,34 @@ void List(std::ostream& out, const std::vector<std::string>& items) {
   out << "</ul>";
 }
 
-// The chunks with the lowest and the highest win rate of a bot.
+// How hard a chunk was for a bot: its win rate, then its rate without the revive.
+std::pair<double, double> Ease(const ChunkBotFigures& f) { return {f.WinRate(), f.CleanWinRate()}; }
+
+std::string Rates(const ChunkBotFigures& f) {
+  return Percent(f.WinRate()) + " won, " + Percent(f.CleanWinRate()) + " without revive";
+}
+
+// The chunks a bot found hardest and easiest (by win rate, then by wins without the revive).
 void Extremes(std::ostream& out, const ChunkSheet& sheet, const std::string& bot) {
   const ChunkSheetRow* hardest = nullptr;
   const ChunkSheetRow* easiest = nullptr;
   for (const ChunkSheetRow& row : sheet.rows) {
     auto it = row.bots.find(bot);
     if (it == row.bots.end() || it->second.levels == 0) continue;
-    const double rate = it->second.WinRate();
-    if (!hardest || rate < hardest->bots.at(bot).WinRate()) hardest = &row;
-    if (!easiest || rate > easiest->bots.at(bot).WinRate()) easiest = &row;
+    if (!hardest || Ease(it->second) < Ease(hardest->bots.at(bot))) hardest = &row;
+    if (!easiest || Ease(it->second) > Ease(easiest->bots.at(bot))) easiest = &row;
   }
   if (!hardest) return;
-  out << "<li><b>" << Escaped(bot) << "</b>: hardest <a href=\"#" << Escaped(hardest->path) << "\">"
-      << Escaped(hardest->path) << "</a> (" << Percent(hardest->bots.at(bot).WinRate()) << " won), easiest <a href=\"#"
-      << Escaped(easiest->path) << "\">" << Escaped(easiest->path) << "</a> ("
-      << Percent(easiest->bots.at(bot).WinRate()) << " won)</li>\n";
+  const ChunkBotFigures& hard = hardest->bots.at(bot);
+  const ChunkBotFigures& easy = easiest->bots.at(bot);
+  out << "<li><b>" << Escaped(bot) << "</b>: ";
+  if (Ease(hard) == Ease(easy)) {
+    out << "the same on every chunk (" << Rates(hard) << ")</li>\n";
+    return;
+  }
+  out << "hardest <a href=\"#" << Escaped(hardest->path) << "\">" << Escaped(hardest->path) << "</a> (" << Rates(hard)
+      << "), easiest <a href=\"#" << Escaped(easiest->path) << "\">" << Escaped(easiest->path) << "</a> ("
+      << Rates(easy) << ")</li>\n";
 }
 
 }  // namespace
@@ -101,7 +123,7 @@ void WriteChunkSheetPage(const ChunkSheet& sheet, std::ostream& out) {
          "th,td{border:1px solid #ccc;padding:4px 8px;vertical-align:top}\n"
          "th{background:#f3eef7}\n"
          "td.fig{text-align:right;white-space:nowrap}\n"
-         "td.path{font-family:monospace;white-space:nowrap}\n"
+         "td.path{font-family:monospace;max-width:16em}\n"
          "td.parts{min-width:11em}\n"
          ".none{color:#999}\n"
          "ul{margin:0;padding-left:1.1em}\n"
@@ -124,7 +146,7 @@ void WriteChunkSheetPage(const ChunkSheet& sheet, std::ostream& out) {
   for (size_t i = 0; i < sheet.bots.size(); ++i) out << "<th>won</th><th>without revive</th><th>pickups</th>";
   out << "</tr>\n";
   for (const ChunkSheetRow& row : sheet.rows) {
-    out << "<tr id=\"" << Escaped(row.path) << "\"><td class=\"path\">" << Escaped(row.path);
+    out << "<tr id=\"" << Escaped(row.path) << "\"><td class=\"path\">" << BreakablePath(row.path);
     if (!row.pictureProblem.empty()) out << "<br><span class=\"none\">" << Escaped(row.pictureProblem) << "</span>";
     out << "</td>";
     Picture(out, row.aboveImage, row.path + " from above");

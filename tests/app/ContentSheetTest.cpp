@@ -81,7 +81,7 @@ TEST_F(ContentSheetTest, WritesThePageWithPicturesPartsAndFiguresOfEachChunk) {
   // Both bots' three figures on both rows: won, without revive, pickups.
   const std::regex figure(R"(<td class="fig"[^>]*>[0-9.]+( %)?)");
   EXPECT_EQ(std::distance(std::sregex_iterator(page.begin(), page.end(), figure), std::sregex_iterator()), 12);
-  EXPECT_NE(page.find("<b>novice</b>: hardest"), std::string::npos);
+  EXPECT_NE(page.find("<li><b>novice</b>: "), std::string::npos) << "the novice's hardest and easiest chunk";
 }
 
 TEST_F(ContentSheetTest, RefusesAPathThatNamesNoChunkAndFaultyContent) {
@@ -115,8 +115,8 @@ TEST(ChunkSheetPageTest, NamesTheHardestAndEasiestChunkAndEscapesTheContentsText
   std::ostringstream out;
   WriteChunkSheetPage(sheet, out);
   const std::string page = out.str();
-  EXPECT_NE(page.find("hardest <a href=\"#HolderChunks/A/1\">HolderChunks/A/1</a> (25 % won), easiest "
-                      "<a href=\"#HolderChunks/A/2\">HolderChunks/A/2</a> (100 % won)"),
+  EXPECT_NE(page.find("hardest <a href=\"#HolderChunks/A/1\">HolderChunks/A/1</a> (25 % won, 0 % without revive), "
+                      "easiest <a href=\"#HolderChunks/A/2\">HolderChunks/A/2</a> (100 % won, 75 % without revive)"),
             std::string::npos)
       << page;
   EXPECT_NE(page.find("scoop &lt;b&gt;holder&lt;/b&gt; &amp; co"), std::string::npos);
@@ -126,6 +126,18 @@ TEST(ChunkSheetPageTest, NamesTheHardestAndEasiestChunkAndEscapesTheContentsText
   EXPECT_NE(page.find(">5.5<"), std::string::npos) << "22 pickups over 4 levels";
   EXPECT_NE(page.find("no levels played"), std::string::npos);
   EXPECT_EQ(page.find("<b>holder</b>"), std::string::npos);
+
+  // The revive tells apart chunks that every player wins; all alike are said to be alike.
+  sheet.rows[0].bots["novice"] = {.levels = 4, .wins = 4, .cleanWins = 1, .pickups = 8};
+  out.str("");
+  WriteChunkSheetPage(sheet, out);
+  EXPECT_NE(out.str().find("hardest <a href=\"#HolderChunks/A/1\">"), std::string::npos) << out.str();
+  sheet.rows[0].bots["novice"] = sheet.rows[1].bots["novice"];
+  out.str("");
+  WriteChunkSheetPage(sheet, out);
+  EXPECT_NE(out.str().find("<b>novice</b>: the same on every chunk (100 % won, 75 % without revive)"),
+            std::string::npos)
+      << out.str();
 }
 
 }  // namespace
