@@ -77,6 +77,7 @@ bool WindowGame::StartGame(std::string& error) {
   // happens beside the content loading and the renderer's start, which use no SDL. The future
   // waits for it on every way out.
   audio_ = std::make_unique<SdlAudioSink>(app_.contentDir);
+  if (options_.soundsLater) audio_->ExpectClipsLater();
 #ifdef __EMSCRIPTEN__
   std::future<bool> sound = std::async(std::launch::deferred, [this] { return audio_->Open(); });
 #else
@@ -186,6 +187,10 @@ void WindowGame::ShowContentFaults() {
 }
 
 bool WindowGame::soundOn() const { return audio_ && audio_->isOpen(); }
+
+void WindowGame::SoundsArrived() {
+  if (audio_) audio_->ClipsArrived();
+}
 
 void WindowGame::UpdateGeometry() {
   int ww = 0, wh = 0;
