@@ -1,5 +1,6 @@
 #include "level/PowderGenerator.h"
 
+#include "level/Holder.h"
 #include "level/Powder.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -94,6 +95,12 @@ bool PowderGenerator::TakeBack(Powder& grain) {
   grain.gameObject()->SetActive(false);
   spare_.push_back(grain.Self<Powder>());
   return true;
+}
+
+std::optional<bool> PowderGenerator::GivesOrdered(const DataList&) const {
+  for (const Transform* t = &gameObject()->transform(); t; t = t->parent())
+    if (t->gameObject()->name() == Holder::kOrderSlots) return true;
+  return false;
 }
 
 }  // namespace sundae

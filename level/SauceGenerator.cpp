@@ -1,5 +1,7 @@
 #include "level/SauceGenerator.h"
 
+#include "data/SauceData.h"
+#include "level/Sauce.h"
 #include "platform/World.h"
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
@@ -17,5 +19,12 @@ void SauceGenerator::OnLooseIceCream(int looseIcecreamCount) {
 }
 
 void SauceGenerator::Update() { pipe_.Follow(world().deltaTime()); }
+
+std::optional<bool> SauceGenerator::GivesOrdered(const DataList& order) const {
+  GameObject* contact = ContactObject();
+  const Ref<Sauce> drops = contact ? contact->GetComponentInChildren<Sauce>() : Ref<Sauce>();
+  if (!drops) return std::nullopt;
+  return InOrder(order, drops->Data());
+}
 
 }  // namespace sundae

@@ -83,6 +83,35 @@ TEST(LocalAdProvider, AnswersComeOnALaterFrameAfterTheLatency) {
   EXPECT_EQ(ready, 1);
 }
 
+// A loaded interstitial is not ready while a cap of the settings holds; it is shown once the
+// caps let it, and the gap then counts from that show.
+TEST(LocalAdProvider, ALoadedInterstitialIsNotReadyWhileACapHolds) {
+  World world;
+  world.SetDataDir("");  // the caps' bookkeeping in memory only (InterstitialPacingTest has the file)
+  LocalAdProvider& ads = *world.Service<OutsideServices>().localAds();
+  LocalAdProviderSettings s;
+  s.initLatency = 0;
+  s.loadLatency = 0;
+  s.showDuration = 0;
+  s.interstitialNoneBeforeLevels = 2;
+  s.interstitialMinGap = 5;
+  ads.Configure(s);
+  ads.Initialize();
+  world.Step(0.1f);
+  ads.LoadInterstitial("u");
+  world.Step(0.1f);
+  EXPECT_FALSE(ads.IsInterstitialReady("u")) << "the first ask";
+  EXPECT_FALSE(ads.IsInterstitialReady("u")) << "the second";
+  EXPECT_TRUE(ads.IsInterstitialReady("u"));
+  ads.ShowInterstitial("u");
+  for (int i = 0; i < 5; ++i) world.Step(0.1f);  // it runs, closes, and the next one loads
+  ads.LoadInterstitial("u");
+  world.Step(0.1f);
+  EXPECT_FALSE(ads.IsInterstitialReady("u")) << "within 5 s of the last";
+  for (int i = 0; i < 50; ++i) world.Step(0.1f);
+  EXPECT_TRUE(ads.IsInterstitialReady("u"));
+}
+
 TEST(LocalAdProvider, OverridesOutsideTheirRangeAreRefused) {
   World world;
   LocalAdProvider& ads = *world.Service<OutsideServices>().localAds();
