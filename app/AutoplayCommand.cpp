@@ -13,6 +13,7 @@
 #include "data/PlayerData.h"
 #include "data/Scenes.h"
 #include "flow/GameController.h"
+#include "level/ChunkChoice.h"
 #include "platform/StopSignals.h"
 #include "platform/World.h"
 #include "platform/services/LocalAdProvider.h"
@@ -76,6 +77,10 @@ std::string NotSaved(const std::string& error, int levels, bool quitting) {
 
 int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
   StopSignals::Install();
+  if (std::string problem = ChunkChoice::Check(app.contentDir, app.chunks); !problem.empty()) {
+    err << "sundae autoplay: --chunk " << problem << '\n';
+    return 2;
+  }
   World world;
   std::string error;
   if (!GameSetup::Prepare(world, app, error)) {
@@ -95,6 +100,7 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
     return 1;
   }
 
+  world.Service<ChunkChoice>().Set(app.chunks);
   AutoplayTally& tally = world.Service<AutoplayTally>();
   Bot bot(world.random().CurrentSeed(), options.bot);
   ShopBot shopBot(world);

@@ -52,6 +52,11 @@ int main(int argc, char** argv) try {
       ->check(kNamesAFolder);
   app.add_option("--content-dir", options.contentDir, "content folder")->capture_default_str();
   app.add_option("--seed", options.seed, "random seed of the run")->check(SeedNumber());
+  app.add_option("--chunk", options.chunks,
+                 "play levels made of this chunk template after the lead-in (repeatable, in order), "
+                 "e.g. HolderChunks/Icecreams/7")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   WindowOptions window;
   AddPlayOptions(app, window);
   // Global options may also follow a subcommand.
@@ -70,7 +75,10 @@ int main(int argc, char** argv) try {
     // Help prints and succeeds; every wrong argument or unknown command exits with 2.
     return app.exit(e) == 0 ? 0 : 2;
   }
-  if (app.get_subcommands().empty()) return RunPlay(options, window);
+  if (app.get_subcommands().empty()) {
+    ResolvePlayOptions(app, options, window);
+    return RunPlay(options, window);
+  }
   return 0;
 } catch (const std::exception& e) {
   // A fault that no command handled: say what it was and exit with 1 instead of aborting.

@@ -124,18 +124,34 @@ bool GameSetup::Prepare(World& world, const AppOptions& options, std::string& er
       options.seed ? *options.seed : (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
   world.random().Seed(seed);
 
-  ContentReport report = ContentLoader::Load(world, options.contentDir);
-  ContentLoader::CheckRequirements(world, options.contentDir, report);
+  const ContentReport report = LoadContent(world, options.contentDir, error);
   if (!report.ok()) {
     for (const ContentFault& f : report.faults()) Log::Error(f.ToString());
     error = "the content in " + options.contentDir + " has " + std::to_string(report.faults().size()) +
             " fault(s), listed above; the game does not start until `sundae content check` passes";
     return false;
   }
+  return error.empty();
+}
+
+}  // namespace sundae
+
+namespace sundae {
+
+ContentReport GameSetup::LoadContent(World& world, const std::string& contentDir, std::string& error) {
+  ContentReport report = ContentLoader::Load(world, contentDir);
+  ContentLoader::CheckRequirements(world, contentDir, report);
+  error.clear();
   // The ads settings, read here once for every way of playing (window, page, bots, balance):
   // a broken file stops the start with the error that names the file and the setting.
-  error = world.Service<OutsideServices>().LoadSettingsFile(options.contentDir + "/" + AdsSettingsFile::kRelativePath);
-  return error.empty();
+  if (report.ok())
+    error = world.Service<OutsideServices>().LoadSettingsFile(contentDir + "/" + AdsSettingsFile::kRelativePath);
+  return report;
+}
+
+void GameSetup::HandOverDataFolder(World& from, World& to) {
+  std::swap(from.Local<DataFolderLock>(&kLockKey), to.Local<DataFolderLock>(&kLockKey));
+  to.SetDataDir(from.dataDir());
 }
 
 }  // namespace sundae

@@ -16,6 +16,11 @@
 //
 // With autoplay the bot plays the level scene (bot/Bot.h) and the mouse and touches are left
 // out, so they cannot get in its way; the keys still work.
+//
+// With `watch` (ContentReload) a change of the content folder is checked before the next
+// frame: a world started on the new content may take over from the running one (world()
+// then returns the new world), or the checker's faults cross the top of the view while the
+// game plays on.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -34,6 +39,8 @@ union SDL_Event;
 namespace sundae {
 
 class Bot;
+class ContentReload;
+class ContentReport;
 class SdlAudioSink;
 class SdlPointerInput;
 class SdlWindow;
@@ -97,12 +104,23 @@ class WindowGame {
   const SaveNotice& saveNotice() const { return saveNotice_; }
   bool quitRequested() const { return quit_; }
 
-  World& world() { return world_; }
+  // The running world; a reload on a content change replaces it.
+  World& world() { return *world_; }
+  // The content folder's watch, while `watch` is on.
+  const ContentReload* contentReload() const { return reload_.get(); }
   render::Renderer& renderer() { return *renderer_; }
   const render::Viewport& viewport() const { return viewport_; }
   bool soundOn() const;
 
  private:
+  // The services every world of the window has, around its content.
+  void PrepareWorld(World& world);
+  // A world on the content folder for the reload: seeded, the content loaded and checked.
+  std::unique_ptr<World> MakeWorld(ContentReport& report);
+  // Ties the running world to the window: input, sound, screen size, drawing, icons, bot.
+  void AttachWorld();
+  void TakeOver(std::unique_ptr<World> next);
+  void ShowContentFaults();
   void Frame(float dt, bool present);
   void DrawNow();
   void UpdateGeometry();
@@ -114,7 +132,9 @@ class WindowGame {
   AppOptions app_;
   WindowOptions options_;
   std::unique_ptr<SdlWindow> window_;
-  World world_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<ContentReload> reload_;
+  int faultsShownAt_ = 0;  // the reload's checks when its faults were last put on screen
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<WindowIcons> icons_;
   std::unique_ptr<SdlPointerInput> pointer_;
