@@ -41,6 +41,20 @@ std::string InUse(const std::string& folder) {
 
 }  // namespace
 
+DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept
+    : folder_(other.folder_), note_(std::move(other.note_)) {
+  other.folder_ = -1;
+}
+
+DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept {
+  if (this == &other) return *this;
+  Release();
+  folder_ = other.folder_;
+  note_ = std::move(other.note_);
+  other.folder_ = -1;
+  return *this;
+}
+
 void DataFolderLock::Release() {
   note_ = FileHandle();
   if (folder_ >= 0) ::close(folder_);

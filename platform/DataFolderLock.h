@@ -35,6 +35,9 @@ class DataFolderLock {
 
   DataFolderLock() = default;
   ~DataFolderLock() { Release(); }
+  // A lock moves to its new holder (a world that takes over the folder) and is held throughout.
+  DataFolderLock(DataFolderLock&& other) noexcept;
+  DataFolderLock& operator=(DataFolderLock&& other) noexcept;
   DataFolderLock(const DataFolderLock&) = delete;
   DataFolderLock& operator=(const DataFolderLock&) = delete;
 

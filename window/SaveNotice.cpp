@@ -36,7 +36,8 @@ std::string SaveNotice::LineFor(int systemError) {
 }
 
 bool SaveNotice::Update(World& world) {
-  // The data manager outlives the level scenes: found once it exists, then kept.
+  // The data manager outlives the level scenes: found once it exists, then kept while the
+  // window plays that world (Forget lets go of it when a content reload plays on in a new one).
   if (!manager_) manager_ = world.FindObjectOfType<DataManager>();
   const PlayerData* progress = manager_ ? manager_->PlayerData() : nullptr;
   const bool failing = progress && !progress->lastSaveError().empty();

@@ -21,6 +21,8 @@ class SaveNotice {
 
   // Looks at the progress record of `world`; true when the notice changed.
   bool Update(World& world);
+  // Lets go of the world it looked at, before that world goes (a content reload).
+  void Forget() { manager_ = {}; }
   // Empty while the saves succeed.
   const std::string& title() const { return title_; }
   const std::string& line() const { return line_; }

@@ -169,6 +169,7 @@ void WindowGame::TakeOver(std::unique_ptr<World> next) {
   pointer_.reset();
   icons_.reset();
   renderer_->icons().Forget();
+  saveNotice_.Forget();
   std::unique_ptr<World> old = std::exchange(world_, std::move(next));
   AttachWorld();
   if (paused()) world_->SendApplicationPause(true);  // it resumes with the window
@@ -227,7 +228,7 @@ void WindowGame::Frame(float dt, bool present) {
     world_->Step(dt);
   }
   // Saves happen in the frame (a level's end) and at a pause; the next picture tells of a failure.
-  if (saveNotice_.Update(world_)) renderer_->SetSaveNotice(saveNotice_.title(), saveNotice_.line());
+  if (saveNotice_.Update(*world_)) renderer_->SetSaveNotice(saveNotice_.title(), saveNotice_.line());
   TakeRequestedScreenshot();
   if (present) {
     window_->Swap();
