@@ -1,7 +1,8 @@
 #pragma once
 // The autoplay's player: looks at the level scene between frames and acts as a player would,
-// by pressing buttons by their objects and by steering with one finger. It never calls the
-// game's rules.
+// by pressing buttons by their objects and by steering with one finger. It changes the game
+// only through those: it reads the level's state (whether the level is over, the order, the
+// stack, the ads manager's readiness) but calls none of the rules that change it.
 //
 // What it does: waits while an advert covers the screen; presses the order-start button;
 // during the run steers towards the order's items and away from obstacles and wrong items,

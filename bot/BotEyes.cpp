@@ -5,15 +5,12 @@
 
 #include "bot/BotSight.h"
 #include "data/IcecreamData.h"
-#include "data/ItemData.h"
-#include "data/SauceData.h"
 #include "level/Gate.h"
 #include "level/Holder.h"
 #include "level/Icecream.h"
 #include "level/PhysicsLayers.h"
 #include "level/PowderGenerator.h"
 #include "level/ProgMechine.h"
-#include "level/Sauce.h"
 #include "level/SauceGenerator.h"
 #include "platform/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -30,20 +27,6 @@ constexpr float kObstacleNoticed = 0.75f;
 
 bool InOrder(const DataList& order, const IData* record) {
   return record && std::find(order.begin(), order.end(), record) != order.end();
-}
-
-// Holders show the order's items in their order slots and the alternatives in the others.
-bool InOrderSlot(const GameObject& obj) {
-  for (const Transform* t = &obj.transform(); t; t = t->parent())
-    if (t->gameObject()->name() == "OrderSlots") return true;
-  return false;
-}
-
-// The object that carries the contact box of a station: itself or its nearest ancestor.
-GameObject* ContactOf(GameObject& obj) {
-  for (Transform* t = &obj.transform(); t; t = t->parent())
-    if (t->gameObject()->GetComponent<BoxCollider>()) return t->gameObject();
-  return nullptr;
 }
 
 }  // namespace
@@ -80,6 +63,16 @@ void BotEyes::Add(GameObject& obj, float value) {
   if (thing.value != 0) things_.push_back(thing);
 }
 
+// A station is read by its contact box, as what it gives the stack is ordered or not.
+template <class Station>
+void BotEyes::AddStations(World& world, const DataList& order, float wanted) {
+  for (const Ref<Station>& station : world.FindObjectsOfType<Station>()) {
+    GameObject* contact = station->ContactObject();
+    const std::optional<bool> ordered = station->GivesOrdered(order);
+    if (contact && ordered) Add(*contact, *ordered ? wanted : kUnwanted);
+  }
+}
+
 void BotEyes::Look(World& world, const DataList& order, BotSight* sight) {
   sight_ = sight;
   things_.clear();
@@ -90,19 +83,11 @@ void BotEyes::Look(World& world, const DataList& order, BotSight* sight) {
     if (record && record->IsBadItem()) value = kBad;
     Add(*piece->gameObject(), value);
   }
-  for (const Ref<Gate>& gate : world.FindObjectsOfType<Gate>())
-    Add(*gate->gameObject(), InOrder(order, gate->Data()) ? kWantedStation : kUnwanted);
-  for (const Ref<ProgMechine>& machine : world.FindObjectsOfType<ProgMechine>())
-    Add(*machine->gameObject(), InOrder(order, machine->Data()) ? kWantedStation : kUnwanted);
-  for (const Ref<PowderGenerator>& zone : world.FindObjectsOfType<PowderGenerator>())
-    if (GameObject* contact = ContactOf(*zone->gameObject()))
-      Add(*contact, InOrderSlot(*contact) ? kWantedStation : kUnwanted);
-  for (const Ref<SauceGenerator>& zone : world.FindObjectsOfType<SauceGenerator>()) {
-    // A sauce zone pours the sauce of its drops on the top piece.
-    GameObject* contact = ContactOf(*zone->gameObject());
-    Ref<Sauce> drops = contact ? contact->GetComponentInChildren<Sauce>() : Ref<Sauce>();
-    if (contact && drops) Add(*contact, InOrder(order, drops->Data()) ? kWanted : kUnwanted);
-  }
+  // Each kind of station as it stands, in this order (the judgements draw in it).
+  AddStations<Gate>(world, order, kWantedStation);
+  AddStations<ProgMechine>(world, order, kWantedStation);
+  AddStations<PowderGenerator>(world, order, kWantedStation);
+  AddStations<SauceGenerator>(world, order, kWanted);  // pours on the top piece only
   world.ForEachObject([&](GameObject& obj) {
     if (obj.layer() == PhysicsLayers::kObstacle && obj.activeInHierarchy()) Add(obj, kObstacle);
   });

@@ -43,6 +43,8 @@ class BotEyes {
 
  private:
   void Add(GameObject& obj, float value);
+  template <class Station>
+  void AddStations(World& world, const DataList& order, float wanted);
   float Judged(const GameObject& obj, float value);
 
   BotRandom& random_;

@@ -22,4 +22,6 @@ void Gate::OnLooseIceCream(int looseIcecreamCount) {
 
 void Gate::Update() { pipe_.Follow(world().deltaTime()); }
 
+std::optional<bool> Gate::GivesOrdered(const DataList& order) const { return InOrder(order, m_sauceData); }
+
 }  // namespace sundae

@@ -16,6 +16,8 @@ class Gate : public Machine {
   static constexpr float kDownStep = 0.5f;
 
   const SauceData* Data() const { return m_sauceData; }
+  std::optional<bool> GivesOrdered(const DataList& order) const override;
+  bool StopsRunner() const override { return false; }
 
   void OnGetIceCream() override;
   void OnLooseIceCream(int looseIcecreamCount) override;

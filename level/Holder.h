@@ -26,6 +26,9 @@ class Holder : public Component {
   enum class TYPE : int32_t { Icecream = 0, Sauce = 2, Powder = 3, Item = 4 };
 
   static constexpr float kSetupDelay = 0.1f;
+  // The holders' templates name the slots parent that shows the order's items so; a station
+  // below it is the one that gives what the order asks.
+  static constexpr const char* kOrderSlots = "OrderSlots";
 
   // Raised by every holder of a world on its first frame, with the holder itself.
   static inline const ClassEvent<Holder&> OnSpawn;

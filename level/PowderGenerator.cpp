@@ -1,5 +1,6 @@
 #include "level/PowderGenerator.h"
 
+#include "level/Holder.h"
 #include "level/Powder.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -16,7 +17,8 @@ SUNDAE_REGISTER_COMPONENT(PowderGenerator)
 
 void PowderGenerator::Reflect(FieldSink& f) {
   f.Field("m_pipe", pipe_.m_pipe);
-  f.Field("m_particlePrefab", m_particlePrefab);
+  // A grain reports to its generator through the Powder on its root.
+  f.Field("m_particlePrefab", m_particlePrefab, FieldSink::Carries{{"Powder"}, {}, "a powder station's grain"});
   f.Field("m_flowRate", m_flowRate);
   f.Field("m_isColorful", m_isColorful);
   f.Field("m_materials", m_materials);
@@ -94,6 +96,12 @@ bool PowderGenerator::TakeBack(Powder& grain) {
   grain.gameObject()->SetActive(false);
   spare_.push_back(grain.Self<Powder>());
   return true;
+}
+
+std::optional<bool> PowderGenerator::GivesOrdered(const DataList&) const {
+  for (const Transform* t = &gameObject()->transform(); t; t = t->parent())
+    if (t->gameObject()->name() == Holder::kOrderSlots) return true;
+  return false;
 }
 
 }  // namespace sundae

@@ -25,6 +25,9 @@ class PowderGenerator : public Machine {
 
   void OnGetIceCream() override;
   void OnLooseIceCream(int looseIcecreamCount) override;
+  // A powder zone holds no record of its own: its holder shows the order's powder in its
+  // order slots and the others beside them.
+  std::optional<bool> GivesOrdered(const DataList& order) const override;
 
   // The emission routine: one grain at the end of every frame, for as long as the
   // generator is active.

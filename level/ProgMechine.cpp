@@ -80,4 +80,6 @@ Routine ProgMechine::MoveDownAnimSteps(Vec3 topPosition) {
   }
 }
 
+std::optional<bool> ProgMechine::GivesOrdered(const DataList& order) const { return InOrder(order, m_itemData); }
+
 }  // namespace sundae

@@ -28,6 +28,7 @@ class ProgMechine : public Machine {
   static constexpr float kAnimReach = 0.23f;
 
   const ItemData* Data() const { return m_itemData; }
+  std::optional<bool> GivesOrdered(const DataList& order) const override;
 
   void OnGetIceCream() override;
   void OnLooseIceCream(int looseIcecreamCount) override;

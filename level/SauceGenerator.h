@@ -15,6 +15,8 @@ class SauceGenerator : public Machine {
 
   void OnGetIceCream() override;
   void OnLooseIceCream(int looseIcecreamCount) override;
+  // The sauce of the zone's drops (below its contact box).
+  std::optional<bool> GivesOrdered(const DataList& order) const override;
 
   PipeState& pipe() { return pipe_; }
   void Reflect(FieldSink& f) override;

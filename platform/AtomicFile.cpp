@@ -58,19 +58,27 @@ AtomicFile::AtomicFile() : buffer_(std::make_unique<Buffer>(*this)), stream_(buf
 
 AtomicFile::~AtomicFile() { Discard(); }
 
-bool AtomicFile::Open(const std::string& path, std::string& error) {
+bool AtomicFile::Open(const std::string& path, std::string& error, SafeFile::Over over) {
   Discard();
+  failed_.clear();
+  systemError_ = 0;
+  size_ = 0;
+  // The rename would replace whatever is there, a link or a device node too.
+  struct stat st;
+  if (over == SafeFile::Over::RegularFileOnly && ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = FileHandle::WhyNotRegular(st.st_mode) + "; only a regular file is written over";
+    return false;
+  }
   path_ = path;
   temp_ = SafeFile::TemporaryPattern(path);
   file_ = FileHandle::CreateUnique(temp_);
   if (!file_.ok()) {
     error = "cannot create a temporary file in " + FolderOf(path) + " (" + file_.error() + ")";
+    systemError_ = file_.systemError();
     temp_.clear();
     return false;
   }
   ::fchmod(file_.fd(), 0644);
-  failed_.clear();
-  size_ = 0;
   pending_.clear();
   pending_.reserve(kBufferSize);
   return true;
@@ -81,7 +89,7 @@ void AtomicFile::Write(std::string_view bytes) {
   if (!failed_.empty() || !file_.ok()) return;
   if (pending_.size() + bytes.size() > kBufferSize && !Flush()) return;
   if (bytes.size() >= kBufferSize) {
-    if (!file_.WriteAll(bytes)) failed_ = "cannot write " + temp_ + " (" + file_.error() + ")";
+    if (!file_.WriteAll(bytes)) Fail("cannot write");
     return;
   }
   pending_.append(bytes);
@@ -91,8 +99,13 @@ bool AtomicFile::Flush() {
   if (pending_.empty()) return true;
   const bool written = file_.WriteAll(pending_);
   pending_.clear();
-  if (!written) failed_ = "cannot write " + temp_ + " (" + file_.error() + ")";
+  if (!written) Fail("cannot write");
   return written;
+}
+
+void AtomicFile::Fail(const char* step) {
+  failed_ = std::string(step) + " " + temp_ + " (" + file_.error() + ")";
+  systemError_ = file_.systemError();
 }
 
 bool AtomicFile::Commit(std::string& error) {
@@ -102,9 +115,9 @@ bool AtomicFile::Commit(std::string& error) {
   }
   if (failed_.empty() && Flush()) {
     if (!file_.Sync())
-      failed_ = "cannot flush " + temp_ + " (" + file_.error() + ")";
+      Fail("cannot flush");
     else if (!file_.Close())
-      failed_ = "cannot close " + temp_ + " (" + file_.error() + ")";
+      Fail("cannot close");
   }
   if (!failed_.empty()) {
     error = failed_;
@@ -112,7 +125,8 @@ bool AtomicFile::Commit(std::string& error) {
     return false;
   }
   if (::rename(temp_.c_str(), path_.c_str()) != 0) {
-    error = "cannot replace " + path_ + " (" + std::strerror(errno) + ")";
+    systemError_ = errno;
+    error = "cannot replace " + path_ + " (" + std::strerror(systemError_) + ")";
     Discard();
     return false;
   }

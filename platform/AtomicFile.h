@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/FileHandle.h"
+#include "platform/SafeFile.h"
 
 namespace sundae {
 
@@ -24,8 +25,9 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // Creates the temporary file for `path`. False, with `error` saying why, when it cannot.
-  bool Open(const std::string& path, std::string& error);
+  // Creates the temporary file for `path`, when `over` lets the file replace what is there.
+  // False, with `error` saying why, when it cannot.
+  bool Open(const std::string& path, std::string& error, SafeFile::Over over = SafeFile::Over::AnyEntry);
   // Adds bytes (buffered). A failed write is kept and reported by Commit.
   void Write(std::string_view bytes);
   // The same through a stream, for writers that take one.
@@ -35,10 +37,14 @@ class AtomicFile {
   // Makes the file whole in its place. False, with `error` saying why, when any step failed:
   // the old file is then untouched and the temporary file removed.
   bool Commit(std::string& error);
+  // The system's error number of the step that failed (ENOSPC, EROFS, ...); 0 when none did, or
+  // for a refusal of ours.
+  int systemError() const { return systemError_; }
 
  private:
   class Buffer;
   bool Flush();
+  void Fail(const char* step);  // `step` failed, for the reason the file gives
   void Discard();
 
   std::string path_;
@@ -46,6 +52,7 @@ class AtomicFile {
   FileHandle file_;
   std::string pending_;  // written, not yet in the file
   std::string failed_;   // the first step that failed, with its reason
+  int systemError_ = 0;
   uint64_t size_ = 0;
   std::unique_ptr<Buffer> buffer_;
   std::ostream stream_;

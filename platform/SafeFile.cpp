@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -39,11 +40,16 @@ SafeFile::ReadResult SafeFile::ReadAll(const std::string& path, std::string& byt
   return ReadResult::Read;
 }
 
-bool SafeFile::WriteAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+bool SafeFile::WriteAtomically(const std::string& path, std::string_view bytes, std::string& error, Over over,
+                               int* systemError) {
   AtomicFile file;
-  if (!file.Open(path, error)) return false;
-  file.Write(bytes);
-  return file.Commit(error);
+  bool written = file.Open(path, error, over);
+  if (written) {
+    file.Write(bytes);
+    written = file.Commit(error);
+  }
+  if (systemError) *systemError = written ? 0 : file.systemError();
+  return written;
 }
 
 std::string SafeFile::TemporaryPattern(const std::string& path) {
@@ -73,21 +79,24 @@ std::string SafeFile::KeepAside(const std::string& path, std::string& error) {
   return {};
 }
 
-bool SafeFile::IsTemporaryName(std::string_view name) {
-  if (name.size() <= kTemporaryPart.size() + kUniqueLength) return false;  // a file's name comes first
-  const std::string_view tail = name.substr(name.size() - kTemporaryPart.size() - kUniqueLength);
-  if (tail.substr(0, kTemporaryPart.size()) != kTemporaryPart) return false;
-  for (const char c : tail.substr(kTemporaryPart.size()))
+bool SafeFile::IsTemporaryNameOf(std::string_view name, std::string_view file) {
+  if (file.empty() || name.size() != file.size() + kTemporaryPart.size() + kUniqueLength) return false;
+  if (name.substr(0, file.size()) != file || name.substr(file.size(), kTemporaryPart.size()) != kTemporaryPart)
+    return false;
+  for (const char c : name.substr(file.size() + kTemporaryPart.size()))
     if (!std::isalnum(static_cast<unsigned char>(c))) return false;
   return true;
 }
 
-std::vector<std::string> SafeFile::RemoveLeftTemporaries(const std::string& folder) {
+std::vector<std::string> SafeFile::RemoveLeftTemporaries(const std::string& folder,
+                                                         const std::vector<std::string>& files) {
   std::vector<std::string> removed;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
   if (!dir) return removed;
   while (const dirent* entry = ::readdir(dir.get())) {
-    if (!IsTemporaryName(entry->d_name)) continue;
+    const std::string_view name = entry->d_name;
+    if (std::none_of(files.begin(), files.end(), [&](const std::string& f) { return IsTemporaryNameOf(name, f); }))
+      continue;
     const std::string path = folder + "/" + entry->d_name;
     struct stat st;
     // Only a regular file of that name is one of ours; a link is not followed, a folder stays.

@@ -145,7 +145,8 @@ class ShopController : public Component {
 
   // ---- preview (ShopControllerPreview.cpp)
   void ShowDataInHolder(const IData* data, Player& player);
-  void PlacePreviewPiece(const IData& data, GameObject& place, bool station);
+  // Puts the item's piece on its place; true when it is a station that stops the runner.
+  bool PlacePreviewPiece(const IData& data, GameObject& place);
   void RebuildPreviewStack(Player& player);
   void OnGetIcecream(Icecream& icecream);
   void OnEnterPowerZone(PowderGenerator& powderGen);

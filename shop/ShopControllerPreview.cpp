@@ -6,6 +6,7 @@
 #include "data/DataKinds.h"
 #include "level/Gate.h"
 #include "level/Icecream.h"
+#include "level/Machine.h"
 #include "level/Powder.h"
 #include "level/ProgMechine.h"
 #include "level/Sauce.h"
@@ -29,19 +30,13 @@ void ShopController::ShowDataInHolder(const IData* data, Player& player) {
        {m_icecreamShowHolder.Get(), m_sauceShowHolder.Get(), m_powderShowHolder.Get(), m_itemShowHolder.Get()})
     if (place->transform().childCount() > 0) world().Destroy(place->transform().GetChild(0)->gameObject());
 
-  // 2. and 3. The item on its kind's place, the runner at its start.
+  // 2. and 3. The item on its kind's place, the runner at its start (further back before a
+  // station that stops it).
   if (!data) return;  // no item: nothing to show
-  struct KindPreview {
-    GameObject* place;
-    bool station;  // the item stands in a station that stops the runner
-  };
-  const KindPreview previews[] = {{m_icecreamShowHolder.Get(), false},  // in DataKind's order
-                                  {m_sauceShowHolder.Get(), false},
-                                  {m_powderShowHolder.Get(), true},
-                                  {m_itemShowHolder.Get(), true}};
-  const auto [place, station] = previews[KindIndex(data->Kind())];
+  GameObject* const places[] = {m_icecreamShowHolder.Get(), m_sauceShowHolder.Get(), m_powderShowHolder.Get(),
+                                m_itemShowHolder.Get()};  // in DataKind's order
+  const bool station = PlacePreviewPiece(*data, *places[KindIndex(data->Kind())]);
   if (m_previewNameText) m_previewNameText->SetText(data->Name());
-  PlacePreviewPiece(*data, *place, station);
   player.transform().SetLocalPosition(Vec3(station ? kRunnerStartFar : kRunnerStartNear, kRunnerHeight, 0));
 
   // 4. and 5. A fresh stack of three regular scoops, 6. and off it goes.
@@ -49,11 +44,11 @@ void ShopController::ShowDataInHolder(const IData* data, Player& player) {
   player.ActiveMovement();
 }
 
-void ShopController::PlacePreviewPiece(const IData& data, GameObject& place, bool station) {
+bool ShopController::PlacePreviewPiece(const IData& data, GameObject& place) {
   const Template* prefab = data.Prefab();
   if (!prefab) {
     Log::Error("ShopController: " + data.assetName() + " has no template (m_prefab) to preview");
-    return;
+    return false;
   }
   GameObject& copy = Instantiate(world(), *prefab, nullptr, place.transform().position(), math::Identity());
   copy.transform().SetParent(&place.transform(), true);
@@ -61,8 +56,11 @@ void ShopController::PlacePreviewPiece(const IData& data, GameObject& place, boo
   copy.transform().SetLocalScale(Vec3(1, 1, 1));
   copy.transform().SetLocalRotation(math::Identity());
   // A station's trigger is pulled towards the runner, so it stops beneath the station.
+  const Ref<Machine> machine = copy.GetComponentInChildren<Machine>();
+  const bool station = machine && machine->StopsRunner();
   if (station)
     if (auto box = copy.GetComponent<BoxCollider>()) box->SetCenter(Vec3(0, 0, kStationTriggerOffset));
+  return station;
 }
 
 void ShopController::RebuildPreviewStack(Player& player) {

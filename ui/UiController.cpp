@@ -27,17 +27,26 @@ namespace {
 constexpr float kWideScreenAspect = 0.6f;
 }  // namespace
 
+const UiController::EventButton UiController::kEventButtons[] = {
+    {"m_winBtn", &UiController::m_winBtn, &UiController::OnWinBtnClick, nullptr},
+    {"m_win2XBtn", &UiController::m_win2XBtn, &UiController::OnWin2XBtnClick, nullptr},
+    {"m_loseBtn", &UiController::m_loseBtn, &UiController::OnLooseBtnClick, nullptr},
+    {"m_startBtn", &UiController::m_startBtn, &UiController::OnStartBtnClick, &UiController::HideStartScreen},
+    {"m_reloadBtn", &UiController::m_reloadBtn, &UiController::OnReloadBtnClick, nullptr},
+    {"m_claimBtn", &UiController::m_claimBtn, &UiController::OnClaimBtnClick, nullptr},
+    {"m_orderStartBtn", &UiController::m_orderStartBtn, &UiController::OnOrderStartBtnClick,
+     &UiController::HideForTheOrder},
+    {"m_reviveBtn", &UiController::m_reviveBtn, &UiController::OnReviveBtnClicked, nullptr},
+    {"m_reviveCancelBtn", &UiController::m_reviveCancelBtn, &UiController::OnReviveCancelBtnClicked, nullptr},
+};
+
 void UiController::Reflect(FieldSink& f) {
+  for (const EventButton& b : kEventButtons) f.Field(b.field, this->*b.button);
   f.Field("m_winPanel", m_winPanel);
   f.Field("m_winCoinText", m_winCoinText);
   f.Field("m_looseCoinText", m_looseCoinText);
   f.Field("m_losePanel", m_losePanel);
   f.Field("m_startPanel", m_startPanel);
-  f.Field("m_winBtn", m_winBtn);
-  f.Field("m_win2XBtn", m_win2XBtn);
-  f.Field("m_loseBtn", m_loseBtn);
-  f.Field("m_startBtn", m_startBtn);
-  f.Field("m_reloadBtn", m_reloadBtn);
   f.Field("m_levelText", m_levelText);
   f.Field("m_wrongCorrectText", m_wrongCorrectText);
   f.Field("m_coinPanel", m_coinPanel);
@@ -51,14 +60,10 @@ void UiController::Reflect(FieldSink& f) {
   f.Field("m_newItemiconBg", m_newItemiconBg);
   f.Field("m_newItemicon", m_newItemicon);
   f.Field("m_unlockPercentText", m_unlockPercentText);
-  f.Field("m_claimBtn", m_claimBtn);
   f.Field("m_claimBtnText", m_claimBtnText);
   f.Field("m_ordersParent", m_ordersParent);
   f.Field("m_ordersParentBg", m_ordersParentBg);
-  f.Field("m_orderStartBtn", m_orderStartBtn);
   f.Field("m_revivePanel", m_revivePanel);
-  f.Field("m_reviveBtn", m_reviveBtn);
-  f.Field("m_reviveCancelBtn", m_reviveCancelBtn);
   f.Field("m_reviveTimeText", m_reviveTimeText);
   f.Field("m_reviveRadialImg", m_reviveRadialImg);
   f.Field("m_resultPanel", m_resultPanel);
@@ -72,32 +77,23 @@ void UiController::Reflect(FieldSink& f) {
   f.Field("m_levelNote", m_levelNote);
 }
 
-void UiController::Listen(const Ref<Button>& button, const char* field, void (UiController::*handler)()) {
+void UiController::Listen(const Ref<Button>& button, const char* field, std::function<void()> handler) {
   if (Button* b = button.Get()) {
-    b->onClick.Add(this, handler);
+    b->onClick.Add(this, std::move(handler));
     return;
   }
   Log::Error("UiController on \"" + gameObject()->name() + "\": " + field + " is not set; its button does nothing");
 }
 
 void UiController::Start() {
-  Listen(m_winBtn, "m_winBtn", &UiController::WinBtnPressed);
-  Listen(m_win2XBtn, "m_win2XBtn", &UiController::Win2XBtnPressed);
-  Listen(m_loseBtn, "m_loseBtn", &UiController::LoseBtnPressed);
-  Listen(m_reloadBtn, "m_reloadBtn", &UiController::ReloadBtnPressed);
-  Listen(m_startBtn, "m_startBtn", &UiController::StartBtnPressed);
-  Listen(m_orderStartBtn, "m_orderStartBtn", &UiController::OrderStartBtnPressed);
+  for (const EventButton& b : kEventButtons) Listen(this->*b.button, b.field, [this, &b] { Press(b); });
+  Listen(m_shopBtn, "m_shopBtn", [this] { ShopBtnPressed(); });
+  Listen(m_settingBtn, "m_settingBtn", [this] { ShowSetting(); });
+  Listen(m_settingCloseBtn, "m_settingCloseBtn", [this] { ShowSetting(); });
 
   screen::SetShown(m_orderStartBtn, false);
   screen::SetShown(m_ordersParent, false);
   screen::SetShown(m_ordersParentBg, false);
-
-  Listen(m_claimBtn, "m_claimBtn", &UiController::ClaimBtnPressed);
-  Listen(m_shopBtn, "m_shopBtn", &UiController::ShopBtnPressed);
-  Listen(m_reviveCancelBtn, "m_reviveCancelBtn", &UiController::ReviveCancelBtnPressed);
-  Listen(m_reviveBtn, "m_reviveBtn", &UiController::ReviveBtnPressed);
-  Listen(m_settingBtn, "m_settingBtn", &UiController::ShowSetting);
-  Listen(m_settingCloseBtn, "m_settingCloseBtn", &UiController::ShowSetting);
 
   // The scene lays the settings panel out open so it can be edited; the level opens with it
   // closed.
@@ -110,29 +106,24 @@ void UiController::Update() { UpdateCoinRateLabel(); }
 
 // ---------------------------------------------------------------- buttons
 
-void UiController::WinBtnPressed() { OnWinBtnClick.Raise(); }
-void UiController::Win2XBtnPressed() { OnWin2XBtnClick.Raise(); }
-void UiController::LoseBtnPressed() { OnLooseBtnClick.Raise(); }
-void UiController::ReloadBtnPressed() { OnReloadBtnClick.Raise(); }
-void UiController::ClaimBtnPressed() { OnClaimBtnClick.Raise(); }
-void UiController::ReviveCancelBtnPressed() { OnReviveCancelBtnClicked.Raise(); }
-void UiController::ReviveBtnPressed() { OnReviveBtnClicked.Raise(); }
+void UiController::Press(const EventButton& button) {
+  if (button.before) (this->*button.before)();
+  (this->*button.event).Raise();
+}
 
-void UiController::StartBtnPressed() {
+void UiController::HideStartScreen() {
   screen::SetShown(m_startPanel, false);
   screen::SetShown(m_levelText, false);
   screen::SetShown(m_reloadBtn, true);
-  OnStartBtnClick.Raise();
 }
 
-void UiController::OrderStartBtnPressed() {
+void UiController::HideForTheOrder() {
   screen::SetShown(m_orderStartBtn, false);
   screen::SetShown(m_coinPanel, false);
   screen::SetShown(m_startPanel, false);
   screen::SetShown(m_levelText, false);
   screen::SetShown(m_shopBtn, false);
   screen::SetShown(m_reloadBtn, true);
-  OnOrderStartBtnClick.Raise();
 }
 
 void UiController::ShopBtnPressed() { world().LoadScene(Scenes::kShop); }

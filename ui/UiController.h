@@ -12,6 +12,7 @@
 //
 // The work is split over three files: UiController.cpp (lifecycle and buttons),
 // UiControllerHud.cpp (displays during the run) and UiControllerResult.cpp (end screens).
+#include <functional>
 #include <string>
 
 #include "data/IData.h"
@@ -84,23 +85,26 @@ class UiController : public Component {
   void Update() override;
 
  private:
-  // Press handlers, one per button.
-  void WinBtnPressed();
-  void Win2XBtnPressed();
-  void LoseBtnPressed();
-  void ReloadBtnPressed();
-  void StartBtnPressed();
-  void OrderStartBtnPressed();
-  void ClaimBtnPressed();
+  // The buttons whose press raises one of the nine events, one row each: the field, its
+  // event, and what the interface itself does first (none for most). Reflect and Start read
+  // it, so a new button of this sort is a field, an event and a row.
+  struct EventButton {
+    const char* field;
+    Ref<Button> UiController::*button;
+    Event<> UiController::*event;
+    void (UiController::*before)();
+  };
+  static const EventButton kEventButtons[];
+  void Press(const EventButton& button);
+  void HideStartScreen();
+  void HideForTheOrder();
   void ShopBtnPressed();
-  void ReviveCancelBtnPressed();
-  void ReviveBtnPressed();
 
   void ShowSetting();
   void ApplyScreenShapeRule();
   void UpdateCoinRateLabel();
   // Adds a press handler to a button field; a field the scene left empty is logged.
-  void Listen(const Ref<Button>& button, const char* field, void (UiController::*handler)());
+  void Listen(const Ref<Button>& button, const char* field, std::function<void()> handler);
 
   Routine NewItemProgress(int startPercent, int unlockPercent, const IData* unlockData);
   Routine ReviveCountdown();

@@ -8,6 +8,10 @@
 // The data folder is kept in the browser's storage (web/DataStorage.js): after each frame
 // that wrote to it and when the page is hidden, which pauses the game and so saves.
 //
+// The sounds are not in the page's data file: the page downloads them after the first frame
+// and tells the game when they are there (the music starts then), so the first frame waits
+// for a third less.
+//
 // The page (index.html) also calls in: the safe-area insets of the screen, a pause while the
 // WebGL context is lost, the hand-over to another tab (pause, save, stop), and the browser's
 // back button, which in the shop presses the shop's own Back. The game tells the page which
@@ -45,6 +49,7 @@ EM_JS(void, PageFailed, (const char* why), {
 EM_JS(void, PageFirstFrame, (), {
   Module['sundaeFirstFrame'] = performance.now();
   Module['setStatus']("");
+  if (Module['sundaeAfterFirstFrame']) Module['sundaeAfterFirstFrame']();
 });
 EM_JS(void, PageStoreData, (), { Module['sundaeStoreData'](); });
 EM_JS(void, PageStoreDataThenTitle, (const char* title), {
@@ -65,7 +70,7 @@ class WebPage {
   static constexpr double kAutoplayStepBudgetMs = 12.0;
 
   WebPage(const sundae::AppOptions& app, const sundae::PageOptions& page)
-      : game_(app, sundae::WindowOptions{.autoplay = page.autoplay}), storedLook_(kDataDir) {
+      : game_(app, sundae::WindowOptions{.autoplay = page.autoplay, .soundsLater = true}), storedLook_(kDataDir) {
     if (page.autoplay && page.levels > 0) {
       autoplay_ = std::make_unique<sundae::WebAutoplay>(game_.world(), page.levels);
       game_.SetBeforeStep([this](sundae::World&) { autoplay_->BeforeStep(); });
@@ -120,6 +125,9 @@ class WebPage {
       if (const sundae::Ref<sundae::Button>& back = shop->backBtn(); back && back->gameObject())
         sundae::PressButton(*back->gameObject());
   }
+
+  // The sounds, downloaded after the first frame, are in the content folder now.
+  void SoundsArrived() { game_.SoundsArrived(); }
 
   void SetSafeInsets(float left, float bottom, float right, float top) {
     game_.SetSafeInsets(sundae::Vec4(left, bottom, right, top));
@@ -225,6 +233,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sundae_page_pause(void* page, int on) {
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void sundae_hand_over(void* page) { static_cast<WebPage*>(page)->HandOver(); }
 extern "C" EMSCRIPTEN_KEEPALIVE void sundae_back(void* page) { static_cast<WebPage*>(page)->Back(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void sundae_sounds_arrived(void* page) { static_cast<WebPage*>(page)->SoundsArrived(); }
 // Insets in the canvas's pixels (the page has multiplied the CSS insets by the pixel ratio).
 extern "C" EMSCRIPTEN_KEEPALIVE void sundae_safe_insets(void* page, float left, float bottom, float right, float top) {
   static_cast<WebPage*>(page)->SetSafeInsets(left, bottom, right, top);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "platform/Log.h"
@@ -40,13 +41,20 @@ Mix_Chunk* Load(const std::string& file, std::string& problem) {
 SdlAudioSink::SdlAudioSink(std::string contentDir) : contentDir_(std::move(contentDir)) {}
 
 SdlAudioSink::~SdlAudioSink() {
-  if (open_) {
-    Mix_HaltChannel(-1);
-    for (auto& [clip, chunk] : chunks_)
-      if (chunk) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-  }
+  Forget();
+  if (open_) Mix_CloseAudio();
   if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioSink::Forget() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [clip, chunk] : chunks_)
+    if (chunk) Mix_FreeChunk(chunk);
+  chunks_.clear();
+  waitingLoops_.clear();  // their clips are the old world's
+  std::fill(owner_.begin(), owner_.end(), 0);
+  main_.clear();
 }
 
 bool SdlAudioSink::Open() {
@@ -74,6 +82,8 @@ Mix_Chunk* SdlAudioSink::Chunk(const AudioClip* clip) {
   if (it != chunks_.end()) return it->second;
   std::string problem;
   const std::string file = clip->FileIn(contentDir_, &problem);
+  std::error_code missing;
+  if (clipsLater_ && !file.empty() && !std::filesystem::exists(file, missing)) return nullptr;  // not yet
   Mix_Chunk* chunk = file.empty() ? nullptr : Load(file, problem);
   if (!chunk)
     Log::Warning("Sound: the clip \"" + clip->assetName() +
@@ -113,7 +123,10 @@ void SdlAudioSink::OnAudioRequest(const AudioRequest& r) {
           Mix_HaltChannel(it->second);
         main_.erase(it);
       }
-      const int ch = Start(Chunk(r.clip), r.loop, r.volume, r.sourceId);
+      waitingLoops_.erase(r.sourceId);
+      Mix_Chunk* chunk = Chunk(r.clip);
+      if (!chunk && clipsLater_ && r.loop) waitingLoops_.insert_or_assign(r.sourceId, r);
+      const int ch = Start(chunk, r.loop, r.volume, r.sourceId);
       if (ch >= 0) main_[r.sourceId] = ch;
       break;
     }
@@ -121,12 +134,22 @@ void SdlAudioSink::OnAudioRequest(const AudioRequest& r) {
       Start(Chunk(r.clip), false, r.volume, r.sourceId);
       break;
     case AudioRequest::Kind::Stop:
+      waitingLoops_.erase(r.sourceId);
       StopSource(r.sourceId);
       break;
     case AudioRequest::Kind::Volume:
+      if (auto waiting = waitingLoops_.find(r.sourceId); waiting != waitingLoops_.end())
+        waiting->second.volume = r.volume;
       for (int ch : ChannelsOf(r.sourceId)) Mix_Volume(ch, MixVolume(r.volume));
       break;
   }
+}
+
+void SdlAudioSink::ClipsArrived() {
+  clipsLater_ = false;
+  auto waiting = std::move(waitingLoops_);
+  waitingLoops_.clear();
+  for (auto& [source, request] : waiting) OnAudioRequest(request);
 }
 
 void SdlAudioSink::SetPaused(bool paused) {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio/AudioRequest.h"
 #include "platform/audio/AudioSink.h"
 
 struct Mix_Chunk;
@@ -35,6 +36,16 @@ class SdlAudioSink : public AudioSink {
   void OnAudioRequest(const AudioRequest& request) override;
   // Holds or resumes everything that plays (the game paused).
   void SetPaused(bool paused);
+  // Stops everything and forgets the clips it read and the loops waiting for theirs: the world
+  // whose clips they were is gone (the content was loaded again).
+  void Forget();
+
+  // The content's sound files arrive after the start (a web page downloads them after its
+  // first frame): until ClipsArrived, a clip whose file is not there yet is not given up on,
+  // and a looping Play (the music) that found no file starts when they arrive. One-shots
+  // asked for meanwhile are skipped.
+  void ExpectClipsLater() { clipsLater_ = true; }
+  void ClipsArrived();
 
   // Channels playing now (for tests).
   int playingChannels() const;
@@ -51,6 +62,8 @@ class SdlAudioSink : public AudioSink {
   std::unordered_map<const AudioClip*, Mix_Chunk*> chunks_;  // null: could not be read
   std::vector<uint64_t> owner_;                              // per channel: the source that last started it (0: none)
   std::unordered_map<uint64_t, int> main_;                   // the channel of each source's Play
+  bool clipsLater_ = false;
+  std::unordered_map<uint64_t, AudioRequest> waitingLoops_;  // looping Plays waiting for their file
 };
 
 }  // namespace sundae

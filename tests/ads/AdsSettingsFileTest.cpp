@@ -18,7 +18,14 @@ nlohmann::json ValidJson() {
           {"bannerAdUnitId", "0123456789abcdef"},
           {"interstitialAdUnitId", "fedcba9876543210"},
           {"rewardedAdUnitId", "00000000000000c1"},
-          {"localProvider", {{"fillRate", 0.25}, {"loadLatency", 2}, {"showDuration", 3}, {"seed", 7}}}};
+          {"localProvider",
+           {{"fillRate", 0.25},
+            {"loadLatency", 2},
+            {"showDuration", 3},
+            {"seed", 7},
+            {"interstitialMinGap", 75},
+            {"interstitialNoneBefore", 200},
+            {"interstitialNoneBeforeLevels", 4}}}};
 }
 
 TEST(AdsSettingsFile, ShippedFileReads) {
@@ -43,6 +50,9 @@ TEST(AdsSettingsFile, ValidTextFillsEverySetting) {
   EXPECT_FLOAT_EQ(s.local.showDuration, 3);
   EXPECT_FLOAT_EQ(s.local.initLatency, LocalAdProviderSettings{}.initLatency);  // not given: default
   EXPECT_EQ(s.local.seed, 7u);
+  EXPECT_FLOAT_EQ(s.local.interstitialMinGap, 75);
+  EXPECT_FLOAT_EQ(s.local.interstitialNoneBefore, 200);
+  EXPECT_EQ(s.local.interstitialNoneBeforeLevels, 4);
 }
 
 struct BrokenCase {
@@ -74,6 +84,11 @@ const BrokenCase kBroken[] = {
      "'localProvider.fillRate'", "number"},
     {"negative seed", [](nlohmann::json& j) { j["localProvider"]["seed"] = -3; }, "'localProvider.seed'",
      "whole number"},
+    {"negative interstitial gap", [](nlohmann::json& j) { j["localProvider"]["interstitialMinGap"] = -5; },
+     "'localProvider.interstitialMinGap'", "seconds"},
+    {"levels before the first as a fraction",
+     [](nlohmann::json& j) { j["localProvider"]["interstitialNoneBeforeLevels"] = 2.5; },
+     "'localProvider.interstitialNoneBeforeLevels'", "whole number"},
     {"unknown provider setting", [](nlohmann::json& j) { j["localProvider"]["fill"] = 1; }, "'localProvider.fill'",
      "not a known"},
     {"provider block not an object", [](nlohmann::json& j) { j["localProvider"] = 1; }, "'localProvider'", "object"},

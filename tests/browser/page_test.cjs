@@ -44,9 +44,9 @@ const kTallPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: tr
 // A slow phone on a slow network: 4x the CPU time, 1.6 Mbit/s down, 150 ms round trips.
 const kSlowCpu = 4;
 const kSlowNetwork = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
-// What the first load may download, compressed (the page measured 1.39 MB when this was set;
-// uncompressed with the full fonts it was 5.88 MB).
-const kFirstLoadBudget = 1.6e6;
+// What the first load may download before its first frame, compressed (the page measured
+// 1.07 MB when this was set; uncompressed, with the full fonts and the sounds, it was 5.88 MB).
+const kFirstLoadBudget = 1.25e6;
 const kAllowedWarning = /ScriptProcessorNode is deprecated/;
 // Bounds only against a page that never gets there: every wait below is for a state of the
 // page, never for a time, so a slow or busy machine takes longer and still passes.
@@ -307,6 +307,9 @@ async function main() {
       const colours = colourCount(decodePng(await screen(tab, 'web-start.png')));
       expect(colours >= 12, `the canvas shows only ${colours} colours`);
       await expectPhoneSized(tab, 'the start screen at 360x640');
+      // The sounds follow the first frame.
+      await until(tab, 'the sounds', () => Module.sundaeSoundsArrived);
+      expect(!tab.log.some((l) => /without some of its sounds|does not play/.test(l)), 'a sound is missing: ' + tab.log.filter((l) => /sound/i.test(l)).join(' | '));
       expect(tab.errors.length === 0, 'console errors: ' + tab.errors.join(' | '));
     });
 
@@ -517,8 +520,9 @@ async function main() {
     const slow = browser.defaultBrowserContext();
     await check('the first load on a slow phone: compressed files, one bar over everything, within its byte budget', async () => {
       const t = await openTab(slow);
-      const sizes = {};
-      t.cdp.on('Network.loadingFinished', (e) => { sizes[e.requestId] = e.encodedDataLength; });
+      const sizes = {}, later = new Set();
+      t.cdp.on('Network.requestWillBeSent', (e) => { if (/\/sounds\//.test(e.request.url)) later.add(e.requestId); });
+      t.cdp.on('Network.loadingFinished', (e) => { if (!later.has(e.requestId)) sizes[e.requestId] = e.encodedDataLength; });
       const encodings = {};
       t.cdp.on('Network.responseReceived', (e) => { encodings[e.response.url.replace(base, '') || 'index.html'] = (e.response.headers['content-encoding'] || e.response.headers['Content-Encoding'] || ''); });
       await t.cdp.send('Network.enable');
@@ -539,7 +543,7 @@ async function main() {
       await t.cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
       await t.cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
       const total = Object.values(sizes).reduce((a, b) => a + b, 0);
-      console.log(`  first frame ${(firstFrame / 1000).toFixed(1)} s at ${kSlowCpu}x CPU and 1.6 Mbit/s, 150 ms (goal: under 6 s); ${(total / 1e6).toFixed(2)} MB downloaded`);
+      console.log(`  first frame ${(firstFrame / 1000).toFixed(1)} s at ${kSlowCpu}x CPU and 1.6 Mbit/s, 150 ms (goal: under 6 s); ${(total / 1e6).toFixed(2)} MB downloaded before it (the sounds follow)`);
       for (const f of ['sundae.wasm', 'sundae.data', 'sundae.js']) expect(encodings[f] === 'br', f + ' came ' + (encodings[f] || 'uncompressed'));
       expect(total <= kFirstLoadBudget, `the first load downloads ${total} bytes, more than ${kFirstLoadBudget}`);
       const rising = bars.every((b, i) => i === 0 || b >= bars[i - 1]);
@@ -567,7 +571,7 @@ async function main() {
       const copy = fs.mkdtempSync(path.join(require('os').tmpdir(), 'sundae-page-'));
       let second = null;
       try {
-        for (const f of fs.readdirSync(pageDir)) fs.copyFileSync(path.join(pageDir, f), path.join(copy, f));
+        fs.cpSync(pageDir, copy, { recursive: true });
         second = await serve(copy);
         const t = await openTab(update);
         await load(t, second.base);

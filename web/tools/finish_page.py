@@ -4,9 +4,11 @@
   - the page's icons (icon-192.png, icon-512.png), drawn by the game's own renderer: the native
     program opens the content's "AppIcon" scene off screen and writes its picture, whose
     middle square becomes the icon;
-  - index.html from web/index.html with the size of every file it downloads (its progress
-    bar counts them all), the web app manifest, and the offline service worker sw.js,
-    versioned by a digest of everything it caches;
+  - the content's sounds in sounds/, which the page downloads after its first frame (they are
+    not in the data file);
+  - index.html from web/index.html with the size of every file it downloads first (its
+    progress bar counts them all) and the names of the sounds, the web app manifest, and the
+    offline service worker sw.js, versioned by a digest of everything it caches;
   - next to every file, its brotli (.br) and gzip (.gz) forms, which a server sends as they
     are to a browser that accepts them (scripts/web.sh serve, web/tools/serve.py).
 
@@ -129,12 +131,19 @@ def main(argv):
     draw_icons(page, native, content)
     with open(os.path.join(page, 'manifest.webmanifest'), 'w') as f:
         json.dump(manifest(), f, indent=2)
+    sounds_dir = os.path.join(page, 'sounds')
+    shutil.rmtree(sounds_dir, ignore_errors=True)
+    os.makedirs(sounds_dir)
+    sounds = sorted(n for n in os.listdir(os.path.join(content, 'sounds')) if n.endswith('.wav'))
+    for name in sounds:
+        shutil.copyfile(os.path.join(content, 'sounds', name), os.path.join(sounds_dir, name))
     sizes = {name: os.path.getsize(os.path.join(page, name)) for name in DOWNLOADS}
     with open(os.path.join(source, 'index.html'), encoding='utf-8') as f:
-        html = f.read().replace('@SUNDAE_PAGE_FILES@', json.dumps(sizes))
+        html = f.read().replace('@SUNDAE_PAGE_FILES@', json.dumps(sizes)).replace('@SUNDAE_SOUNDS@', json.dumps(sounds))
     with open(os.path.join(page, 'index.html'), 'w', encoding='utf-8') as f:
         f.write(html)
-    cached = ['index.html', 'manifest.webmanifest'] + ['icon-%d.png' % s for s in ICONS] + DOWNLOADS
+    cached = ['index.html', 'manifest.webmanifest'] + ['icon-%d.png' % s for s in ICONS] + DOWNLOADS + \
+        ['sounds/' + n for n in sounds]
     digest = hashlib.sha256()
     for name in cached:
         with open(os.path.join(page, name), 'rb') as f:

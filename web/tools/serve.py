@@ -23,6 +23,7 @@ TYPES = {
     '.webmanifest': 'application/manifest+json',
     '.png': 'image/png',
     '.json': 'application/json',
+    '.wav': 'audio/wav',
 }
 ENCODINGS = [('br', '.br'), ('gzip', '.gz')]
 NO_CACHE = {'index.html', 'sw.js'}

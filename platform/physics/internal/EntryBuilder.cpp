@@ -40,6 +40,43 @@ void SetUpContinuousCollision(btRigidBody& body) {
   body.setCcdSweptSphereRadius(0.4f * smallest);
 }
 
+// Each part's shape as the collider is now, at the object's scale.
+void ShapeParts(Entry& e) {
+  for (auto& p : e.parts) {
+    p->trigger = p->collider->isTrigger();
+    p->scaledCenter = p->collider->center() * e.scale;
+    p->local = p->collider->LocalShape();
+    physics_detail::MakeShape(p->shape, p->local, e.scale);
+  }
+}
+
+// A light body is simulated by the light bodies' own pass when it is one sphere; otherwise in
+// full, with a warning.
+bool BuildsLight(const Entry& e) {
+  if (!e.rigidbody || !e.rigidbody->isLight()) return false;
+  if (e.parts.size() == 1 && e.parts[0]->shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) return true;
+  if (!e.parts.empty())
+    Log::Warning("The light body of " + e.object->name() +
+                 " is simulated in full: a light body needs exactly one collider on its object, a sphere");
+  return false;
+}
+
+// The shape of a body from its solid parts (listed in bodyParts): none, the one collider's
+// own when it sits at the body's origin, or a compound of them.
+btCollisionShape* BodyShape(Entry& e) {
+  for (auto& p : e.parts)
+    if (!p->trigger) e.bodyParts.push_back(p.get());
+  if (e.bodyParts.empty()) {
+    e.emptyShape = std::make_unique<btEmptyShape>();
+    return e.emptyShape.get();
+  }
+  if (e.bodyParts.size() == 1 && e.bodyParts[0]->scaledCenter == Vec3(0)) return e.bodyParts[0]->shape.get();
+  e.compound = std::make_unique<btCompoundShape>(e.bodyParts.size() > 4);
+  for (Part* p : e.bodyParts)
+    e.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(p->scaledCenter)), p->shape.get());
+  return e.compound.get();
+}
+
 }  // namespace
 
 PhysicsWorld::Impl::~Impl() {
@@ -206,10 +243,24 @@ void PhysicsWorld::Impl::Teardown(Entry& e) {
   e.built = false;
 }
 
+// A build in steps: what the object is now, the colliders' shapes, then either a light body
+// or a Bullet body with the colliders that are not part of it standing on their own.
 void PhysicsWorld::Impl::Build(Entry& e) {
   Teardown(e);
   e.dirty = false;
   if (e.Absent()) return;
+  TakeObjectState(e);
+  ShapeParts(e);
+  if (BuildsLight(e)) {
+    BuildLight(e);
+    return;
+  }
+  if (e.rigidbody) BuildBody(e, *e.rigidbody);
+  BuildStandaloneParts(e);
+  e.built = true;
+}
+
+void PhysicsWorld::Impl::TakeObjectState(Entry& e) {
   GameObject& obj = *e.object;
   const Transform& t = obj.transform();
   e.layer = obj.layer();
@@ -229,86 +280,64 @@ void PhysicsWorld::Impl::Build(Entry& e) {
       if (Entry* owner = Find(*up->gameObject()); owner && owner->rigidbody) e.bodyGroup = owner->seq;
   }
   e.bodied = e.bodyGroup != 0;
+}
 
-  for (auto& p : e.parts) {
-    p->trigger = p->collider->isTrigger();
-    p->scaledCenter = p->collider->center() * e.scale;
-    p->local = p->collider->LocalShape();
-    physics_detail::MakeShape(p->shape, p->local, e.scale);
+void PhysicsWorld::Impl::BuildBody(Entry& e, Rigidbody& rb) {
+  btCollisionShape* shape = BodyShape(e);
+  const float mass = e.dynamic ? std::max(rb.mass(), 1e-4f) : 0.0f;
+  btVector3 inertia(0, 0, 0);
+  if (e.dynamic && !e.bodyParts.empty()) shape->calculateLocalInertia(mass, inertia);
+  if (e.kinematic) {
+    e.motion = std::make_unique<physics_detail::KinematicMotionState>();
+    e.motion->target = e.pose.ToBt();
   }
-
-  if (rb && rb->isLight()) {
-    if (e.parts.size() == 1 && e.parts[0]->shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-      BuildLight(e);
-      return;
-    }
-    if (!e.parts.empty())
-      Log::Warning("The light body of " + obj.name() +
-                   " is simulated in full: a light body needs exactly one collider on its object, a sphere");
+  btRigidBody::btRigidBodyConstructionInfo info(mass, e.motion.get(), shape, inertia);
+  info.m_startWorldTransform = e.pose.ToBt();
+  info.m_linearDamping = DampingOf(rb.drag());
+  info.m_angularDamping = DampingOf(rb.angularDrag());
+  info.m_friction = kFriction;
+  e.body = std::make_unique<btRigidBody>(info);
+  btRigidBody& body = *e.body;
+  SetUpBody(body, e, rb);
+  // A kinematic body without solid colliders meets nothing itself (its triggers are colliders
+  // of their own): it stays out of Bullet's world, whose passes would look at it every step
+  // for nothing, and its velocity is taken as Bullet takes it (PrepareSubStep).
+  e.bodyInWorld = !(e.kinematic && e.bodyParts.empty());
+  if (e.bodyInWorld) {
+    scene.AddBody(body);
+    scene.WakeAround(body);
   }
+  if (e.dynamic) ListDynamic(e);
+  if (e.kinematic) ListMoving(e);  // it rests after a frame of standing still
+  if (e.dynamic && !rb.useGravity()) body.setGravity(btVector3(0, 0, 0));
+  e.link = {&body, nullptr, &e};
+  rb.link_ = &e.link;
+}
 
-  if (rb) {
-    for (auto& p : e.parts)
-      if (!p->trigger) e.bodyParts.push_back(p.get());
-    btCollisionShape* shape = nullptr;
-    if (e.bodyParts.empty()) {
-      e.emptyShape = std::make_unique<btEmptyShape>();
-      shape = e.emptyShape.get();
-    } else if (e.bodyParts.size() == 1 && e.bodyParts[0]->scaledCenter == Vec3(0)) {
-      shape = e.bodyParts[0]->shape.get();
-    } else {
-      e.compound = std::make_unique<btCompoundShape>(e.bodyParts.size() > 4);
-      for (Part* p : e.bodyParts)
-        e.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(p->scaledCenter)), p->shape.get());
-      shape = e.compound.get();
-    }
-    const float mass = e.dynamic ? std::max(rb->mass(), 1e-4f) : 0.0f;
-    btVector3 inertia(0, 0, 0);
-    if (e.dynamic && !e.bodyParts.empty()) shape->calculateLocalInertia(mass, inertia);
-    if (e.kinematic) {
-      e.motion = std::make_unique<physics_detail::KinematicMotionState>();
-      e.motion->target = e.pose.ToBt();
-    }
-    btRigidBody::btRigidBodyConstructionInfo info(mass, e.motion.get(), shape, inertia);
-    info.m_startWorldTransform = e.pose.ToBt();
-    info.m_linearDamping = DampingOf(rb->drag());
-    info.m_angularDamping = DampingOf(rb->angularDrag());
-    info.m_friction = kFriction;
-    e.body = std::make_unique<btRigidBody>(info);
-    btRigidBody& body = *e.body;
-    body.setUserPointer(&e);
-    body.setUserIndex(-1);
-    body.setFlags(body.getFlags() &
-                  ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);  // no spin precession: cheaper, as game engines do
-    if (e.kinematic) {
-      body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-      body.forceActivationState(DISABLE_DEACTIVATION);
-    } else {
-      if (!rb->useGravity()) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-      if (rb->freezeRotation()) body.setAngularFactor(0);
-      body.setLinearVelocity(ToBt(rb->velocity_ + rb->pendingVelocityChange_));
-      body.setAngularVelocity(rb->freezeRotation() ? btVector3(0, 0, 0) : ToBt(rb->angularVelocity_));
-      rb->pendingVelocityChange_ = Vec3(0);
-      if (rb->continuousCollision()) SetUpContinuousCollision(body);
-    }
-    // A kinematic body without solid colliders meets nothing itself (its triggers are colliders
-    // of their own): it stays out of Bullet's world, whose passes would look at it every step
-    // for nothing, and its velocity is taken as Bullet takes it (PrepareSubStep).
-    e.bodyInWorld = !(e.kinematic && e.bodyParts.empty());
-    if (e.bodyInWorld) {
-      scene.AddBody(body);
-      scene.WakeAround(body);
-    }
-    if (e.dynamic) ListDynamic(e);
-    if (e.kinematic) ListMoving(e);  // it rests after a frame of standing still
-    if (e.dynamic && !rb->useGravity()) body.setGravity(btVector3(0, 0, 0));
-    e.link = {&body, nullptr, &e};
-    rb->link_ = &e.link;
+// The body's flags and its motion as the Rigidbody component says.
+void PhysicsWorld::Impl::SetUpBody(btRigidBody& body, Entry& e, Rigidbody& rb) {
+  body.setUserPointer(&e);
+  body.setUserIndex(-1);
+  body.setFlags(body.getFlags() &
+                ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);  // no spin precession: cheaper, as game engines do
+  if (e.kinematic) {
+    body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.forceActivationState(DISABLE_DEACTIVATION);
+    return;
   }
+  if (!rb.useGravity()) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  if (rb.freezeRotation()) body.setAngularFactor(0);
+  body.setLinearVelocity(ToBt(rb.velocity_ + rb.pendingVelocityChange_));
+  body.setAngularVelocity(rb.freezeRotation() ? btVector3(0, 0, 0) : ToBt(rb.angularVelocity_));
+  rb.pendingVelocityChange_ = Vec3(0);
+  if (rb.continuousCollision()) SetUpContinuousCollision(body);
+}
 
+// Every part that is not in a body's shape: a trigger, or a collider without a body of its own.
+void PhysicsWorld::Impl::BuildStandaloneParts(Entry& e) {
   for (size_t i = 0; i < e.parts.size(); ++i) {
     Part& p = *e.parts[i];
-    if (rb && !p.trigger) continue;  // in the body's shape
+    if (e.rigidbody && !p.trigger) continue;  // in the body's shape
     auto co = std::make_unique<btCollisionObject>();
     co->setCollisionShape(p.shape.get());
     co->setWorldTransform(PartTransform(e.pose, p));
@@ -332,7 +361,6 @@ void PhysicsWorld::Impl::Build(Entry& e) {
     scene.WakeAround(*co, true, !co->isActive());
     p.standalone = std::move(co);
   }
-  e.built = true;
 }
 
 void PhysicsWorld::Impl::BuildLight(Entry& e) {

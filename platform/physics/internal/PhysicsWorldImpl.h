@@ -60,7 +60,14 @@ struct PhysicsWorld::Impl {
   // An entry without colliders or body goes dormant, or away once its object is destroyed.
   void DropIfEmpty(physics_detail::Entry& e);
   void Drop(physics_detail::Entry& e);
+  // Builds the entry's Bullet objects afresh: TakeObjectState, the parts' shapes, then
+  // BuildLight, or BuildBody and BuildStandaloneParts.
   void Build(physics_detail::Entry& e);
+  void TakeObjectState(physics_detail::Entry& e);
+  void BuildBody(physics_detail::Entry& e, Rigidbody& rb);
+  // The body's flags and motion as the Rigidbody component says.
+  static void SetUpBody(btRigidBody& body, physics_detail::Entry& e, Rigidbody& rb);
+  void BuildStandaloneParts(physics_detail::Entry& e);
   void BuildLight(physics_detail::Entry& e);
   // Where the sphere of a light entry is for the entry's pose.
   static Vec3 LightCentre(const physics_detail::Entry& e, const physics_detail::Pose& pose) {
