@@ -193,6 +193,7 @@ int RunContentSheet(const AppOptions& app, const ContentSheetOptions& options, s
     size_t row;
     std::string bot;
     BalancePlayer player;
+    long pickups = 0;  // over its levels (a player keeps only the figures the balance report takes)
   };
   std::vector<Task> players;
   std::vector<WorkerTask> tasks;
@@ -202,7 +203,7 @@ int RunContentSheet(const AppOptions& app, const ContentSheetOptions& options, s
         const std::string name = "player-" + std::to_string(tasks.size() + 1);
         const fs::path data = scratch.path() / name;
         if (!WriteSeasonedProgress(data, options.startLevel, false, error)) return fail(error, 1);
-        Task t{r, bot, {}};
+        Task t{r, bot, {}, 0};
         t.player.seed = BalancePlayerSeed(sheet.seed, p);
         WorkerTask task;
         task.spawn.argv = {program,
@@ -230,10 +231,13 @@ int RunContentSheet(const AppOptions& app, const ContentSheetOptions& options, s
   const bool complete = workers.Run(
       [&](size_t t, const std::string& line) {
         std::string why;
-        if (players[t].player.AddLine(line, why))
+        nlohmann::ordered_json value;
+        if (players[t].player.AddLine(line, why, &value)) {
           ++levelsDone;
-        else if (players[t].player.error.empty())
+          if (!value.contains("shop")) players[t].pickups += value.value("pickups", 0);
+        } else if (players[t].player.error.empty()) {
           players[t].player.error = why;
+        }
       },
       [&](size_t t, int status, const std::string& why) {
         ++playersDone;
@@ -258,9 +262,9 @@ int RunContentSheet(const AppOptions& app, const ContentSheetOptions& options, s
     for (const BalanceLevelRow& row : t.player.rows) {
       ++f.levels;
       f.wins += row.won;
-      f.cleanWins += row.won && !row.line.value("revived", false);
-      f.pickups += row.line.value("pickups", 0);
+      f.cleanWins += row.won && !row.revived;
     }
+    f.pickups += t.pickups;
   }
 
   std::ostringstream page;
