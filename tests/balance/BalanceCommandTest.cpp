@@ -173,7 +173,7 @@ class BalanceCommandTest : public ::testing::Test {
 
   // A copy of the game's content, with the adverts' fill rate set to `fill`.
   fs::path ContentWithFill(const std::string& name, double fill) {
-    const fs::path content = tmp / name;
+    fs::path content = tmp / name;
     fs::copy(fs::path(SUNDAE_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
     const fs::path file = content / "settings" / "ads.json";
     nlohmann::json ads = nlohmann::json::parse(ReadFile(file));
@@ -558,7 +558,7 @@ TEST_F(BalanceCommandTest, AShardStoppedHalfWayIsNamedByTheMergeUntilItIsRunAgai
 // Shards that do not make one whole run are refused, naming the one at fault.
 TEST_F(BalanceCommandTest, TheMergeTakesOnlyTheShardsOfOneWholeRun) {
   auto shard = [this](int k, const char* seed) {
-    const std::string dir = (tmp / ("seed-" + std::string(seed) + "-shard-" + std::to_string(k))).string();
+    std::string dir = (tmp / ("seed-" + std::string(seed) + "-shard-" + std::to_string(k))).string();
     const Outcome r = Balance({"--seed", seed, "balance", "--players", "2", "--levels", "1", "--bot", "skilled",
                                "--shard", std::to_string(k) + "/2", "--out", dir});
     EXPECT_EQ(r.status, 0) << r.err;
