@@ -6,7 +6,8 @@ a cluster's merge job does at the end. This benchmark plays a small real shard (
 given with --template), forges from it the shards of a run of --players players (each forged
 player is a copy of a real one of the same bot and content folder, with the number and seed it
 has in the big run, and every manifest is what the shard's own run would write), then runs the
-merge and prints its peak memory (resident set) and its time.
+merge and prints its peak memory (resident set, of the merge or the gnuplot it draws the charts
+with, whichever is larger) and its time.
 
     bench/balance_merge.py --players 10000 --levels 100 --shards 50 --work /tmp/merge-bench
     bench/balance_merge.py ... --compare-with /path/to/an/older/sundae
