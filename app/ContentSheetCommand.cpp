@@ -166,7 +166,7 @@ int RunContentSheet(const AppOptions& app, const ContentSheetOptions& options, s
   sheet.seed = app.seed.value_or(1);
   sheet.bots = options.bots;
   for (const std::string& path : app.chunks.empty() ? ChunkChoice::ChunkTemplates(app.contentDir) : app.chunks)
-    sheet.rows.push_back({.path = path});
+    sheet.rows.emplace_back().path = path;
   if (sheet.rows.empty())
     return fail("the content has no chunk templates under " + std::string(ChunkChoice::kChunkFolder), 1);
 

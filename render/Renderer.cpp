@@ -42,7 +42,8 @@ Renderer::Renderer(const std::string& contentDir)
       ui_(std::make_unique<UiPass>(*painter_, *text_, *textures_, *icons_)),
       ads_(std::make_unique<AdOverlay>(*painter_, *ui_)),
       shadows_(std::make_unique<ShadowPass>()),
-      notice_(std::make_unique<NoticePanel>(*painter_, *ui_, *text_)) {}
+      notice_(std::make_unique<NoticePanel>(*painter_, *ui_, *text_, NoticePanel::Edge::Top)),
+      bottomNotice_(std::make_unique<NoticePanel>(*painter_, *ui_, *text_, NoticePanel::Edge::Bottom)) {}
 
 Renderer::~Renderer() = default;
 
@@ -51,11 +52,6 @@ bool Renderer::valid() const { return scene_->valid() && painter_->valid() && sh
 void Renderer::SetMessage(std::string title, std::string line) {
   messageTitle_ = std::move(title);
   messageLine_ = std::move(line);
-}
-
-void Renderer::SetSaveNotice(std::string title, std::string line) {
-  saveNoticeTitle_ = std::move(title);
-  saveNoticeLine_ = std::move(line);
 }
 
 void Renderer::Draw(World& world, int drawableWidth, int drawableHeight, const Viewport& vp) {
@@ -115,7 +111,7 @@ void Renderer::Draw(World& world, int drawableWidth, int drawableHeight, const V
   ads_->Draw(world, vp, advert && !messageTitle_.empty() ? messageLine_ : std::string());
   notice_->Draw(vp);
   if (!messageTitle_.empty() && !advert) DrawMessage(vp);
-  if (!saveNoticeTitle_.empty()) DrawSaveNotice(vp);
+  bottomNotice_->Draw(vp, LayoutAds(vp, false).banner.y);
   stats_.interfaceMs = ThreadMs() - t0;
   glDisable(GL_SCISSOR_TEST);
 }
@@ -132,23 +128,6 @@ void Renderer::DrawMessage(const Viewport& vp) {
   ui_->DrawLabel(messageTitle_, Vec4(0, h * 0.5f, w, h * 0.62f), static_cast<int>(unit * 0.12f), true, Vec4(1), 4, vp);
   ui_->DrawLabel(messageLine_, Vec4(unit * 0.05f, h * 0.4f, w - unit * 0.05f, h * 0.5f), static_cast<int>(unit * 0.05f),
                  false, Vec4(0.9f, 0.9f, 0.95f, 1), 4, vp);
-}
-
-void Renderer::DrawSaveNotice(const Viewport& vp) {
-  // Over the banner's strip and a little above it, so two lines of reason fit below the title.
-  const Vec4 banner = LayoutAds(vp, false).banner;
-  const float h = (banner.w - banner.y) * 1.4f, w = banner.z - banner.x, margin = h * 0.1f;
-  const Mat4 toClip = glm::ortho(0.0f, static_cast<float>(vp.width), 0.0f, static_cast<float>(vp.height));
-  painter_->Begin(false);
-  QuadStyle red;
-  red.color = {0.55f, 0.07f, 0.09f, 1};
-  painter_->Quad(toClip, Vec2(banner.x, banner.y), Vec2(banner.z, banner.y + h), Vec2(w, h), red);
-  painter_->End();
-  ui_->DrawLabel(saveNoticeTitle_,
-                 Vec4(banner.x + margin, banner.y + h * 0.6f, banner.z - margin, banner.y + h * 0.95f),
-                 static_cast<int>(h * 0.22f), true, Vec4(1), 4, vp);
-  ui_->DrawLabel(saveNoticeLine_, Vec4(banner.x + margin, banner.y + h * 0.05f, banner.z - margin, banner.y + h * 0.6f),
-                 static_cast<int>(h * 0.15f), false, Vec4(1, 0.93f, 0.93f, 1), 4, vp);
 }
 
 }  // namespace sundae::render

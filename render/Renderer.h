@@ -58,16 +58,15 @@ class Renderer {
   void SetMessage(std::string title, std::string line);
   // The panel of notices across the top, under that message (NoticePanel).
   NoticePanel& notice() { return *notice_; }
-  // A strip at the bottom, where the banner shows, with a title and a line below it, over
-  // everything (the banner and a full-screen advert too); an empty title hides it.
-  void SetSaveNotice(std::string title, std::string line);
+  // The panel that rises from the banner's strip at the bottom, over everything (the banner and
+  // a full-screen advert too).
+  NoticePanel& bottomNotice() { return *bottomNotice_; }
 
   void Draw(World& world, int drawableWidth, int drawableHeight, const Viewport& viewport);
   const FrameStats& lastFrame() const { return stats_; }
 
  private:
   void DrawMessage(const Viewport& viewport);
-  void DrawSaveNotice(const Viewport& viewport);
 
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<TextCache> text_;
@@ -78,12 +77,11 @@ class Renderer {
   std::unique_ptr<AdOverlay> ads_;
   std::unique_ptr<ShadowPass> shadows_;
   std::unique_ptr<NoticePanel> notice_;
+  std::unique_ptr<NoticePanel> bottomNotice_;
   DrawList list_;
   FrameStats stats_;
   std::string messageTitle_;
   std::string messageLine_;
-  std::string saveNoticeTitle_;
-  std::string saveNoticeLine_;
 };
 
 }  // namespace sundae::render

@@ -228,7 +228,7 @@ void WindowGame::Frame(float dt, bool present) {
     world_->Step(dt);
   }
   // Saves happen in the frame (a level's end) and at a pause; the next picture tells of a failure.
-  if (saveNotice_.Update(*world_)) renderer_->SetSaveNotice(saveNotice_.title(), saveNotice_.line());
+  if (saveNotice_.Update(*world_)) renderer_->bottomNotice().Set(saveNotice_.title(), {saveNotice_.line()});
   TakeRequestedScreenshot();
   if (present) {
     window_->Swap();
