@@ -25,8 +25,6 @@ namespace sundae {
 
 namespace {
 
-constexpr float kFrameTime = 1.0f / 60.0f;
-
 // Visits the shop from a level scene that has just opened: its interface gets its first frame,
 // the bot presses the shop button and plays the shop until it is back in the level scene.
 // A player can press nothing while an advert covers the screen (the level behind it has not
@@ -35,7 +33,7 @@ bool VisitShop(World& world, ShopBot& shopBot, std::ostream& out, std::ostream& 
   constexpr int kAdvertWaitFrames = 60 * 60;
   int waited = 0;
   do {
-    world.Step(kFrameTime);
+    world.Step(World::kFrameStep);
   } while (world.gameClockHeld() && ++waited < kAdvertWaitFrames);
   if (world.gameClockHeld()) {
     err << "sundae autoplay: an advert covered the level for a whole minute\n";
@@ -45,7 +43,7 @@ bool VisitShop(World& world, ShopBot& shopBot, std::ostream& out, std::ostream& 
     err << "sundae autoplay: the level's shop button could not be pressed\n";
     return false;
   }
-  const ShopVisit visit = shopBot.Visit([&world] { world.Step(kFrameTime); });
+  const ShopVisit visit = shopBot.Visit([&world] { world.Step(World::kFrameStep); });
   if (!visit.ok()) {
     err << "sundae autoplay: shop visit failed: " << visit.error << '\n';
     return false;
@@ -131,7 +129,7 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
     }
     bot.Act(world);
     watch->Observe();
-    world.Step(kFrameTime);
+    world.Step(World::kFrameStep);
     watch->CountFrame();
     if (watch->Finished()) {
       AutoplayReport report = watch->Report(world);

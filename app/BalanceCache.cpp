@@ -29,18 +29,12 @@ using Json = nlohmann::ordered_json;
 
 // What decides the games of one content folder's players.
 std::string KeyText(const BalanceRun& run, int content) {
-  const BalanceSettings& st = run.settings;
   Json key;
   key["format"] = "sundae balance results";
   key["version"] = 1;
   key["program"] = run.program;
   key["content"] = run.contents[content].digest;
-  key["players"] = st.players;
-  key["levels"] = st.levels;
-  key["shop_every"] = st.shopEvery;
-  key["seed"] = st.seed;
-  key["bots"] = st.bots;
-  key["ads_fill"] = st.adsFill ? Json(*st.adsFill) : Json(nullptr);
+  BalanceShard::PutGameSettings(run.settings, key);
   return key.dump();
 }
 

@@ -97,13 +97,6 @@ std::string Shortest(double value) {
   return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
 }
 
-// The cores this process may run on (a container or taskset may allow fewer than the machine has).
-int CoresAvailable() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
 }  // namespace
 
 std::string BalanceProgram() {
@@ -400,8 +393,8 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
 
   if (!ReadCatalogs(run, scratch.path(), error)) return fail(error, 1);
   const std::vector<WorkerTask> tasks = PlanPlayers(run, shard, fromCache, program, scratch.path());
-  run.interrupted =
-      !PlayAll(run, tasks, options.jobs.value_or(CoresAvailable()), stop, scratch.path(), lines, err, error);
+  run.interrupted = !PlayAll(run, tasks, options.jobs.value_or(BalanceWorkers::CoresAvailable()), stop, scratch.path(),
+                             lines, err, error);
   if (!error.empty()) return fail(error, 1);
   const int failed = ReportBalanceFailures(run, err);
   run.players.insert(run.players.end(), std::make_move_iterator(cached.begin()), std::make_move_iterator(cached.end()));

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/BalanceCommand.h"
+#include "app/BalanceScratch.h"
 #include "app/ChunkSheetPage.h"
 #include "balance/BalancePlayer.h"
 #include "balance/BalanceProgress.h"
@@ -39,36 +40,6 @@ namespace sundae {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The sheet's scratch folder (the players' data folders, their logs), removed however it ends.
-class Scratch {
- public:
-  bool Make(std::string& error) {
-    const char* tmp = std::getenv("TMPDIR");
-    const fs::path base = tmp && fs::path(tmp).is_absolute() ? fs::path(tmp) : fs::temp_directory_path();
-    std::string pattern = (base / "sundae-sheet-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-      error = "cannot make a scratch folder in " + base.string() + ": " + std::strerror(errno);
-      return false;
-    }
-    path_ = pattern;
-    return true;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-int CoresAvailable() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // "HolderChunks/Icecreams/7" -> "HolderChunks-Icecreams-7": one file name per chunk.
 std::string FileStem(const std::string& path) {
@@ -178,8 +149,8 @@ int RunContentSheet(const AppOptions& app, const ContentSheetOptions& options, s
   if (program.empty()) return fail("cannot tell where this program is to start its players", 1);
   std::string error;
   PolledStopSignals stop;
-  Scratch scratch;
-  if (!scratch.Make(error)) return fail(error, 1);
+  BalanceScratch scratch;  // the players' data folders and their logs
+  if (!scratch.Make(error, "sundae-sheet")) return fail(error, 1);
 
   int failures = 0;
 #if SUNDAE_HAS_WINDOW
@@ -227,7 +198,7 @@ int RunContentSheet(const AppOptions& app, const ContentSheetOptions& options, s
                            static_cast<long>(tasks.size()) * options.levels);
   int playersDone = 0;
   long levelsDone = 0;
-  BalanceWorkers workers(tasks, options.jobs.value_or(CoresAvailable()), stop);
+  BalanceWorkers workers(tasks, options.jobs.value_or(BalanceWorkers::CoresAvailable()), stop);
   const bool complete = workers.Run(
       [&](size_t t, const std::string& line) {
         std::string why;

@@ -72,15 +72,19 @@ bool ShardNumber::Parse(const std::string& text, ShardNumber& out, std::string& 
   return true;
 }
 
+void BalanceShard::PutGameSettings(const BalanceSettings& st, Json& into) {
+  into["players"] = st.players;
+  into["levels"] = st.levels;
+  into["shop_every"] = st.shopEvery;
+  into["seed"] = st.seed;
+  into["bots"] = st.bots;
+  into["ads_fill"] = st.adsFill ? Json(*st.adsFill) : Json(nullptr);
+}
+
 Json BalanceShard::RunOf(const BalanceRun& run) {
   const BalanceSettings& st = run.settings;
   Json settings;
-  settings["players"] = st.players;
-  settings["levels"] = st.levels;
-  settings["shop_every"] = st.shopEvery;
-  settings["seed"] = st.seed;
-  settings["bots"] = st.bots;
-  settings["ads_fill"] = st.adsFill ? Json(*st.adsFill) : Json(nullptr);
+  PutGameSettings(st, settings);
   settings["casual_unlock_price"] = st.casualUnlockPrice;
   Json contents = Json::array();
   for (const BalanceContent& c : run.contents) {

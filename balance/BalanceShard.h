@@ -21,6 +21,7 @@
 namespace sundae {
 
 struct BalanceRun;
+struct BalanceSettings;
 
 struct ShardNumber {
   int index = 0;  // from 0, as a Slurm array's task ids count
@@ -49,6 +50,8 @@ class BalanceShard {
   static constexpr const char* kManifestName = "manifest.json";
   static constexpr const char* kPlayersName = "players.jsonl";
 
+  // The settings that decide a run's games, added to `into` (a shard's run, a cache entry's key).
+  static void PutGameSettings(const BalanceSettings& settings, nlohmann::ordered_json& into);
   // The run a shard of `run` belongs to: its program, content folders and settings.
   static nlohmann::ordered_json RunOf(const BalanceRun& run);
   // Fills `run`'s settings and content folders from RunOf's value. False with `error` when it

@@ -51,7 +51,7 @@ class Renderer;
 
 class WindowGame {
  public:
-  static constexpr float kFixedStep = 1.0f / 60.0f;
+  static constexpr float kFixedStep = World::kFrameStep;
   static constexpr float kMaxStep = 1.0f / 10.0f;
   static constexpr const char* kTitle = "Sundae Run";
 

@@ -316,35 +316,12 @@ TEST_F(BalanceCommandTest, CtrlCStopsTheWorkersRemovesTheScratchFolderAndWritesW
   Spawned spawned;
   std::string error;
   ASSERT_TRUE(Subprocess::Spawn(request, spawned, error)) << error;
-  // The highest player number whose data folder is there, 0 for none.
-  auto playerNow = [this] {
-    int player = 0;
-    std::error_code ec;
-    for (const auto& run : fs::directory_iterator(scratch(), ec)) {
-      for (const auto& entry : fs::directory_iterator(run.path(), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("player-", 0) != 0 || !entry.is_directory(ec)) continue;
-        const std::string number = name.substr(7);
-        if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos)
-          player = std::max(player, std::stoi(number));
-      }
-    }
-    return player;
-  };
-  // Holds the command still until the kernel says it is stopped (or it has ended).
-  auto holdStill = [&spawned] {
-    ::kill(spawned.pid, SIGSTOP);
-    siginfo_t info{};
-    while (::waitid(P_PID, static_cast<id_t>(spawned.pid), &info, WSTOPPED | WEXITED | WNOWAIT) < 0 && errno == EINTR) {
-    }
-    return info.si_code == CLD_STOPPED;
-  };
   int seen = 0;
   // A safety net only: the state comes as soon as the first player's levels are played.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(300);
   while (seen < 2 && std::chrono::steady_clock::now() < until) {
-    if (!holdStill()) break;  // it ended before the test looked
-    seen = playerNow();
+    if (!HoldStill(spawned.pid)) break;  // it ended before the test looked
+    seen = PlayerNow();
     if (seen >= 2) ::kill(spawned.pid, SIGINT);  // waits in the command's queue until it goes on
     ::kill(spawned.pid, SIGCONT);
     if (seen < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
