@@ -364,7 +364,8 @@ void LightBodies::Step(btScalar h, const btVector3& gravity, btBroadphaseInterfa
                        std::vector<ContactEvent>& events) {
   for (auto& owned : bodies_) {
     LightBody& b = *owned;
-    if (b.entry->Absent() || (b.asleep && !b.kinematic)) continue;
+    // (A sleeping one is passed by before its object is looked at: most lie asleep.)
+    if ((b.asleep && !b.kinematic) || b.entry->Absent()) continue;
     if (!b.kinematic) {
       b.entry->preStepVelocity = FromBt(b.velocity);
       // As Bullet integrates a body: damping, then gravity and forces, then the move.
