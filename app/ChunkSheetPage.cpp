@@ -5,36 +5,11 @@
 #include <cstdio>
 #include <ostream>
 
+#include "balance/BalanceReport.h"
+
 namespace sundae {
 
 namespace {
-
-std::string Escaped(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 std::string Percent(double share) { return std::to_string(static_cast<int>(std::lround(share * 100))) + " %"; }
 
@@ -57,7 +32,7 @@ std::string WinColour(double share) {
 // A chunk's path that may break after its slashes, so long band paths keep the column narrow.
 std::string BreakablePath(const std::string& path) {
   std::string out;
-  for (char c : Escaped(path)) {
+  for (char c : BalanceReport::Escape(path)) {
     out += c;
     if (c == '/') out += "<wbr>";
   }
@@ -69,8 +44,8 @@ void Picture(std::ostream& out, const std::string& file, const std::string& alt)
     out << "<td class=\"none\">no picture</td>";
     return;
   }
-  out << "<td><a href=\"" << Escaped(file) << "\"><img src=\"" << Escaped(file) << "\" alt=\"" << Escaped(alt)
-      << "\" width=\"135\" height=\"240\"></a></td>";
+  out << "<td><a href=\"" << BalanceReport::Escape(file) << "\"><img src=\"" << BalanceReport::Escape(file)
+      << "\" alt=\"" << BalanceReport::Escape(alt) << "\" width=\"135\" height=\"240\"></a></td>";
 }
 
 void List(std::ostream& out, const std::vector<std::string>& items) {
@@ -79,7 +54,7 @@ void List(std::ostream& out, const std::vector<std::string>& items) {
     return;
   }
   out << "<ul>";
-  for (const std::string& i : items) out << "<li>" << Escaped(i) << "</li>";
+  for (const std::string& i : items) out << "<li>" << BalanceReport::Escape(i) << "</li>";
   out << "</ul>";
 }
 
@@ -103,14 +78,14 @@ void Extremes(std::ostream& out, const ChunkSheet& sheet, const std::string& bot
   if (!hardest) return;
   const ChunkBotFigures& hard = hardest->bots.at(bot);
   const ChunkBotFigures& easy = easiest->bots.at(bot);
-  out << "<li><b>" << Escaped(bot) << "</b>: ";
+  out << "<li><b>" << BalanceReport::Escape(bot) << "</b>: ";
   if (Ease(hard) == Ease(easy)) {
     out << "the same on every chunk (" << Rates(hard) << ")</li>\n";
     return;
   }
-  out << "hardest <a href=\"#" << Escaped(hardest->path) << "\">" << Escaped(hardest->path) << "</a> (" << Rates(hard)
-      << "), easiest <a href=\"#" << Escaped(easiest->path) << "\">" << Escaped(easiest->path) << "</a> ("
-      << Rates(easy) << ")</li>\n";
+  out << "hardest <a href=\"#" << BalanceReport::Escape(hardest->path) << "\">" << BalanceReport::Escape(hardest->path)
+      << "</a> (" << Rates(hard) << "), easiest <a href=\"#" << BalanceReport::Escape(easiest->path) << "\">"
+      << BalanceReport::Escape(easiest->path) << "</a> (" << Rates(easy) << ")</li>\n";
 }
 
 }  // namespace
@@ -129,7 +104,7 @@ void WriteChunkSheetPage(const ChunkSheet& sheet, std::ostream& out) {
          "ul{margin:0;padding-left:1.1em}\n"
          "img{display:block;border:1px solid #ddd}\n"
          "</style></head><body>\n<h1>Chunk sheet</h1>\n";
-  out << "<p>Every chunk template of <code>" << Escaped(sheet.contentDir)
+  out << "<p>Every chunk template of <code>" << BalanceReport::Escape(sheet.contentDir)
       << "</code>, each in a level made of it alone after the lead-in (<code>sundae --chunk PATH</code>). "
       << sheet.players << " players per bot, " << sheet.levels << " level" << (sheet.levels == 1 ? "" : "s")
       << " each, starting at level " << sheet.startLevel << " with every item unlocked, seed " << sheet.seed
@@ -141,13 +116,14 @@ void WriteChunkSheetPage(const ChunkSheet& sheet, std::ostream& out) {
   for (const std::string& bot : sheet.bots) Extremes(out, sheet, bot);
   out << "</ul>\n<table>\n<tr><th rowspan=\"2\">chunk</th><th rowspan=\"2\">from above</th>"
          "<th rowspan=\"2\">follow camera</th><th rowspan=\"2\">holders</th><th rowspan=\"2\">stations</th>";
-  for (const std::string& bot : sheet.bots) out << "<th colspan=\"3\">" << Escaped(bot) << "</th>";
+  for (const std::string& bot : sheet.bots) out << "<th colspan=\"3\">" << BalanceReport::Escape(bot) << "</th>";
   out << "</tr>\n<tr>";
   for (size_t i = 0; i < sheet.bots.size(); ++i) out << "<th>won</th><th>without revive</th><th>pickups</th>";
   out << "</tr>\n";
   for (const ChunkSheetRow& row : sheet.rows) {
-    out << "<tr id=\"" << Escaped(row.path) << "\"><td class=\"path\">" << BreakablePath(row.path);
-    if (!row.pictureProblem.empty()) out << "<br><span class=\"none\">" << Escaped(row.pictureProblem) << "</span>";
+    out << "<tr id=\"" << BalanceReport::Escape(row.path) << "\"><td class=\"path\">" << BreakablePath(row.path);
+    if (!row.pictureProblem.empty())
+      out << "<br><span class=\"none\">" << BalanceReport::Escape(row.pictureProblem) << "</span>";
     out << "</td>";
     Picture(out, row.aboveImage, row.path + " from above");
     Picture(out, row.followImage, row.path + " from the follow camera");

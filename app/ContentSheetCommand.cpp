@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/BalanceCommand.h"
+#include "app/BalanceScratch.h"
 #include "app/ChunkSheetPage.h"
 #include "balance/BalancePlayer.h"
 #include "balance/BalanceProgress.h"
@@ -39,36 +40,6 @@ namespace sundae {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The sheet's scratch folder (the players' data folders, their logs), removed however it ends.
-class Scratch {
- public:
-  bool Make(std::string& error) {
-    const char* tmp = std::getenv("TMPDIR");
-    const fs::path base = tmp && fs::path(tmp).is_absolute() ? fs::path(tmp) : fs::temp_directory_path();
-    std::string pattern = (base / "sundae-sheet-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-      error = "cannot make a scratch folder in " + base.string() + ": " + std::strerror(errno);
-      return false;
-    }
-    path_ = pattern;
-    return true;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-int CoresAvailable() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // "HolderChunks/Icecreams/7" -> "HolderChunks-Icecreams-7": one file name per chunk.
 std::string FileStem(const std::string& path) {
@@ -166,7 +137,7 @@ int RunContentSheet(const AppOptions& app, const ContentSheetOptions& options, s
   sheet.seed = app.seed.value_or(1);
   sheet.bots = options.bots;
   for (const std::string& path : app.chunks.empty() ? ChunkChoice::ChunkTemplates(app.contentDir) : app.chunks)
-    sheet.rows.push_back({.path = path});
+    sheet.rows.emplace_back().path = path;
   if (sheet.rows.empty())
     return fail("the content has no chunk templates under " + std::string(ChunkChoice::kChunkFolder), 1);
 
@@ -178,8 +149,8 @@ int RunContentSheet(const AppOptions& app, const ContentSheetOptions& options, s
   if (program.empty()) return fail("cannot tell where this program is to start its players", 1);
   std::string error;
   PolledStopSignals stop;
-  Scratch scratch;
-  if (!scratch.Make(error)) return fail(error, 1);
+  BalanceScratch scratch;  // the players' data folders and their logs
+  if (!scratch.Make(error, "sundae-sheet")) return fail(error, 1);
 
   int failures = 0;
 #if SUNDAE_HAS_WINDOW
@@ -193,6 +164,7 @@ int RunContentSheet(const AppOptions& app, const ContentSheetOptions& options, s
     size_t row;
     std::string bot;
     BalancePlayer player;
+    long pickups = 0;  // over its levels (a player keeps only the figures the balance report takes)
   };
   std::vector<Task> players;
   std::vector<WorkerTask> tasks;
@@ -202,7 +174,7 @@ int RunContentSheet(const AppOptions& app, const ContentSheetOptions& options, s
         const std::string name = "player-" + std::to_string(tasks.size() + 1);
         const fs::path data = scratch.path() / name;
         if (!WriteSeasonedProgress(data, options.startLevel, false, error)) return fail(error, 1);
-        Task t{r, bot, {}};
+        Task t{r, bot, {}, 0};
         t.player.seed = BalancePlayerSeed(sheet.seed, p);
         WorkerTask task;
         task.spawn.argv = {program,
@@ -226,14 +198,17 @@ int RunContentSheet(const AppOptions& app, const ContentSheetOptions& options, s
                            static_cast<long>(tasks.size()) * options.levels);
   int playersDone = 0;
   long levelsDone = 0;
-  BalanceWorkers workers(tasks, options.jobs.value_or(CoresAvailable()), stop);
+  BalanceWorkers workers(tasks, options.jobs.value_or(BalanceWorkers::CoresAvailable()), stop);
   const bool complete = workers.Run(
       [&](size_t t, const std::string& line) {
         std::string why;
-        if (players[t].player.AddLine(line, why))
+        nlohmann::ordered_json value;
+        if (players[t].player.AddLine(line, why, &value)) {
           ++levelsDone;
-        else if (players[t].player.error.empty())
+          if (!value.contains("shop")) players[t].pickups += value.value("pickups", 0);
+        } else if (players[t].player.error.empty()) {
           players[t].player.error = why;
+        }
       },
       [&](size_t t, int status, const std::string& why) {
         ++playersDone;
@@ -258,9 +233,9 @@ int RunContentSheet(const AppOptions& app, const ContentSheetOptions& options, s
     for (const BalanceLevelRow& row : t.player.rows) {
       ++f.levels;
       f.wins += row.won;
-      f.cleanWins += row.won && !row.line.value("revived", false);
-      f.pickups += row.line.value("pickups", 0);
+      f.cleanWins += row.won && !row.revived;
     }
+    f.pickups += t.pickups;
   }
 
   std::ostringstream page;

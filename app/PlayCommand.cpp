@@ -81,7 +81,8 @@ void ResolvePlayOptions(const CLI::App& app, const AppOptions& options, WindowOp
 }
 
 int RunPlay(const AppOptions& app, const WindowOptions& options) {
-  // Ctrl-C and SIGTERM end the game as closing it does, in the window and headless alike.
+  // Ctrl-C, SIGTERM, SIGHUP and SIGQUIT end the game as closing it does, in the window and
+  // headless alike.
   StopSignals::Install();
   if (std::string problem = ChunkChoice::Check(app.contentDir, app.chunks); !problem.empty()) {
     std::cerr << "sundae: --chunk " << problem << '\n';

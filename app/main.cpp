@@ -17,6 +17,14 @@
 
 namespace {
 
+// An empty --data-dir would quietly stand for the default folder, the player's own.
+const CLI::Validator kNamesAFolder(
+    [](const std::string& path) {
+      return path.empty() ? std::string("an empty path names no folder; leave --data-dir out for the default one")
+                          : std::string();
+    },
+    "PATH");
+
 // A seed is a whole number from 0 up: "-1" or one past the largest would otherwise wrap round
 // to the largest seed.
 CLI::Validator SeedNumber() {
@@ -40,7 +48,8 @@ int main(int argc, char** argv) try {
   CLI::App app{"Sundae Run: stack ice cream on the run and serve the order", "sundae"};
   AppOptions options;
   options.contentDir = SUNDAE_CONTENT_DIR;
-  app.add_option("--data-dir", options.dataDir, "persistent data folder (default: $XDG_DATA_HOME/sundae-run)");
+  app.add_option("--data-dir", options.dataDir, "persistent data folder (default: $XDG_DATA_HOME/sundae-run)")
+      ->check(kNamesAFolder);
   app.add_option("--content-dir", options.contentDir, "content folder")->capture_default_str();
   app.add_option("--seed", options.seed, "random seed of the run")->check(SeedNumber());
   app.add_option("--chunk", options.chunks,

@@ -16,13 +16,14 @@ void NoticePanel::Set(std::string title, std::vector<std::string> lines) {
 }
 
 std::string NoticePanel::body() const {
+  if (lines_.size() == 1) return lines_[0];
   std::string text;
   for (size_t i = 0; i < lines_.size() && i < kMaxLines; ++i) text += (i ? "\n" : "") + ("\u2022 " + lines_[i]);
   if (lines_.size() > kMaxLines) text += "\n... and " + std::to_string(lines_.size() - kMaxLines) + " more";
   return text;
 }
 
-void NoticePanel::Draw(const Viewport& vp) {
+void NoticePanel::Draw(const Viewport& vp, float bottom) {
   if (!shown() || vp.width <= 0 || vp.height <= 0) return;
   const auto w = static_cast<float>(vp.width), h = static_cast<float>(vp.height);
   const float unit = std::min(w, h);
@@ -39,14 +40,15 @@ void NoticePanel::Draw(const Viewport& vp) {
       std::min(static_cast<float>(text_.Get(text, "", linePixels, false, wrap, TextAlign::Left).height), h * 0.6f);
   const float gap = margin * 0.5f;
   const float panelHeight = margin * 2 + titleHeight + gap + bodyHeight;
+  const float panelBottom = edge_ == Edge::Top ? h - panelHeight : bottom;
 
   const Mat4 toClip = glm::ortho(0.0f, w, 0.0f, h);
   painter_.Begin(false);
   QuadStyle panel;
-  panel.color = {0.33f, 0.03f, 0.07f, 0.97f};
-  painter_.Quad(toClip, Vec2(0, h - panelHeight), Vec2(w, h), Vec2(w, panelHeight), panel);
+  panel.color = {0.55f, 0.07f, 0.09f, 0.97f};
+  painter_.Quad(toClip, Vec2(0, panelBottom), Vec2(w, panelBottom + panelHeight), Vec2(w, panelHeight), panel);
   painter_.End();
-  const float top = h - margin;
+  const float top = panelBottom + panelHeight - margin;
   ui_.DrawLabel(title_, Vec4(margin, top - titleHeight, margin + textWidth, top), titlePixels, true, Vec4(1), 0, vp);
   const float bodyTop = top - titleHeight - gap;
   ui_.DrawLabel(text, Vec4(margin, bodyTop - bodyHeight, margin + textWidth, bodyTop), linePixels, false,

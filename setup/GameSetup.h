@@ -30,9 +30,14 @@ class GameSetup {
   static void HandOverDataFolder(World& from, World& to);
 
   // Takes the lock of `dataDir` for as long as `world` lives, then removes the temporary files
-  // that a stopped save left in it. False (with `error`) when another program holds the lock;
-  // a folder that cannot be locked at all plays unlocked, with a warning in the log.
+  // that a stopped save of the game left in it. False (with `error`) when another program
+  // holds the lock or the folder cannot be locked at all.
   static bool LockDataFolder(World& world, const std::string& dataDir, std::string& error);
+
+  // Why `dataDir` cannot serve as the data folder, or empty: a path so long that the game's
+  // files in it would pass the system's limit, or something in the way of the folder (a file,
+  // a symbolic link that leads nowhere). Looks only; makes nothing.
+  static std::string UnusableDataDir(const std::string& dataDir);
 
   // $XDG_DATA_HOME/sundae-run, else ~/.local/share/sundae-run; empty when neither is known.
   static std::string DefaultDataDir();

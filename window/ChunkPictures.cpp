@@ -21,7 +21,6 @@ namespace sundae {
 
 namespace {
 
-constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr float kAboveHeight = 12.0f;
 // Half the picture's height seen from above, in metres: the track's width and the props beside
 // it fit across the portrait picture, with a little of the chunks before and after.
@@ -83,12 +82,12 @@ bool ChunkPictures::Take(const std::string& path, const std::string& aboveFile, 
   }
   world.LoadSceneImmediately(Scenes::kLevel);
   int frames = 0;
-  while (!LevelOpened(world, path) && frames++ < kOpenFrames) world.Step(kFrameTime);
+  while (!LevelOpened(world, path) && frames++ < kOpenFrames) world.Step(World::kFrameStep);
   if (!LevelOpened(world, path)) {
     error = "the level made of " + path + " did not open within " + std::to_string(kOpenFrames) + " frames";
     return false;
   }
-  for (int i = 0; i < kSettleFrames; ++i) world.Step(kFrameTime);
+  for (int i = 0; i < kSettleFrames; ++i) world.Step(World::kFrameStep);
 
   const size_t placed = world.FindObjectOfType<DataManager>()->LevelChunksIndexes().size();
   const float chunkStart = LevelGenerator::kChunkStep * static_cast<float>(placed - 1);

@@ -12,8 +12,6 @@ namespace sundae {
 
 namespace {
 
-constexpr float kWarmUpStep = 1.0f / 60.0f;
-
 std::string Listed(const std::set<std::string>& files) {
   std::string text;
   for (const std::string& f : files) text += (text.empty() ? "" : ", ") + f;
@@ -100,10 +98,10 @@ std::unique_ptr<World> ContentReload::TakeOver(World& running, std::unique_ptr<W
     warmUp.levelFinishedCount = 0;
     next->LoadSceneImmediately(levelScene_);
     warmUp.Give(*next);
-    for (int i = 0; i < kDataWaitFrames && !RunCarry::DataLoaded(*next); ++i) next->Step(kWarmUpStep);
+    for (int i = 0; i < kDataWaitFrames && !RunCarry::DataLoaded(*next); ++i) next->Step(World::kFrameStep);
     carry.Give(*next);
     next->LoadScene(scene);
-    next->Step(kWarmUpStep);  // the load happens at the end of the frame
+    next->Step(World::kFrameStep);  // the load happens at the end of the frame
   } else {
     next->LoadSceneImmediately(scene);
     carry.Give(*next);

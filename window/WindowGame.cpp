@@ -169,6 +169,7 @@ void WindowGame::TakeOver(std::unique_ptr<World> next) {
   pointer_.reset();
   icons_.reset();
   renderer_->icons().Forget();
+  saveNotice_.Forget();
   std::unique_ptr<World> old = std::exchange(world_, std::move(next));
   AttachWorld();
   if (paused()) world_->SendApplicationPause(true);  // it resumes with the window
@@ -233,6 +234,8 @@ void WindowGame::Frame(float dt, bool present) {
     if (beforeStep_) beforeStep_(*world_);
     world_->Step(dt);
   }
+  // Saves happen in the frame (a level's end) and at a pause; the next picture tells of a failure.
+  if (saveNotice_.Update(*world_)) renderer_->bottomNotice().Set(saveNotice_.title(), {saveNotice_.line()});
   TakeRequestedScreenshot();
   if (present) {
     window_->Swap();
@@ -293,7 +296,7 @@ bool WindowGame::PlayFrame() {
   using Clock = std::chrono::steady_clock;
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
-  // Ctrl-C or a SIGTERM closes the game as closing the window does.
+  // A stop signal (Ctrl-C, SIGTERM, ...) closes the game as closing the window does.
   if (StopSignals::Requested()) Quit();
   if (quit_) return false;
   const auto now = Clock::now();

@@ -9,10 +9,10 @@
 // Pause: Escape pauses and resumes (a tap resumes too); losing the focus or being hidden (a
 // browser's page in the background) pauses until it comes back. The world then stops, the
 // game hears OnApplicationPause(true) (and false when play resumes) and saves through its own
-// handlers. Closing the window sends OnApplicationQuit, and so does SIGINT or SIGTERM once the
-// program has installed StopSignals: the loop ends after the frame, as if the window had been
-// closed.
-// F12 writes a screenshot into the data folder's "screenshots" folder.
+// handlers. Closing the window sends OnApplicationQuit, and so does a stop signal (SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT) once the program has installed StopSignals: the loop ends after the frame, as if the window
+// had been closed. F12 writes a screenshot into the data folder's "screenshots" folder. While the progress cannot be
+// saved, a notice at the bottom says so and why (SaveNotice) until a save succeeds.
 //
 // With autoplay the bot plays the level scene (bot/Bot.h) and the mouse and touches are left
 // out, so they cannot get in its way; the keys still work.
@@ -31,6 +31,7 @@
 #include "platform/World.h"
 #include "render/Viewport.h"
 #include "setup/AppOptions.h"
+#include "window/SaveNotice.h"
 #include "window/WindowOptions.h"
 
 union SDL_Event;
@@ -50,7 +51,7 @@ class Renderer;
 
 class WindowGame {
  public:
-  static constexpr float kFixedStep = 1.0f / 60.0f;
+  static constexpr float kFixedStep = World::kFrameStep;
   static constexpr float kMaxStep = 1.0f / 10.0f;
   static constexpr const char* kTitle = "Sundae Run";
 
@@ -99,6 +100,8 @@ class WindowGame {
   // Handles one window event as the loop would (tests push events through here).
   void HandleEvent(const SDL_Event& event);
   bool paused() const { return userPaused_ || focusPaused_; }
+  // The notice shown while the progress cannot be saved; its title is empty while saves succeed.
+  const SaveNotice& saveNotice() const { return saveNotice_; }
   bool quitRequested() const { return quit_; }
 
   // The running world; a reload on a content change replaces it.
@@ -141,6 +144,7 @@ class WindowGame {
   int drawableWidth_ = 0, drawableHeight_ = 0;
   Vec4 drawableInsets_{0};
   std::function<void(World&)> beforeStep_;
+  SaveNotice saveNotice_;
   std::optional<std::chrono::steady_clock::time_point> lastFrame_;
   bool userPaused_ = false;
   bool focusPaused_ = false;

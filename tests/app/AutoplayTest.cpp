@@ -296,7 +296,9 @@ TEST_F(AutoplayTest, EachBotPlaysItsOwnWayAndSaysWhichItIs) {
       EXPECT_EQ(l["bot"], bot);
       const Json& pickup = l["first_pickup_s"];
       ASSERT_TRUE(pickup.is_null() || pickup.is_number()) << pickup;
-      if (pickup.is_number()) EXPECT_GE(pickup.get<double>(), std::string(bot) == "idle" ? 1.5 : 0.0);
+      if (pickup.is_number()) {
+        EXPECT_GE(pickup.get<double>(), std::string(bot) == "idle" ? 1.5 : 0.0);
+      }
     }
   }
   const AutoplayRun skilled = Autoplay("--levels 3 --seed 7 " + Data("skilled"));

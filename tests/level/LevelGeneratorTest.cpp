@@ -343,7 +343,9 @@ TEST_F(LevelGeneratorTest, LevelBandsSetTheCountAndBuildTheirOwnTemplates) {
     const std::vector<Chunk> built = Built();
     EXPECT_EQ(built.size(), c.hard ? plainFours : paths.size()) << c.level;
     for (const Chunk& chunk : built) {
-      if (c.hard) EXPECT_EQ(chunk.path, "HolderChunks/Hard/4") << c.level;
+      if (c.hard) {
+        EXPECT_EQ(chunk.path, "HolderChunks/Hard/4") << c.level;
+      }
     }
   }
   // A chart row still decides the count of its level.

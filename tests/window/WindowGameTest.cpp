@@ -1,7 +1,8 @@
 // The game in its window: focus loss, hiding and Escape pause it (the world stops, the game
 // hears the pause and saves), focus back, showing, Escape again or a tap resume it, and closing
-// the window quits with a save. Runs the real level scene. A page's game, whose sounds come
-// after its first frame, opens the sound device only then.
+// the window quits with a save; while a save fails the player is told so on screen. Runs the
+// real level scene. A page's game, whose sounds come after its first frame, opens the sound
+// device only then.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/input/Input.h"
+#include "render/Screenshot.h"
 #include "window/WindowGame.h"
 
 namespace sundae {
@@ -138,6 +140,40 @@ TEST_F(WindowGameTest, ClosingTheWindowQuitsWithASaveAndF12WritesAScreenshot) {
   EXPECT_TRUE(game->quitRequested());
   EXPECT_EQ(notices->heard, std::vector<std::string>{"quit"});
   EXPECT_TRUE(game->world().log().Contains("SAVE"));
+}
+
+TEST_F(WindowGameTest, WhileTheProgressCannotBeSavedTheScreenSaysSoAndTheGameTriesAgainAtEverySave) {
+  // The colour at the bottom middle of what was drawn last (rows top first), where the notice goes.
+  const auto bottom = [this] {
+    const std::vector<unsigned char> px = render::ReadPixels(game->viewport());
+    const auto w = static_cast<size_t>(game->viewport().width), h = static_cast<size_t>(game->viewport().height);
+    const size_t at = ((h - 5) * w + w / 2) * 4;
+    return std::vector<int>{px[at], px[at + 1], px[at + 2]};
+  };
+  const auto red = [](const std::vector<int>& c) { return c[0] > 110 && c[1] < 50 && c[2] < 50; };
+  EXPECT_TRUE(game->saveNotice().title().empty());
+  EXPECT_FALSE(red(bottom()));
+
+  // A folder takes the progress file's place: the save of the pause cannot replace it.
+  const fs::path file = data / "MySharedData.dat";
+  fs::remove(file);
+  fs::create_directories(file / "inside");
+  game->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  game->RunFrames(2);
+  EXPECT_EQ(game->saveNotice().title(), "Progress cannot be saved");
+  EXPECT_NE(game->saveNotice().line().find("Trying again at every save"), std::string::npos)
+      << game->saveNotice().line();
+  EXPECT_TRUE(red(bottom())) << "the notice is drawn";
+  EXPECT_TRUE(fs::exists(file / "inside"));
+
+  // The place is free again: the next save writes the file, and the notice goes.
+  fs::remove_all(file);
+  game->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  game->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  game->RunFrames(2);
+  EXPECT_TRUE(game->saveNotice().title().empty());
+  EXPECT_TRUE(fs::is_regular_file(file));
+  EXPECT_FALSE(red(bottom()));
 }
 
 // A web page downloads the sounds after its first frame: until they come the game has no sound
