@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "GlFixture.h"
+#include "platform/Log.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Template.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiRect.h"
 #include "render/AdLayout.h"
-#include "platform/Log.h"
 #include "render/IconBaker.h"
 #include "render/TextureCache.h"
 
