@@ -79,10 +79,11 @@ bool WindowGame::StartGame(std::string& error) {
   // when they come, after the first frame, which then waits for neither.
   audio_ = std::make_unique<SdlAudioSink>(app_.contentDir);
   std::future<bool> sound;
-  if (options_.soundsLater)
+  if (options_.soundsLater) {
     audio_->ExpectClipsLater();
-  else
+  } else {
     sound = std::async(std::launch::async, [this] { return audio_->Open(); });
+  }
   // A watched folder's worlds note which files their objects came from (ContentUse).
 #ifndef __EMSCRIPTEN__
   if (options_.watch) world_->Service<ContentUse>();
