@@ -75,14 +75,15 @@ bool WindowGame::StartGame(std::string& error) {
   }
   // Opening the sound device can take a while (more so where there is none to find): it
   // happens beside the content loading and the renderer's start, which use no SDL. The future
-  // waits for it on every way out.
+  // waits for it on every way out. When the sounds come later (a web page), the device opens
+  // when they come, after the first frame, which then waits for neither.
   audio_ = std::make_unique<SdlAudioSink>(app_.contentDir);
-  if (options_.soundsLater) audio_->ExpectClipsLater();
-#ifdef __EMSCRIPTEN__
-  std::future<bool> sound = std::async(std::launch::deferred, [this] { return audio_->Open(); });
-#else
-  std::future<bool> sound = std::async(std::launch::async, [this] { return audio_->Open(); });
-#endif
+  std::future<bool> sound;
+  if (options_.soundsLater) {
+    audio_->ExpectClipsLater();
+  } else {
+    sound = std::async(std::launch::async, [this] { return audio_->Open(); });
+  }
   // A watched folder's worlds note which files their objects came from (ContentUse).
 #ifndef __EMSCRIPTEN__
   if (options_.watch) world_->Service<ContentUse>();
@@ -95,7 +96,7 @@ bool WindowGame::StartGame(std::string& error) {
     return false;
   }
   PrepareWorld(*world_);
-  sound.get();
+  if (sound.valid()) sound.get();
   AttachWorld();
 #ifndef __EMSCRIPTEN__  // a page has no content folder to edit
   if (options_.watch)
@@ -190,7 +191,14 @@ void WindowGame::ShowContentFaults() {
 bool WindowGame::soundOn() const { return audio_ && audio_->isOpen(); }
 
 void WindowGame::SoundsArrived() {
-  if (audio_) audio_->ClipsArrived();
+  if (!audio_) return;
+  // A sink that joins is asked for the loops that play already (the music); a paused game
+  // keeps it paused.
+  if (!audio_->isOpen() && audio_->Open()) {
+    world_->Service<AudioOut>().SetSink(audio_.get());
+    audio_->SetPaused(paused());
+  }
+  audio_->ClipsArrived();
 }
 
 void WindowGame::UpdateGeometry() {

@@ -93,8 +93,8 @@ class WindowGame {
   // out of them where they fall inside its viewport.
   void SetSafeInsets(Vec4 drawableInsets);
 
-  // With WindowOptions::soundsLater: the content's sound files are there now; the music that
-  // was asked for meanwhile starts.
+  // With WindowOptions::soundsLater: the content's sound files are there now; the sound
+  // device opens and the music that was asked for meanwhile starts.
   void SoundsArrived();
 
   // Handles one window event as the loop would (tests push events through here).

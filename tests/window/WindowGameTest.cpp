@@ -1,8 +1,10 @@
 // The game in its window: focus loss, hiding and Escape pause it (the world stops, the game
 // hears the pause and saves), focus back, showing, Escape again or a tap resume it, and closing
 // the window quits with a save; while a save fails the player is told so on screen. Runs the
-// real level scene.
+// real level scene. A page's game, whose sounds come after its first frame, opens the sound
+// device only then.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -172,6 +174,38 @@ TEST_F(WindowGameTest, WhileTheProgressCannotBeSavedTheScreenSaysSoAndTheGameTri
   EXPECT_TRUE(game->saveNotice().title().empty());
   EXPECT_TRUE(fs::is_regular_file(file));
   EXPECT_FALSE(red(bottom()));
+}
+
+// A web page downloads the sounds after its first frame: until they come the game has no sound
+// device (opening it would hold up that frame); when they come it opens, the music the level
+// asked for meanwhile starts, and a game paused meanwhile keeps it paused until it resumes.
+TEST(WindowGameSoundsLaterTest, TheDeviceOpensWhenTheSoundsComeAndAPausedGameStaysPaused) {
+  for (const bool pausedMeanwhile : {false, true}) {
+    SCOPED_TRACE(pausedMeanwhile ? "paused meanwhile" : "playing");
+    const fs::path data = fs::temp_directory_path() / ("sundae-sounds-later-" + std::to_string(::getpid()));
+    AppOptions app;
+    app.contentDir = SUNDAE_SOURCE_DIR "/content";
+    app.dataDir = data.string();
+    app.seed = 3;
+    {
+      WindowGame game(app, WindowOptions{.soundsLater = true});
+      std::string error;
+      ASSERT_TRUE(game.Start(error)) << error;
+      game.RunFrames(120);  // the level plays, its music asked for
+      EXPECT_FALSE(game.soundOn()) << "the device opened before the sounds came";
+      if (pausedMeanwhile) game.HandleEvent(Key(SDLK_ESCAPE));
+      game.SoundsArrived();
+      ASSERT_TRUE(game.soundOn());
+      EXPECT_GE(Mix_Playing(-1), 1) << "the music does not play";
+      EXPECT_EQ(Mix_Paused(-1) > 0, pausedMeanwhile);
+      if (pausedMeanwhile) {
+        game.HandleEvent(Key(SDLK_ESCAPE));
+        EXPECT_EQ(Mix_Paused(-1), 0) << "the music stays paused after the game resumed";
+        EXPECT_GE(Mix_Playing(-1), 1);
+      }
+    }
+    fs::remove_all(data);
+  }
 }
 
 }  // namespace
