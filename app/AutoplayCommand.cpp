@@ -9,8 +9,11 @@
 #include "bot/AutoplayTally.h"
 #include "bot/Bot.h"
 #include "bot/ShopBot.h"
+#include "data/DataManager.h"
+#include "data/PlayerData.h"
 #include "data/Scenes.h"
 #include "flow/GameController.h"
+#include "level/ChunkChoice.h"
 #include "platform/StopSignals.h"
 #include "platform/World.h"
 #include "platform/services/LocalAdProvider.h"
@@ -22,8 +25,6 @@ namespace sundae {
 
 namespace {
 
-constexpr float kFrameTime = 1.0f / 60.0f;
-
 // Visits the shop from a level scene that has just opened: its interface gets its first frame,
 // the bot presses the shop button and plays the shop until it is back in the level scene.
 // A player can press nothing while an advert covers the screen (the level behind it has not
@@ -32,7 +33,7 @@ bool VisitShop(World& world, ShopBot& shopBot, std::ostream& out, std::ostream& 
   constexpr int kAdvertWaitFrames = 60 * 60;
   int waited = 0;
   do {
-    world.Step(kFrameTime);
+    world.Step(World::kFrameStep);
   } while (world.gameClockHeld() && ++waited < kAdvertWaitFrames);
   if (world.gameClockHeld()) {
     err << "sundae autoplay: an advert covered the level for a whole minute\n";
@@ -42,7 +43,7 @@ bool VisitShop(World& world, ShopBot& shopBot, std::ostream& out, std::ostream& 
     err << "sundae autoplay: the level's shop button could not be pressed\n";
     return false;
   }
-  const ShopVisit visit = shopBot.Visit([&world] { world.Step(kFrameTime); });
+  const ShopVisit visit = shopBot.Visit([&world] { world.Step(World::kFrameStep); });
   if (!visit.ok()) {
     err << "sundae autoplay: shop visit failed: " << visit.error << '\n';
     return false;
@@ -52,10 +53,32 @@ bool VisitShop(World& world, ShopBot& shopBot, std::ostream& out, std::ostream& 
   return true;
 }
 
+// Why the run's last save wrote no file, or empty (also before the level scene holds the
+// progress record).
+std::string SaveError(World& world) {
+  const Ref<DataManager> manager = world.FindObjectOfType<DataManager>();
+  const PlayerData* progress = manager ? manager->PlayerData() : nullptr;
+  return progress ? progress->lastSaveError() : std::string();
+}
+
+// The line that ends a run whose progress could not be saved.
+std::string NotSaved(const std::string& error, int levels, bool quitting) {
+  const std::string count = levels == 1 ? "1 level of this run is" : std::to_string(levels) + " levels of this run are";
+  if (quitting && levels == 0)
+    return "sundae autoplay: the progress could not be saved on quitting (" + error +
+           "); the levels played had been saved before";
+  return "sundae autoplay: the progress could not be saved (" + error + "): " + count + " not saved" +
+         (quitting ? std::string() : "; the run stops");
+}
+
 }  // namespace
 
 int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
   StopSignals::Install();
+  if (std::string problem = ChunkChoice::Check(app.contentDir, app.chunks); !problem.empty()) {
+    err << "sundae autoplay: --chunk " << problem << '\n';
+    return 2;
+  }
   World world;
   std::string error;
   if (!GameSetup::Prepare(world, app, error)) {
@@ -75,18 +98,20 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
     return 1;
   }
 
+  world.Service<ChunkChoice>().Set(app.chunks);
   AutoplayTally& tally = world.Service<AutoplayTally>();
   Bot bot(world.random().CurrentSeed(), options.bot);
   ShopBot shopBot(world);
   world.LoadSceneImmediately(Scenes::kLevel);
   std::unique_ptr<AutoplayLevelWatch> watch;
   int finished = 0;
+  int saved = 0;  // the finished levels that the progress file holds
   bool shopDue = false;
+  bool stopped = false;
   while (finished < options.levels) {
     // Asked to stop from outside: this frame has ended, and the game quits as a player's does.
     if (StopSignals::Requested()) {
-      err << "sundae autoplay: stopped by " << StopSignals::Name() << " after " << finished << " of " << options.levels
-          << " levels; the progress is saved\n";
+      stopped = true;
       break;
     }
     if (!watch && shopDue) {
@@ -104,7 +129,7 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
     }
     bot.Act(world);
     watch->Observe();
-    world.Step(kFrameTime);
+    world.Step(World::kFrameStep);
     watch->CountFrame();
     if (watch->Finished()) {
       AutoplayReport report = watch->Report(world);
@@ -114,6 +139,12 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
       out.flush();
       watch.reset();
       ++finished;
+      // The level's end has saved: a bot that plays on when that failed only loses more.
+      if (const std::string failed = SaveError(world); !failed.empty()) {
+        err << NotSaved(failed, finished - saved, false) << '\n';
+        return 1;
+      }
+      saved = finished;
       shopDue = options.shopEvery > 0 && finished % options.shopEvery == 0 && finished < options.levels;
     } else if (watch->frames() >= options.frameCap) {
       const AutoplayReport r = watch->Report(world);
@@ -124,6 +155,14 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
   }
   // As when the player closes the game: the progress is saved on the way out.
   world.SendApplicationQuit();
+  const std::string failed = SaveError(world);
+  if (stopped)
+    err << "sundae autoplay: stopped by " << StopSignals::Name() << " after " << finished << " of " << options.levels
+        << " levels" << (failed.empty() ? "; the progress is saved" : "") << '\n';
+  if (!failed.empty()) {
+    err << NotSaved(failed, finished - saved, true) << '\n';
+    return 1;
+  }
   return 0;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // `sundae autoplay --levels N [--seed S] [--data-dir D] [--ads-fill F] [--frame-cap C] [--shop-every K]
-// [--bot skilled|novice|idle]`:
+// [--bot skilled|novice|idle]` (and the global `--chunk PATH`):
 // a bot plays N levels headless through the real level scene, the real flow, physics and
 // buttons, at a fixed frame time of 1/60 s and as fast as the machine allows, and prints one
 // JSON line per finished level. The progress file in the data folder carries over between runs; the same seed, data
-// and options play the same games. SIGINT or SIGTERM stops the run between two frames: the game
-// quits as a player's would, saving its progress, and the command exits 0.
+// and options play the same games. A stop signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) stops the run
+// between two frames: the game quits as a player's would, saving its progress, and the command
+// exits 0. A save that fails stops the run at once with exit 1 and says how many levels are not
+// saved: a bot playing on would only pile up more of them.
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -35,8 +37,9 @@ struct AutoplayOptions {
 void AddAutoplayCommand(CLI::App& app, const AppOptions& options);
 
 // Returns the exit status: 0 when every level finished or a stop signal ended the run, 1 when
-// the game could not start (another game plays with the data folder, faulty content, ...) or
-// a level did not finish.
+// the game could not start (another game plays with the data folder, faulty content, ...), a
+// level did not finish or the progress could not be saved, 2 when a --chunk path names no chunk
+// template.
 int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace sundae

@@ -10,10 +10,13 @@
 #include <set>
 #include <tuple>
 
+#include "app/BalanceLineFiles.h"
+#include "app/LineReader.h"
 #include "balance/BalanceRun.h"
 #include "balance/BalanceShard.h"
 #include "balance/Sha256.h"
-#include "platform/SafeFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileHandle.h"
 #include "platform/SafeJson.h"
 
 namespace sundae {
@@ -26,18 +29,12 @@ using Json = nlohmann::ordered_json;
 
 // What decides the games of one content folder's players.
 std::string KeyText(const BalanceRun& run, int content) {
-  const BalanceSettings& st = run.settings;
   Json key;
   key["format"] = "sundae balance results";
   key["version"] = 1;
   key["program"] = run.program;
   key["content"] = run.contents[content].digest;
-  key["players"] = st.players;
-  key["levels"] = st.levels;
-  key["shop_every"] = st.shopEvery;
-  key["seed"] = st.seed;
-  key["bots"] = st.bots;
-  key["ads_fill"] = st.adsFill ? Json(*st.adsFill) : Json(nullptr);
+  BalanceShard::PutGameSettings(run.settings, key);
   return key.dump();
 }
 
@@ -62,45 +59,50 @@ std::string BalanceCache::PathOf(const std::string& key) const {
   return (fs::path(folder_) / (key + ".jsonl")).string();
 }
 
-bool BalanceCache::Take(const BalanceRun& run, int content, std::vector<BalancePlayer>& players,
-                        std::string& note) const {
+bool BalanceCache::Take(const BalanceRun& run, int content, BalanceLineFiles& lines,
+                        std::vector<BalancePlayer>& players, std::string& note) const {
   const std::string keyText = KeyText(run, content);
   const std::string path = PathOf(Sha256::Of(keyText));
-  std::string text, error;
-  switch (SafeFile::ReadAll(path, text, error, FileHandle::Links::Refuse)) {
-    case SafeFile::ReadResult::Missing:
-      return false;
-    case SafeFile::ReadResult::Failed:
-      note = "cannot read " + path + ": " + error;
-      return false;
-    case SafeFile::ReadResult::Read:
-      break;
+  FileHandle file = FileHandle::Open(path, FileHandle::Mode::Read, FileHandle::Links::Refuse);
+  if (!file.ok()) {
+    if (file.missing()) return false;
+    note = "cannot read " + path + ": " + file.error();
+    return false;
   }
   auto unusable = [&note, &path](const std::string& why) {
     note = path + " cannot be used (" + why + ")";
     return false;
   };
-  size_t end = text.find('\n');
-  if (end == std::string::npos || text.compare(0, end, keyText) != 0) return unusable("it is of another run");
+  LineReader reader(file, nullptr);
+  std::string_view text;
+  uint64_t offset = 0;
+  if (!reader.Next(text, offset) || !reader.lineEnded() || text != keyText) {
+    if (!reader.error().empty()) return unusable(reader.error());
+    return unusable("it is of another run");
+  }
   const int bots = static_cast<int>(run.settings.bots.size());
   std::set<std::tuple<std::string, int>> seen;
   std::vector<BalancePlayer> taken;
-  for (size_t from = end + 1; from < text.size(); from = end + 1) {
-    end = text.find('\n', from);
-    if (end == std::string::npos) return unusable("it is cut short");
+  std::string error;
+  // Each player's line goes to the run's own file of lines, for its content folder: the entry
+  // may be pruned by another run before this one writes its files. (The lines of an entry
+  // found unusable half-way stay there unused.)
+  while (reader.Next(text, offset)) {
+    if (!reader.lineEnded()) return unusable("it is cut short");
     Json value;
     SafeJson::Fault fault;
     BalancePlayer p;
-    if (!SafeJson::Parse(std::string_view(text).substr(from, end - from), value, fault))
-      return unusable(fault.Describe(false));
+    if (!SafeJson::Parse(text, value, fault)) return unusable(fault.Describe(false));
     if (!BalanceShard::ReadPlayer(value, p, error)) return unusable(error);
     const bool ours = std::find(run.settings.bots.begin(), run.settings.bots.end(), p.bot) != run.settings.bots.end();
     if (!ours || p.number < 1 || p.number > run.settings.players || !p.finished ||
         !seen.emplace(p.bot, p.number).second)
       return unusable("player " + p.bot + " " + std::to_string(p.number) + " is not one of the run's");
     p.content = content;
+    if (!lines.Spool(p, BalanceShard::PlayerLine(p, std::move(value.at("lines"))), error)) return unusable(error);
     taken.push_back(std::move(p));
   }
+  if (!reader.error().empty()) return unusable(reader.error());
   if (static_cast<int>(taken.size()) != bots * run.settings.players) return unusable("players are missing");
   // Used now: the last to be pruned.
   ::utimensat(AT_FDCWD, path.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
@@ -108,16 +110,18 @@ bool BalanceCache::Take(const BalanceRun& run, int content, std::vector<BalanceP
   return true;
 }
 
-bool BalanceCache::Keep(const BalanceRun& run, int content, std::string& error) const {
-  BalanceRun side;
+bool BalanceCache::Keep(const BalanceRun& run, PlayerLines& lines, int content, std::string& error) const {
+  // The entry's size, known before it is written: each player's line as the run keeps it, with
+  // the content folder's index (one digit, 0 or 1) made 0.
+  const std::string keyText = KeyText(run, content);
+  uintmax_t size = keyText.size() + 1;
   for (const BalancePlayer& p : run.players) {
     if (p.content != content) continue;
     if (!p.finished || !p.error.empty()) {
       error = "player " + p.bot + " " + std::to_string(p.number) + " did not finish";
       return false;
     }
-    side.players.push_back(p);
-    side.players.back().content = 0;
+    size += p.line.size + 1;
   }
   std::error_code ec;
   fs::create_directories(folder_, ec);
@@ -125,13 +129,32 @@ bool BalanceCache::Keep(const BalanceRun& run, int content, std::string& error) 
     error = "cannot make " + folder_ + ": " + ec.message();
     return false;
   }
-  const std::string keyText = KeyText(run, content);
-  const std::string entry = keyText + "\n" + BalanceShard::PlayersText(side);
-  if (entry.size() > kMaxBytes) {
-    error = "they take " + std::to_string(entry.size() >> 20) + " MiB, more than the cache holds";
+  if (size > kMaxBytes) {
+    error = "they take " + std::to_string(size >> 20) + " MiB, more than the cache holds";
     return false;
   }
-  if (!SafeFile::WriteAtomically(PathOf(Sha256::Of(keyText)), entry, error)) return false;
+  AtomicFile entry;
+  if (!entry.Open(PathOf(Sha256::Of(keyText)), error)) return false;
+  entry.Write(keyText + "\n");
+  std::string text;
+  for (const BalancePlayer& p : run.players) {
+    if (p.content != content) continue;
+    if (!lines.Read(p, text, error)) return false;
+    if (content != 0) {
+      // The entry serves as any content folder of a later run: its players are kept as the first's.
+      BalancePlayer first = p;
+      first.content = 0;
+      Json value;
+      SafeJson::Fault fault;
+      if (!SafeJson::Parse(text, value, fault) || !value.contains("lines")) {
+        error = "the lines of " + p.bot + " player " + std::to_string(p.number) + " cannot be read";
+        return false;
+      }
+      text = BalanceShard::PlayerLine(first, std::move(value.at("lines")));
+    }
+    entry.Write(text + "\n");
+  }
+  if (!entry.Commit(error)) return false;
   Prune();
   return true;
 }

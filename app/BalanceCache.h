@@ -22,6 +22,8 @@
 namespace sundae {
 
 struct BalanceRun;
+class BalanceLineFiles;
+class PlayerLines;
 
 class BalanceCache {
  public:
@@ -34,11 +36,14 @@ class BalanceCache {
   explicit BalanceCache(std::string folder) : folder_(std::move(folder)) {}
   const std::string& folder() const { return folder_; }
 
-  // The players of content folder `content`, as an earlier run with the same key played them.
-  // False when there is no such entry, or (with `note` saying why) one that cannot be used.
-  bool Take(const BalanceRun& run, int content, std::vector<BalancePlayer>& players, std::string& note) const;
-  // Keeps the players of content folder `content`; false with `error` when it cannot.
-  bool Keep(const BalanceRun& run, int content, std::string& error) const;
+  // The players of content folder `content`, as an earlier run with the same key played them;
+  // their lines go to `lines`' spool. False when there is no such entry, or (with `note` saying
+  // why) one that cannot be used.
+  bool Take(const BalanceRun& run, int content, BalanceLineFiles& lines, std::vector<BalancePlayer>& players,
+            std::string& note) const;
+  // Keeps the players of content folder `content`, their lines read from `lines`; false with
+  // `error` when it cannot.
+  bool Keep(const BalanceRun& run, PlayerLines& lines, int content, std::string& error) const;
 
  private:
   std::string PathOf(const std::string& key) const;

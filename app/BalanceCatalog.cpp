@@ -15,8 +15,6 @@ namespace sundae {
 
 namespace {
 
-constexpr float kFrameTime = 1.0f / 60.0f;
-
 std::string KindOf(const IData* record) { return record ? KindInfo(record->Kind()).noun : "other"; }
 
 bool ReadInWorld(const std::string& contentDir, const std::string& dataDir, std::vector<CatalogItem>& items,
@@ -37,7 +35,7 @@ bool ReadInWorld(const std::string& contentDir, const std::string& dataDir, std:
   DataList owned;
   int steady = 0;
   for (int frame = 0; frame < 600 && steady < 30; ++frame) {
-    world.Step(kFrameTime);
+    world.Step(World::kFrameStep);
     Ref<DataManager> manager = world.FindObjectOfType<DataManager>();
     const PlayerData* progress = manager ? manager->PlayerData() : nullptr;
     if (!progress || !progress->m_firstTimeLoadFile) continue;

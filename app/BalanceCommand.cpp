@@ -15,6 +15,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "app/BalanceCache.h"
 #include "app/BalanceCatalog.h"
 #include "app/BalanceFiles.h"
+#include "app/BalanceLineFiles.h"
 #include "app/BalanceMerge.h"
 #include "app/BalanceOutFolder.h"
 #include "app/BalanceScratch.h"
@@ -93,13 +95,6 @@ std::string Shortest(double value) {
   char buf[32];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
   return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
-}
-
-// The cores this process may run on (a container or taskset may allow fewer than the machine has).
-int CoresAvailable() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 }  // namespace
@@ -252,10 +247,21 @@ std::vector<WorkerTask> PlanPlayers(BalanceRun& run, const std::optional<ShardNu
 }
 
 // Plays every task, `jobs` at a time, reading each player's lines into its rows as they come,
-// with the progress bar on `err`. False when a stop request ended it early.
+// with the progress bar on `err`; a player's lines go to `lines` once it has ended (or, for one
+// stopped or never started, at the end). False when a stop request ended it early, or (with
+// `error` saying why) when the lines could not be kept.
 bool PlayAll(BalanceRun& run, const std::vector<WorkerTask>& tasks, int jobs, PolledStopSignals& stop,
-             const fs::path& scratch, std::ostream& err) {
+             const fs::path& scratch, BalanceLineFiles& lines, std::ostream& err, std::string& error) {
   const int levels = run.settings.levels;
+  // The lines of the players playing now, as read; kept once each player ends.
+  std::vector<nlohmann::ordered_json> read(tasks.size());
+  auto keep = [&](size_t t) {
+    run.players[t].Compact();
+    if (error.empty() &&
+        !lines.Spool(run.players[t], BalanceShard::PlayerLine(run.players[t], std::move(read[t])), error))
+      stop.Request();
+    read[t] = nullptr;
+  };
   BalanceProgress progress(err, ::isatty(STDERR_FILENO) == 1, static_cast<int>(tasks.size()),
                            static_cast<long>(tasks.size()) * levels);
   int playersDone = 0;
@@ -266,10 +272,12 @@ bool PlayAll(BalanceRun& run, const std::vector<WorkerTask>& tasks, int jobs, Po
         BalancePlayer& p = run.players[t];
         std::string why;
         const size_t before = p.rows.size();
-        if (!p.AddLine(line, why)) {
+        nlohmann::ordered_json value;
+        if (!p.AddLine(line, why, &value)) {
           if (p.error.empty()) p.error = why;
           return;
         }
+        read[t].push_back(std::move(value));
         levelsDone += static_cast<long>(p.rows.size() - before);
       },
       [&](size_t t, int status, const std::string& why) {
@@ -286,21 +294,24 @@ bool PlayAll(BalanceRun& run, const std::vector<WorkerTask>& tasks, int jobs, Po
               "the autoplay printed " + std::to_string(p.rows.size()) + " of " + std::to_string(levels) + " levels";
         }
         p.finished = p.error.empty();
+        keep(t);
         std::error_code ignored;
         fs::remove_all(scratch / ("player-" + std::to_string(t + 1)), ignored);
       },
       [&] { progress.Update(playersDone, levelsDone); });
   progress.Finish();
-  return complete;
+  for (size_t t = 0; t < tasks.size(); ++t)
+    if (run.players[t].line.file < 0) keep(t);
+  return complete && error.empty();
 }
 
 // Takes each content folder's players from the cache where it holds them.
-void TakeFromCache(const BalanceCache& cache, const BalanceRun& run, std::vector<bool>& fromCache,
-                   std::vector<BalancePlayer>& cached, std::ostream& err) {
+void TakeFromCache(const BalanceCache& cache, const BalanceRun& run, BalanceLineFiles& lines,
+                   std::vector<bool>& fromCache, std::vector<BalancePlayer>& cached, std::ostream& err) {
   for (int c = 0; c < static_cast<int>(run.contents.size()); ++c) {
     std::vector<BalancePlayer> players;
     std::string note;
-    if (cache.Take(run, c, players, note)) {
+    if (cache.Take(run, c, lines, players, note)) {
       fromCache[c] = true;
       cached.insert(cached.end(), std::make_move_iterator(players.begin()), std::make_move_iterator(players.end()));
       err << "sundae balance: the players of " << run.contents[c].label << " come from the cache in " << cache.folder()
@@ -313,15 +324,15 @@ void TakeFromCache(const BalanceCache& cache, const BalanceRun& run, std::vector
 }
 
 // Keeps each content folder's players that were played here, where every one finished.
-void KeepInCache(const BalanceCache& cache, const BalanceRun& run, const std::vector<bool>& fromCache,
-                 std::ostream& err) {
+void KeepInCache(const BalanceCache& cache, const BalanceRun& run, BalanceLineFiles& lines,
+                 const std::vector<bool>& fromCache, std::ostream& err) {
   for (int c = 0; c < static_cast<int>(run.contents.size()); ++c) {
     // Only complete sides: a player that stopped early is reported already.
     const bool complete = std::all_of(run.players.begin(), run.players.end(), [c](const BalancePlayer& p) {
       return p.content != c || (p.finished && p.error.empty());
     });
     std::string error;
-    if (fromCache[c] || !complete || cache.Keep(run, c, error)) continue;
+    if (fromCache[c] || !complete || cache.Keep(run, lines, c, error)) continue;
     err << "sundae balance: the results of " << run.contents[c].label << " are not kept in the cache: " << error
         << '\n';
   }
@@ -371,28 +382,34 @@ int RunBalance(const AppOptions& app, const BalanceOptions& options, std::ostrea
       cache.emplace(folder);
     }
   }
-  std::vector<bool> fromCache(run.contents.size(), false);
-  std::vector<BalancePlayer> cached;
-  if (cache && run.contents.size() > 1) TakeFromCache(*cache, run, fromCache, cached, err);
-
   PolledStopSignals stop;
   BalanceScratch scratch;
-  if (!scratch.Make(error) || !ReadCatalogs(run, scratch.path(), error)) return fail(error, 1);
+  // The players' lines wait in the scratch folder for the files (BalanceLineFiles).
+  BalanceLineFiles lines;
+  if (!scratch.Make(error) || !lines.MakeSpool(scratch.path().string(), error)) return fail(error, 1);
+  std::vector<bool> fromCache(run.contents.size(), false);
+  std::vector<BalancePlayer> cached;
+  if (cache && run.contents.size() > 1) TakeFromCache(*cache, run, lines, fromCache, cached, err);
+
+  if (!ReadCatalogs(run, scratch.path(), error)) return fail(error, 1);
   const std::vector<WorkerTask> tasks = PlanPlayers(run, shard, fromCache, program, scratch.path());
-  run.interrupted = !PlayAll(run, tasks, options.jobs.value_or(CoresAvailable()), stop, scratch.path(), err);
+  run.interrupted = !PlayAll(run, tasks, options.jobs.value_or(BalanceWorkers::CoresAvailable()), stop, scratch.path(),
+                             lines, err, error);
+  if (!error.empty()) return fail(error, 1);
   const int failed = ReportBalanceFailures(run, err);
   run.players.insert(run.players.end(), std::make_move_iterator(cached.begin()), std::make_move_iterator(cached.end()));
   BalanceShard::InRunOrder(run);
-  if (cache && !run.interrupted) KeepInCache(*cache, run, fromCache, err);
+  if (cache && !run.interrupted) KeepInCache(*cache, run, lines, fromCache, err);
 
   const fs::path outDir = out.path();
   if (shard) {
-    if (!WriteShardFiles(run, *shard, out.path(), error)) return fail(error, 1);
+    if (!WriteShardFiles(run, lines, *shard, out.path(), error)) return fail(error, 1);
     err << "sundae balance: wrote " << shard->Name() << " (players " << shard->FirstPlayer(run.settings.players)
         << " to " << shard->LastPlayer(run.settings.players) << ") to " << out.path()
         << (run.interrupted ? ", marked unfinished: it was stopped before every player was done" : "") << '\n';
   } else {
-    if (!WriteBalanceFiles(run, out.path(), (scratch.path() / "charts").string(), err, error)) return fail(error, 1);
+    if (!WriteBalanceFiles(run, lines, out.path(), (scratch.path() / "charts").string(), err, error))
+      return fail(error, 1);
     err << "sundae balance: wrote " << (outDir / "levels.csv").string() << ", summary.csv and report.html"
         << (run.interrupted ? " with what was gathered before the stop" : "") << '\n';
   }

@@ -12,11 +12,14 @@
 
 #include "app/BalanceCommand.h"
 #include "app/BalanceFiles.h"
+#include "app/BalanceLineFiles.h"
 #include "app/BalanceOutFolder.h"
 #include "app/BalanceScratch.h"
+#include "app/LineReader.h"
 #include "balance/BalanceRun.h"
 #include "balance/BalanceShard.h"
 #include "balance/Sha256.h"
+#include "platform/FileHandle.h"
 #include "platform/SafeFile.h"
 #include "platform/SafeJson.h"
 
@@ -50,9 +53,64 @@ bool ReadText(const std::string& path, std::string& text, bool& missing, std::st
   return false;
 }
 
+// Reads a shard's players.jsonl line by line, its fingerprint as it goes: the players' rows
+// stay, and where each player's line is (`lines`), for levels.csv. False, with `error` saying
+// what is wrong.
+bool ReadPlayers(Shard& shard, BalanceLineFiles& lines, std::string& error) {
+  const std::string path = (fs::path(shard.dir) / BalanceShard::kPlayersName).string();
+  FileHandle file = FileHandle::Open(path, FileHandle::Mode::Read, FileHandle::Links::Refuse);
+  if (!file.ok()) {
+    error = file.missing() ? "there is no " + std::string(BalanceShard::kPlayersName) : file.error();
+    return false;
+  }
+  const int kept = lines.Add(path, file);
+  Sha256 digest;
+  LineReader reader(file, &digest);
+  // A line at fault is told only once the whole file is read: a file changed or cut short says
+  // so first.
+  std::string fault;
+  std::string_view text;
+  uint64_t offset = 0;
+  for (int line = 1; reader.Next(text, offset); ++line) {
+    if (!fault.empty()) continue;
+    Json value;
+    SafeJson::Fault bad;
+    BalancePlayer player;
+    const std::string where = std::string(BalanceShard::kPlayersName) + " line " + std::to_string(line) + ": ";
+    if (!SafeJson::Parse(text, value, bad)) {
+      fault = where + bad.Describe(false);
+    } else if (!BalanceShard::ReadPlayer(value, player, fault)) {
+      fault = where + fault;
+    } else {
+      player.line = {kept, offset, text.size()};
+      shard.players.push_back(std::move(player));
+    }
+  }
+  if (!reader.error().empty()) {
+    error = "cannot read " + path + ": " + reader.error();
+    return false;
+  }
+  if (digest.Hex() != shard.manifest.playersDigest) {
+    error = std::string(BalanceShard::kPlayersName) +
+            " is not the one its manifest was written with (changed or cut "
+            "short); run the shard again";
+    return false;
+  }
+  if (!fault.empty()) {
+    error = fault;
+    return false;
+  }
+  if (static_cast<int>(shard.players.size()) != shard.manifest.players) {
+    error = std::string(BalanceShard::kPlayersName) + " holds " + std::to_string(shard.players.size()) +
+            " players, its manifest " + std::to_string(shard.manifest.players);
+    return false;
+  }
+  return true;
+}
+
 // Reads a shard folder's manifest and players. False, with `error` saying what is wrong (the
 // caller names the folder).
-bool ReadShard(Shard& shard, std::string& error) {
+bool ReadShard(Shard& shard, BalanceLineFiles& lines, std::string& error) {
   std::error_code ec;
   if (!fs::is_directory(shard.dir, ec)) {
     error = "not a folder";
@@ -79,36 +137,7 @@ bool ReadShard(Shard& shard, std::string& error) {
     error = shard.manifest.number.Name() + " was stopped before every player was done; run it again";
     return false;
   }
-  if (!ReadText((dir / BalanceShard::kPlayersName).string(), text, missing, error)) return false;
-  if (Sha256::Of(text) != shard.manifest.playersDigest) {
-    error = std::string(BalanceShard::kPlayersName) +
-            " is not the one its manifest was written with (changed or cut "
-            "short); run the shard again";
-    return false;
-  }
-  size_t from = 0;
-  for (int line = 1; from < text.size(); ++line) {
-    size_t end = text.find('\n', from);
-    if (end == std::string::npos) end = text.size();
-    Json value;
-    BalancePlayer player;
-    if (!SafeJson::Parse(std::string_view(text).substr(from, end - from), value, fault)) {
-      error = std::string(BalanceShard::kPlayersName) + " line " + std::to_string(line) + ": " + fault.Describe(false);
-      return false;
-    }
-    if (!BalanceShard::ReadPlayer(value, player, error)) {
-      error = std::string(BalanceShard::kPlayersName) + " line " + std::to_string(line) + ": " + error;
-      return false;
-    }
-    shard.players.push_back(std::move(player));
-    from = end + 1;
-  }
-  if (static_cast<int>(shard.players.size()) != shard.manifest.players) {
-    error = std::string(BalanceShard::kPlayersName) + " holds " + std::to_string(shard.players.size()) +
-            " players, its manifest " + std::to_string(shard.manifest.players);
-    return false;
-  }
-  return true;
+  return ReadPlayers(shard, lines, error);
 }
 
 // Checks that the shards make one whole run: the same run, the same count, each shard once,
@@ -186,10 +215,12 @@ int RunBalanceMerge(const BalanceMergeOptions& options, std::ostream& err) {
   };
   std::string error;
   std::vector<Shard> shards;
+  // The players' lines stay in the shards' files until levels.csv is written.
+  BalanceLineFiles lines;
   for (const std::string& dir : options.shards) {
     Shard& s = shards.emplace_back();
     s.dir = dir;
-    if (!ReadShard(s, error)) return fail(dir + ": " + error, 1);
+    if (!ReadShard(s, lines, error)) return fail(dir + ": " + error, 1);
   }
   if (shards.empty()) return fail("name the shard folders to merge", 2);
   if (!OneRun(shards, error)) return fail(error, 1);
@@ -209,7 +240,8 @@ int RunBalanceMerge(const BalanceMergeOptions& options, std::ostream& err) {
   BalanceScratch scratch;
   if (!scratch.Make(error)) return fail(error, 1);
   const int failed = ReportBalanceFailures(run, err);
-  if (!WriteBalanceFiles(run, folder.path(), (scratch.path() / "charts").string(), err, error)) return fail(error, 1);
+  if (!WriteBalanceFiles(run, lines, folder.path(), (scratch.path() / "charts").string(), err, error))
+    return fail(error, 1);
   err << "sundae balance merge: wrote " << (fs::path(folder.path()) / "levels.csv").string()
       << ", summary.csv and report.html from " << shards.size() << " shard" << (shards.size() == 1 ? "" : "s") << '\n';
   return failed > 0 ? 1 : 0;

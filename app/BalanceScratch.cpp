@@ -9,10 +9,10 @@ namespace sundae {
 
 namespace fs = std::filesystem;
 
-bool BalanceScratch::Make(std::string& error) {
+bool BalanceScratch::Make(std::string& error, const std::string& prefix) {
   const char* tmp = std::getenv("TMPDIR");
   const fs::path base = tmp && fs::path(tmp).is_absolute() ? fs::path(tmp) : fs::temp_directory_path();
-  std::string pattern = (base / "sundae-balance-XXXXXX").string();
+  std::string pattern = (base / (prefix + "-XXXXXX")).string();
   if (!::mkdtemp(pattern.data())) {
     error = "cannot make a scratch folder in " + base.string() + ": " + std::strerror(errno);
     return false;

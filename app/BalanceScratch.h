@@ -13,8 +13,8 @@ class BalanceScratch {
   BalanceScratch(const BalanceScratch&) = delete;
   BalanceScratch& operator=(const BalanceScratch&) = delete;
 
-  // False, with `error` saying why, when no folder could be made.
-  bool Make(std::string& error);
+  // Makes "<prefix>-XXXXXX"; false, with `error` saying why, when no folder could be made.
+  bool Make(std::string& error, const std::string& prefix = "sundae-balance");
   const std::filesystem::path& path() const { return path_; }
 
  private:

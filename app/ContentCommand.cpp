@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/ContentSheetCommand.h"
 #include "platform/content/ContentLoader.h"
 #include "setup/AppOptions.h"
 
@@ -32,6 +33,7 @@ void AddContentCommand(CLI::App& app, const AppOptions& options) {
     std::cout.flush();
     if (code != 0) throw CLI::RuntimeError(code);
   });
+  AddContentSheetCommand(*content, options);
 }
 
 }  // namespace sundae

@@ -3,12 +3,15 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
 
 #include "app/AutoplayCommand.h"
+#include "level/ChunkChoice.h"
 #include "platform/StopSignals.h"
+#include "setup/AppOptions.h"
 #include "window/WindowOptions.h"
 #if SUNDAE_HAS_WINDOW
 #include "app/WindowCommand.h"
@@ -52,11 +55,39 @@ void AddPlayOptions(CLI::App& app, WindowOptions& options) {
       },
       "the window's size in screen points, WIDTHxHEIGHT (default 540x960)");
   app.add_option("--scene", options.scene, "the scene to open instead of the level (the page's icon: AppIcon)");
+  app.add_flag("--watch", options.watch,
+               "follow changes of the content folder: check them and start the scene again on them "
+               "(default for play from a source checkout)");
+  app.add_flag("--no-watch")->description("do not follow changes of the content folder")->excludes("--watch");
+}
+
+bool InSourceCheckout(const std::string& contentDir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path at = fs::weakly_canonical(fs::absolute(contentDir, ec), ec);
+  if (ec) return false;
+  for (; !at.empty(); at = at.parent_path()) {
+    if (fs::exists(at / ".git", ec)) return true;
+    if (at == at.root_path()) break;
+  }
+  return false;
+}
+
+void ResolvePlayOptions(const CLI::App& app, const AppOptions& options, WindowOptions& window) {
+  // A designer plays from the checkout they edit; a player's installed game has no checkout
+  // around its content, and a screenshot run keeps to the content it started with.
+  if (app.count("--watch") == 0 && app.count("--no-watch") == 0)
+    window.watch = window.screenshot.empty() && InSourceCheckout(options.contentDir);
 }
 
 int RunPlay(const AppOptions& app, const WindowOptions& options) {
-  // Ctrl-C and SIGTERM end the game as closing it does, in the window and headless alike.
+  // Ctrl-C, SIGTERM, SIGHUP and SIGQUIT end the game as closing it does, in the window and
+  // headless alike.
   StopSignals::Install();
+  if (std::string problem = ChunkChoice::Check(app.contentDir, app.chunks); !problem.empty()) {
+    std::cerr << "sundae: --chunk " << problem << '\n';
+    return 2;
+  }
 #if SUNDAE_HAS_WINDOW
   // A screenshot run also works on SDL's off-screen driver, which needs no display at all.
   const char* driver = std::getenv("SDL_VIDEODRIVER");

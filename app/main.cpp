@@ -17,6 +17,14 @@
 
 namespace {
 
+// An empty --data-dir would quietly stand for the default folder, the player's own.
+const CLI::Validator kNamesAFolder(
+    [](const std::string& path) {
+      return path.empty() ? std::string("an empty path names no folder; leave --data-dir out for the default one")
+                          : std::string();
+    },
+    "PATH");
+
 // A seed is a whole number from 0 up: "-1" or one past the largest would otherwise wrap round
 // to the largest seed.
 CLI::Validator SeedNumber() {
@@ -40,9 +48,15 @@ int main(int argc, char** argv) try {
   CLI::App app{"Sundae Run: stack ice cream on the run and serve the order", "sundae"};
   AppOptions options;
   options.contentDir = SUNDAE_CONTENT_DIR;
-  app.add_option("--data-dir", options.dataDir, "persistent data folder (default: $XDG_DATA_HOME/sundae-run)");
+  app.add_option("--data-dir", options.dataDir, "persistent data folder (default: $XDG_DATA_HOME/sundae-run)")
+      ->check(kNamesAFolder);
   app.add_option("--content-dir", options.contentDir, "content folder")->capture_default_str();
   app.add_option("--seed", options.seed, "random seed of the run")->check(SeedNumber());
+  app.add_option("--chunk", options.chunks,
+                 "play levels made of this chunk template after the lead-in (repeatable, in order), "
+                 "e.g. HolderChunks/Icecreams/7")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   WindowOptions window;
   AddPlayOptions(app, window);
   // Global options may also follow a subcommand.
@@ -61,7 +75,10 @@ int main(int argc, char** argv) try {
     // Help prints and succeeds; every wrong argument or unknown command exits with 2.
     return app.exit(e) == 0 ? 0 : 2;
   }
-  if (app.get_subcommands().empty()) return RunPlay(options, window);
+  if (app.get_subcommands().empty()) {
+    ResolvePlayOptions(app, options, window);
+    return RunPlay(options, window);
+  }
   return 0;
 } catch (const std::exception& e) {
   // A fault that no command handled: say what it was and exit with 1 instead of aborting.

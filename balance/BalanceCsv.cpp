@@ -9,6 +9,7 @@
 
 #include "balance/BalanceRun.h"
 #include "balance/BalanceSummary.h"
+#include "balance/PlayerLines.h"
 
 namespace sundae {
 
@@ -143,15 +144,43 @@ std::string BalanceCsv::Number(double value, int decimals) {
   return s;
 }
 
-void BalanceCsv::WriteLevels(const BalanceRun& run, std::ostream& out) {
+namespace {
+
+// Hands each of the run's rows to `visit` (the player, the level's line, the shop visit's or
+// null), player by player in the run's order, each player's lines read from `lines`.
+template <class F>
+bool ForEachRow(const BalanceRun& run, PlayerLines& lines, std::string& error, F visit) {
+  std::string text;
+  for (const BalancePlayer& p : run.players) {
+    Json line;
+    try {
+      if (!lines.Read(p, text, error)) return false;
+      line = Json::parse(text);
+      const Json& all = line.at("lines");
+      for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i].contains("shop")) continue;  // with the level it followed
+        const bool shop = i + 1 < all.size() && all[i + 1].contains("shop");
+        visit(p, all[i], shop ? &all[i + 1] : nullptr);
+      }
+    } catch (const std::exception& e) {
+      error = "the lines of " + p.bot + " player " + std::to_string(p.number) + " cannot be read: " + e.what();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool BalanceCsv::WriteLevels(const BalanceRun& run, PlayerLines& lines, std::ostream& out, std::string& error) {
   Columns level("");
   Columns shop("shop_");
   shop.Skip("shop");
-  for (const BalancePlayer& p : run.players)
-    for (const BalanceLevelRow& row : p.rows) {
-      level.See(row.line);
-      if (row.shop) shop.See(row.shop->line);
-    }
+  const bool seen = ForEachRow(run, lines, error, [&](const BalancePlayer&, const Json& line, const Json* visit) {
+    level.See(line);
+    if (visit) shop.See(*visit);
+  });
+  if (!seen) return false;
   // The run's own columns come first; an autoplay field of the same name keeps a prefix.
   const std::vector<std::string> own = {"content", "bot", "player", "seed", "attempt"};
   std::vector<std::string> header = own;
@@ -163,17 +192,19 @@ void BalanceCsv::WriteLevels(const BalanceRun& run, std::ostream& out) {
   for (const std::string& name : shop.Header()) header.push_back(name);
   WriteRow(out, header);
 
-  for (const BalancePlayer& p : run.players) {
-    for (size_t i = 0; i < p.rows.size(); ++i) {
-      const BalanceLevelRow& row = p.rows[i];
-      std::vector<std::string> cells = {run.contents[p.content].label, p.bot, std::to_string(p.number),
-                                        std::to_string(p.seed), std::to_string(i + 1)};
-      for (std::string& c : level.Cells(&row.line)) cells.push_back(std::move(c));
-      cells.push_back(row.shop ? "true" : "false");
-      for (std::string& c : shop.Cells(row.shop ? &row.shop->line : nullptr)) cells.push_back(std::move(c));
-      WriteRow(out, cells);
-    }
-  }
+  const BalancePlayer* player = nullptr;
+  size_t attempt = 0;
+  std::vector<std::string> cells;
+  return ForEachRow(run, lines, error, [&](const BalancePlayer& p, const Json& line, const Json* visit) {
+    attempt = &p == player ? attempt + 1 : 1;
+    player = &p;
+    cells = {run.contents[p.content].label, p.bot, std::to_string(p.number), std::to_string(p.seed),
+             std::to_string(attempt)};
+    for (std::string& c : level.Cells(&line)) cells.push_back(std::move(c));
+    cells.push_back(visit ? "true" : "false");
+    for (std::string& c : shop.Cells(visit)) cells.push_back(std::move(c));
+    WriteRow(out, cells);
+  });
 }
 
 namespace {

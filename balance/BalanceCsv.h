@@ -16,10 +16,13 @@ namespace sundae {
 
 struct BalanceRun;
 struct BalanceSummary;
+class PlayerLines;
 
 class BalanceCsv {
  public:
-  static void WriteLevels(const BalanceRun& run, std::ostream& out);
+  // Reads each player's lines twice (PlayerLines): for the columns, then for the rows. False,
+  // with `error` saying why, when a player's lines cannot be read.
+  static bool WriteLevels(const BalanceRun& run, PlayerLines& lines, std::ostream& out, std::string& error);
   static void WriteSummary(const BalanceRun& run, const BalanceSummary& summary, std::ostream& out);
 
   // One field, quoted when it holds a comma, a quote or a line break.

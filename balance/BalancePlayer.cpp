@@ -8,30 +8,34 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-AdvertCounts AdvertsOf(const Json& line) {
-  AdvertCounts counts;
-  if (!line.contains("adverts")) return counts;
+// What a line adds to the player's pools, gathered before any of it is added, so that a line
+// refused half-way adds nothing.
+struct LineParts {
+  std::vector<AdvertsSeen> adverts;
+  std::vector<double> interstitials;
+  std::vector<RowName> unlocked;
+};
+
+void ReadAdverts(const Json& line, LineParts& parts) {
+  if (!line.contains("adverts")) return;
   for (const auto& [kind, seen] : line.at("adverts").items()) {
     const int n = seen.get<int>();
     if (n < 0) throw std::invalid_argument("a negative advert count");
-    counts[kind] = n;
+    parts.adverts.push_back({RowNames::Of(kind), n});
   }
-  return counts;
 }
 
-// Lines of an older autoplay have no times: none.
-AdvertTimes AdvertTimesOf(const Json& line) {
-  AdvertTimes times;
-  if (!line.contains("adverts_at_s")) return times;
+// Every kind's times are checked; the interstitials' are kept. Lines of an older autoplay have
+// no times: none.
+void ReadAdvertTimes(const Json& line, LineParts& parts) {
+  if (!line.contains("adverts_at_s")) return;
   for (const auto& [kind, list] : line.at("adverts_at_s").items()) {
-    std::vector<double>& mine = times[kind];
     for (const Json& t : list) {
       const double s = t.get<double>();
       if (!std::isfinite(s) || s < 0) throw std::invalid_argument("an advert's time must be a number of at least 0");
-      mine.push_back(s);
+      if (kind == "interstitial") parts.interstitials.push_back(s);
     }
   }
-  return times;
 }
 
 std::optional<double> SteeringOf(const Json& line) {
@@ -50,17 +54,20 @@ double SecondsOf(const Json& line) {
   return s;
 }
 
-void ReadShop(const Json& line, BalanceShopVisit& visit) {
-  visit.line = line;
-  visit.unlocked = line.at("unlocked").get<std::vector<std::string>>();
-  visit.coinsGained = line.value("coins_gained", 0);
-  visit.seconds = SecondsOf(line);
-  visit.adverts = AdvertsOf(line);
-  visit.advertsAt = AdvertTimesOf(line);
+void ReadShop(const Json& line, BalanceLevelRow& row, LineParts& parts) {
+  for (const std::string& name : line.at("unlocked").get<std::vector<std::string>>())
+    parts.unlocked.push_back(RowNames::Of(name));
+  row.shopCoinsGained = line.value("coins_gained", 0);
+  row.shopSeconds = SecondsOf(line);
+  ReadAdverts(line, parts);
+  ReadAdvertTimes(line, parts);
+  row.shop = true;
+  row.advertKinds += static_cast<uint32_t>(parts.adverts.size());
+  row.shopInterstitials = static_cast<uint32_t>(parts.interstitials.size());
+  row.unlocks += static_cast<uint32_t>(parts.unlocked.size());
 }
 
-void ReadLevel(const Json& line, BalanceLevelRow& row) {
-  row.line = line;
+void ReadLevel(const Json& line, BalanceLevelRow& row, LineParts& parts) {
   row.level = line.at("level").get<int>();
   row.won = line.at("won").get<bool>();
   row.revived = line.value("revived", false);
@@ -68,35 +75,82 @@ void ReadLevel(const Json& line, BalanceLevelRow& row) {
   row.coins = line.at("coins").get<int>();
   row.seconds = SecondsOf(line);
   row.steering = SteeringOf(line);
-  row.adverts = AdvertsOf(line);
-  row.advertsAt = AdvertTimesOf(line);
+  ReadAdverts(line, parts);
+  ReadAdvertTimes(line, parts);
   const Json& unlocked = line.at("unlocked");
-  if (!unlocked.is_null()) row.unlocked = unlocked.get<std::string>();
+  if (!unlocked.is_null()) parts.unlocked.push_back(RowNames::Of(unlocked.get<std::string>()));
+  row.advertKinds = static_cast<uint32_t>(parts.adverts.size());
+  row.interstitials = static_cast<uint32_t>(parts.interstitials.size());
+  row.unlocks = static_cast<uint32_t>(parts.unlocked.size());
+}
+
+template <class T>
+void Append(std::vector<T>& pool, const std::vector<T>& more) {
+  pool.insert(pool.end(), more.begin(), more.end());
+}
+
+// Adds the line to the player, or says what is wrong with it (the player is then left as it was).
+bool Add(BalancePlayer& p, const Json& line, std::string& what) {
+  try {
+    if (!line.is_object()) throw std::invalid_argument("not a JSON object");
+    LineParts parts;
+    if (line.contains("shop")) {
+      if (p.rows.empty()) throw std::invalid_argument("a shop visit before any level");
+      if (p.rows.back().shop) throw std::invalid_argument("two shop visits after one level");
+      BalanceLevelRow row = p.rows.back();
+      ReadShop(line, row, parts);
+      p.rows.back() = row;
+    } else {
+      BalanceLevelRow row;
+      ReadLevel(line, row, parts);
+      p.rows.push_back(row);
+    }
+    // The row's entries follow those of the rows before it (a shop visit's, its level's).
+    Append(p.adverts, parts.adverts);
+    Append(p.interstitialsAt, parts.interstitials);
+    Append(p.unlocked, parts.unlocked);
+    return true;
+  } catch (const std::exception& e) {
+    what = e.what();
+    return false;
+  }
+}
+
+std::string Refused(const std::string& what, const std::string& text) {
+  return "not an autoplay line (" + what + "): " + text.substr(0, 200);
 }
 
 }  // namespace
 
-bool BalancePlayer::AddLine(const std::string& text, std::string& error) {
+bool BalancePlayer::AddLine(const std::string& text, std::string& error, Json* read) {
+  Json line;
+  std::string what;
   try {
-    const Json line = Json::parse(text);
-    if (!line.is_object()) throw std::invalid_argument("not a JSON object");
-    if (line.contains("shop")) {
-      if (rows.empty()) throw std::invalid_argument("a shop visit before any level");
-      if (rows.back().shop) throw std::invalid_argument("two shop visits after one level");
-      BalanceShopVisit visit;
-      ReadShop(line, visit);
-      rows.back().shop = std::move(visit);
-    } else {
-      BalanceLevelRow row;
-      ReadLevel(line, row);
-      rows.push_back(std::move(row));
-    }
-    return true;
+    line = Json::parse(text);
   } catch (const std::exception& e) {
-    std::string shown = text.substr(0, 200);
-    error = std::string("not an autoplay line (") + e.what() + "): " + shown;
+    error = Refused(e.what(), text);
     return false;
   }
+  if (!Add(*this, line, what)) {
+    error = Refused(what, text);
+    return false;
+  }
+  if (read) *read = std::move(line);
+  return true;
+}
+
+bool BalancePlayer::AddParsed(const Json& line, std::string& error) {
+  std::string what;
+  if (Add(*this, line, what)) return true;
+  error = Refused(what, line.dump(-1, ' ', false, Json::error_handler_t::replace));
+  return false;
+}
+
+void BalancePlayer::Compact() {
+  rows.shrink_to_fit();
+  adverts.shrink_to_fit();
+  interstitialsAt.shrink_to_fit();
+  unlocked.shrink_to_fit();
 }
 
 }  // namespace sundae

@@ -5,7 +5,6 @@
 #include <tuple>
 
 #include "balance/BalanceRun.h"
-#include "balance/Sha256.h"
 
 namespace sundae {
 
@@ -73,15 +72,19 @@ bool ShardNumber::Parse(const std::string& text, ShardNumber& out, std::string& 
   return true;
 }
 
+void BalanceShard::PutGameSettings(const BalanceSettings& st, Json& into) {
+  into["players"] = st.players;
+  into["levels"] = st.levels;
+  into["shop_every"] = st.shopEvery;
+  into["seed"] = st.seed;
+  into["bots"] = st.bots;
+  into["ads_fill"] = st.adsFill ? Json(*st.adsFill) : Json(nullptr);
+}
+
 Json BalanceShard::RunOf(const BalanceRun& run) {
   const BalanceSettings& st = run.settings;
   Json settings;
-  settings["players"] = st.players;
-  settings["levels"] = st.levels;
-  settings["shop_every"] = st.shopEvery;
-  settings["seed"] = st.seed;
-  settings["bots"] = st.bots;
-  settings["ads_fill"] = st.adsFill ? Json(*st.adsFill) : Json(nullptr);
+  PutGameSettings(st, settings);
   settings["casual_unlock_price"] = st.casualUnlockPrice;
   Json contents = Json::array();
   for (const BalanceContent& c : run.contents) {
@@ -126,29 +129,20 @@ bool BalanceShard::FromRun(const Json& value, BalanceRun& run, std::string& erro
   });
 }
 
-std::string BalanceShard::PlayersText(const BalanceRun& run) {
-  std::string text;
-  for (const BalancePlayer& p : run.players) {
-    Json lines = Json::array();
-    for (const BalanceLevelRow& row : p.rows) {
-      lines.push_back(row.line);
-      if (row.shop) lines.push_back(row.shop->line);
-    }
-    Json line;
-    line["content"] = p.content;
-    line["bot"] = p.bot;
-    line["number"] = p.number;
-    line["seed"] = p.seed;
-    line["finished"] = p.finished;
-    line["error"] = p.error;
-    line["lines"] = std::move(lines);
-    text += Dump(line) + "\n";
-  }
-  return text;
+std::string BalanceShard::PlayerLine(const BalancePlayer& p, Json lines) {
+  Json line;
+  line["content"] = p.content;
+  line["bot"] = p.bot;
+  line["number"] = p.number;
+  line["seed"] = p.seed;
+  line["finished"] = p.finished;
+  line["error"] = p.error;
+  line["lines"] = lines.is_null() ? Json::array() : std::move(lines);
+  return Dump(line);
 }
 
-std::string BalanceShard::ManifestText(const BalanceRun& run, const ShardNumber& number,
-                                       const std::string& playersText) {
+std::string BalanceShard::ManifestText(const BalanceRun& run, const ShardNumber& number, size_t players,
+                                       const std::string& playersDigest) {
   Json manifest;
   manifest["format"] = kFormat;
   manifest["version"] = kVersion;
@@ -158,7 +152,7 @@ std::string BalanceShard::ManifestText(const BalanceRun& run, const ShardNumber&
                        {"first_player", number.FirstPlayer(run.settings.players)},
                        {"last_player", number.LastPlayer(run.settings.players)}};
   manifest["complete"] = !run.interrupted;
-  manifest["players"] = {{"file", kPlayersName}, {"count", run.players.size()}, {"sha256", Sha256::Of(playersText)}};
+  manifest["players"] = {{"file", kPlayersName}, {"count", players}, {"sha256", playersDigest}};
   return manifest.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
@@ -193,7 +187,7 @@ bool BalanceShard::ReadManifest(const Json& value, ShardManifest& out, std::stri
 
 bool BalanceShard::ReadPlayer(const Json& value, BalancePlayer& out, std::string& error) {
   BalancePlayer p;
-  std::vector<std::string> lines;
+  const Json* lines = nullptr;
   if (!Reading("a shard's player", error, [&] {
         p.content = value.at("content").get<int>();
         p.bot = value.at("bot").get<std::string>();
@@ -201,12 +195,13 @@ bool BalanceShard::ReadPlayer(const Json& value, BalancePlayer& out, std::string
         p.seed = value.at("seed").get<uint64_t>();
         p.finished = value.at("finished").get<bool>();
         p.error = value.at("error").get<std::string>();
-        for (const Json& line : value.at("lines")) lines.push_back(Dump(line));
+        lines = &value.at("lines");
       }))
     return false;
   // The lines go through the reader a worker's lines go through, so they make the same rows.
-  for (const std::string& line : lines)
-    if (!p.AddLine(line, error)) return false;
+  for (const Json& line : *lines)
+    if (!p.AddParsed(line, error)) return false;
+  p.Compact();
   out = std::move(p);
   return true;
 }

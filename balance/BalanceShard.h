@@ -21,6 +21,7 @@
 namespace sundae {
 
 struct BalanceRun;
+struct BalanceSettings;
 
 struct ShardNumber {
   int index = 0;  // from 0, as a Slurm array's task ids count
@@ -49,14 +50,19 @@ class BalanceShard {
   static constexpr const char* kManifestName = "manifest.json";
   static constexpr const char* kPlayersName = "players.jsonl";
 
+  // The settings that decide a run's games, added to `into` (a shard's run, a cache entry's key).
+  static void PutGameSettings(const BalanceSettings& settings, nlohmann::ordered_json& into);
   // The run a shard of `run` belongs to: its program, content folders and settings.
   static nlohmann::ordered_json RunOf(const BalanceRun& run);
   // Fills `run`'s settings and content folders from RunOf's value. False with `error` when it
   // is not one.
   static bool FromRun(const nlohmann::ordered_json& value, BalanceRun& run, std::string& error);
 
-  static std::string PlayersText(const BalanceRun& run);
-  static std::string ManifestText(const BalanceRun& run, const ShardNumber& number, const std::string& playersText);
+  // A player's line of players.jsonl (without the line break), with `lines`, the autoplay lines
+  // it printed as read (each level's followed by its shop visit's).
+  static std::string PlayerLine(const BalancePlayer& player, nlohmann::ordered_json lines);
+  static std::string ManifestText(const BalanceRun& run, const ShardNumber& number, size_t players,
+                                  const std::string& playersDigest);
 
   // False, with `error` naming the fault, for a value that is not a manifest or a player line.
   static bool ReadManifest(const nlohmann::ordered_json& value, ShardManifest& out, std::string& error);

@@ -47,14 +47,20 @@ double Ratio(double part, double whole) { return whole > 0 ? part / whole : kNoF
 double MinOf(const std::vector<double>& v) { return v.empty() ? kNoFigure : *std::min_element(v.begin(), v.end()); }
 double MedianOf(std::vector<double> v) { return v.empty() ? kNoFigure : Quartiles::Of(std::move(v)).median; }
 
+int Sum(std::span<const AdvertsSeen> adverts) {
+  int n = 0;
+  for (const AdvertsSeen& a : adverts) n += a.count;
+  return n;
+}
+
 int Sum(const AdvertCounts& counts) {
   int n = 0;
   for (const auto& [kind, seen] : counts) n += seen;
   return n;
 }
 
-void Add(AdvertCounts& into, const AdvertCounts& more) {
-  for (const auto& [kind, seen] : more) into[kind] += seen;
+void Add(AdvertCounts& into, std::span<const AdvertsSeen> more) {
+  for (const AdvertsSeen& a : more) into[RowNames::Name(a.kind)] += a.count;
 }
 
 double PerMinute(double amount, double seconds) { return seconds > 0 ? amount * 60.0 / seconds : 0; }
@@ -90,7 +96,8 @@ void SummarizeLevels(int content, const std::string& bot, const std::vector<Grou
   std::map<int, LevelAccumulator> byLevel;
   for (const GroupPlayer& gp : group) {
     std::map<int, PlayerAtLevel> mine;
-    for (const BalanceLevelRow& row : gp.player->rows) {
+    gp.player->ForEachRow([&](const BalanceRowView& r) {
+      const BalanceLevelRow& row = r.row;
       PlayerAtLevel& at = mine[row.level];
       LevelAccumulator& acc = byLevel[row.level];
       ++at.attempts;
@@ -100,16 +107,15 @@ void SummarizeLevels(int content, const std::string& bot, const std::vector<Grou
       if (row.steering) acc.steering.push_back(*row.steering);
       at.coinsLeft = row.coins;
       at.seconds += row.seconds;
-      at.adverts += Sum(row.adverts);
-      Add(acc.advertsByKind, row.adverts);
+      // The shop visit's adverts with the level's (both count with the level).
+      at.adverts += Sum(r.adverts);
+      Add(acc.advertsByKind, r.adverts);
       acc.coinsEarned += row.paid;
       if (row.shop) {
-        at.seconds += row.shop->seconds;
-        at.adverts += Sum(row.shop->adverts);
-        Add(acc.advertsByKind, row.shop->adverts);
-        acc.coinsEarned += row.shop->coinsGained;
+        at.seconds += row.shopSeconds;
+        acc.coinsEarned += row.shopCoinsGained;
       }
-    }
+    });
     for (const auto& [level, at] : mine) byLevel[level].players.push_back(at);
     AddTimeline(gp, mine, byLevel);
   }
@@ -166,11 +172,9 @@ void SummarizeUnlocks(const BalanceRun& run, int content, const std::string& bot
       mine.emplace(name, level);
       if (!known(name)) items.push_back(CatalogItem{name, "", false, false});
     };
-    for (const BalanceLevelRow& row : gp.player->rows) {
-      if (row.unlocked) note(*row.unlocked, row.level);
-      if (row.shop)
-        for (const std::string& name : row.shop->unlocked) note(name, row.level);
-    }
+    gp.player->ForEachRow([&](const BalanceRowView& r) {
+      for (RowName name : r.unlocked) note(RowNames::Name(name), r.row.level);
+    });
   }
   for (const CatalogItem& item : items) {
     UnlockSummary u;
@@ -257,7 +261,8 @@ void SummarizeTotals(int content, const std::string& bot, const std::vector<Grou
   for (const GroupPlayer& gp : group) {
     const BalancePlayer* player = gp.player;
     t.finished += player->finished ? 1 : 0;
-    for (const BalanceLevelRow& row : player->rows) {
+    player->ForEachRow([&t](const BalanceRowView& r) {
+      const BalanceLevelRow& row = r.row;
       ++t.attempts;
       t.wins += row.won ? 1 : 0;
       t.winsWithoutRevive += WonWithoutRevive(row) ? 1 : 0;
@@ -267,14 +272,13 @@ void SummarizeTotals(int content, const std::string& bot, const std::vector<Grou
         t.winsFromLevel3 += row.won ? 1 : 0;
       }
       t.seconds += row.seconds;
-      Add(t.advertsByKind, row.adverts);
+      Add(t.advertsByKind, r.adverts);
       t.coinsEarned += row.paid;
       if (row.shop) {
-        t.seconds += row.shop->seconds;
-        Add(t.advertsByKind, row.shop->adverts);
-        t.coinsEarned += row.shop->coinsGained;
+        t.seconds += row.shopSeconds;
+        t.coinsEarned += row.shopCoinsGained;
       }
-    }
+    });
     if (player->rows.empty()) continue;
     const BalanceLevelRow& last = player->rows.back();
     reached.push_back(last.level + (last.won ? 1 : 0));

@@ -1,14 +1,23 @@
 #include "balance/BalanceWorkers.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include "balance/PolledStopSignals.h"
 
 namespace sundae {
+
+int BalanceWorkers::CoresAvailable() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 bool BalanceWorkers::Drain(Running& r, const LineHandler& onLine, bool lastLineCounts) {
   char buf[65536];

@@ -32,6 +32,10 @@ class BalanceWorkers {
   BalanceWorkers(std::vector<WorkerTask> tasks, int jobs, PolledStopSignals& stop)
       : tasks_(std::move(tasks)), jobs_(jobs < 1 ? 1 : jobs), stop_(stop) {}
 
+  // The cores this process may run on (a container or taskset may allow fewer than the machine
+  // has): the number of workers to run by default.
+  static int CoresAvailable();
+
   // True when every task ran to its end; false when a stop was requested first.
   bool Run(const LineHandler& onLine, const EndHandler& onEnd, const TickHandler& onTick);
 

@@ -20,6 +20,8 @@ class PolledStopSignals {
   int fd() const { return fd_; }
   // True once a stop was requested (reads the waiting requests without blocking).
   bool Requested();
+  // A stop the program asks for itself, when going on would be of no use.
+  void Request() { requested_ = true; }
 
  private:
   int fd_ = -1;

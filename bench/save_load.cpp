@@ -106,10 +106,8 @@ void BM_DecodeInMemory(benchmark::State& state) {
   for (auto _ : state) {
     const auto d = ProgressFile::Decode(bytes);
     ProgressFields fields;
-    size_t at = 0;
-    std::string fault;
-    std::vector<std::string> wrongKeys;
-    benchmark::DoNotOptimize(ProgressJson::Read(d.text, fields, at, fault, wrongKeys));
+    ProgressJson::ReadReport report;
+    benchmark::DoNotOptimize(ProgressJson::Read(d.text, fields, report));
   }
 }
 BENCHMARK(BM_DecodeInMemory)->Unit(benchmark::kMicrosecond);

@@ -42,9 +42,12 @@ class AutoplayLevelWatch::LastLook : public WorldService {
 AutoplayLevelWatch::AutoplayLevelWatch(World& world, Ref<GameController> controller)
     : world_(world), controller_(std::move(controller)) {
   world_.Service<LastLook>().watch = this;
+  // Raised once for every scoop or fruit the runner takes onto its stack.
+  GameController::OnGetIceCream.In(world_).Add(this, [this] { ++report_.pickups; });
 }
 
 AutoplayLevelWatch::~AutoplayLevelWatch() {
+  GameController::OnGetIceCream.In(world_).Remove(this);
   if (auto* look = world_.FindService<LastLook>(); look && look->watch == this) look->watch = nullptr;
 }
 

@@ -51,6 +51,7 @@ std::string AutoplayReport::ToJsonLine() const {
   j["first_pickup_s"] = Milliseconds(firstPickup);
   j["steer_s"] = Milliseconds(steering);
   j["adverts_at_s"] = advertsAt;
+  j["pickups"] = pickups;
   // Names are the designers' own: anything not valid UTF-8 is replaced, never a throw.
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

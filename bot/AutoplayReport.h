@@ -34,6 +34,7 @@ struct AutoplayReport {
   std::optional<double> firstPickup;   // game seconds from the order-start press to the first piece stacked
   std::optional<double> steering;      // game seconds from the order-start press to the finish line
   std::map<std::string, std::vector<double>> advertsAt;  // when each advert began, in seconds of play
+  int32_t pickups = 0;                                   // scoops and fruits the runner stacked in the level
 
   // What the stretch since the line before cost: its seconds and its adverts.
   void Take(const AutoplaySpan& span);

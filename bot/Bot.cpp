@@ -204,7 +204,7 @@ void Bot::Run(World& world, GameController& level) {
     lane_ = novice ? ChooseNoviceLane(at.x, at.z, runner->moveSpeed(), world.time())
                    : ChooseLane(at.x, at.z, runner->moveSpeed());
   }
-  const float dt = world.deltaTime() > 0 ? world.deltaTime() : 1.0f / 60.0f;
+  const float dt = world.deltaTime() > 0 ? world.deltaTime() : World::kFrameStep;
   const float reach = (novice ? kNoviceLateralSpeed : kLateralSpeed) * dt;
   const float dx = std::clamp(lane_ - at.x, -reach, reach);
   finger_.Steer(world, std::fabs(dx) < 0.005f ? 0.0f : dx, runner->steeringGain());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/content/Asset.h"
+#include "platform/content/FieldSink.h"
 #include "platform/content/Template.h"
 #include "platform/ui/Sprite.h"
 
@@ -43,6 +44,9 @@ class IData : public Asset {
 
  protected:
   IData() = default;
+  // What the code that places a record of this kind (a holder's piece, a station) needs its
+  // template `m_prefab` to carry; the content check refuses a template without it.
+  virtual FieldSink::Carries PrefabCarries() const { return {}; }
 
  private:
   std::string m_name;

@@ -81,6 +81,9 @@ class IcecreamData : public IData {
 
   void Reflect(FieldSink& f) override;
 
+ protected:
+  FieldSink::Carries PrefabCarries() const override;
+
  private:
   // A new record is a regular scoop whose fruit field reads Strawberry (the zero value);
   // only the sliced form and the colour start at None.

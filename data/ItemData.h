@@ -18,6 +18,9 @@ class ItemData : public IData {
 
   void Reflect(FieldSink& f) override;
 
+ protected:
+  FieldSink::Carries PrefabCarries() const override;
+
  private:
   TYPE m_type = TYPE::Candy;
 };

@@ -12,8 +12,8 @@
 #include "data/ProgressFields.h"
 #include "data/ProgressFile.h"
 #include "data/ProgressJson.h"
+#include "data/ProgressStore.h"
 #include "platform/Log.h"
-#include "platform/SafeFile.h"
 #include "platform/World.h"
 #include "platform/content/CatalogLoader.h"
 #include "platform/content/FieldSink.h"
@@ -191,6 +191,7 @@ ProgressFields PlayerData::StoredFields() const {
   f.noAds = m_noAds;
   f.fullContent = m_fullContent;
   f.firstTimeLoadFile = m_firstTimeLoadFile;
+  f.otherKeys = otherKeys_;
   return f;
 }
 
@@ -206,6 +207,7 @@ void PlayerData::ApplyStoredFields(const ProgressFields& f) {
   m_noAds = f.noAds;
   m_fullContent = f.fullContent;
   m_firstTimeLoadFile = f.firstTimeLoadFile;
+  otherKeys_ = f.otherKeys;
 }
 
 void PlayerData::SaveToFile(bool /*forceResetData*/) {
@@ -214,13 +216,26 @@ void PlayerData::SaveToFile(bool /*forceResetData*/) {
   const std::string text = ProgressJson::Write(StoredFields());
   if (!world_) {
     Log::Error("Could not save the progress record: it has no data folder");
+    saveError_ = "the progress record has no data folder";
+    saveSystemError_ = 0;
     return;
   }
-  if (savesHeld_) return;  // the load has said why
   const std::string path = FilePath();
+  if (savesHeld_) {  // the load has said why
+    saveError_ = path + " holds what this run could neither read nor keep aside, so nothing is saved over it";
+    saveSystemError_ = 0;
+    return;
+  }
   std::string error;
-  if (!SafeFile::WriteAtomically(path, ProgressFile::Encode(text), error))
+  int systemError = 0;
+  if (!ProgressStore::Save(world_->dataDir(), text, error, systemError)) {
     Log::Error("Could not save the progress file " + path + ": " + error + "; the previous file is kept");
+    saveError_ = error;
+    saveSystemError_ = systemError;
+    return;
+  }
+  saveError_.clear();
+  saveSystemError_ = 0;
 }
 
 // ---------------------------------------------------------------- load
@@ -242,87 +257,11 @@ void PlayerData::LoadDataFromFile(OnCompleted onCompleted) {
   LoadNextLabel(std::move(chain));
 }
 
-// Overwrites the stored fields from the progress file. A file that is there but cannot be
-// read (refused by the system, no regular file, a symbolic link) or is damaged leaves the record
-// as it is and is moved aside, so the next save cannot destroy it. A file that reads but holds
-// values of the wrong type gives every other value, and a copy of it is kept aside, as the next
-// save writes the starting values of the bad keys.
+// Overwrites the stored fields from the progress file, or its backup (ProgressStore).
 void PlayerData::ReadProgressFile() {
-  const std::string path = FilePath();
-  std::string bytes, error;
-  switch (SafeFile::ReadAll(path, bytes, error, FileHandle::Links::Refuse)) {
-    case SafeFile::ReadResult::Missing:
-      return;  // the normal first run
-    case SafeFile::ReadResult::Failed:
-      return KeepFileAside(path, "cannot be read (" + error + ")");
-    case SafeFile::ReadResult::Read:
-      break;
-  }
-  const ProgressFile::Decoded stream = ProgressFile::Decode(bytes);
-  ProgressFile::Fault fault = stream.fault;
-  if (stream.ok) {
-    if (stream.text.empty()) return;  // an empty text changes nothing
-    ProgressFields fields = StoredFields();
-    size_t textFault = 0;
-    std::vector<std::string> wrongKeys;
-    if (ProgressJson::Read(stream.text, fields, textFault, fault.what, wrongKeys)) {
-      ClampIntoRange(fields, path);
-      ApplyStoredFields(fields);
-      if (!wrongKeys.empty()) KeepCopyAside(path, bytes, wrongKeys);
-      return;
-    }
-    fault.offset = stream.textOffset + textFault;
-  }
-  KeepFileAside(path, "is damaged " + fault.Describe());
-}
-
-// Whatever the file holds may be the player's progress: it is moved aside, or, when it cannot
-// be (a folder, a folder that refuses the rename), left alone with no save over it in this run.
-void PlayerData::KeepFileAside(const std::string& path, const std::string& problem) {
-  std::string why;
-  const std::string kept = SafeFile::KeepAside(path, why);
-  savesHeld_ = kept.empty();
-  Log::Error("Progress file " + path + " " + problem + "; " +
-             (kept.empty() ? "it could not be kept aside (" + why + "), so this run saves no progress over it"
-                           : "kept as " + kept) +
-             "; the progress record keeps its starting values");
-}
-
-// Values the file can hold but the game cannot play with come into range, one log line
-// each. The file itself stays as it is until the next save.
-void PlayerData::ClampIntoRange(ProgressFields& f, const std::string& path) {
-  struct Range {
-    const char* key;
-    int32_t* value;
-    int32_t low, high;
-  };
-  const Range ranges[] = {
-      {"m_unlockPercent", &f.unlockPercent, 0, kMaxUnlockPercent},
-      {"m_level", &f.level, 1, std::numeric_limits<int32_t>::max()},
-      {"m_coins", &f.coins, 0, std::numeric_limits<int32_t>::max()},
-  };
-  for (const Range& r : ranges) {
-    const int32_t in = std::clamp(*r.value, r.low, r.high);
-    if (in == *r.value) continue;
-    Log::Warning("Progress file " + path + ": " + r.key + " " + std::to_string(*r.value) + " is out of range (" +
-                 std::to_string(r.low) + " to " + std::to_string(r.high) + "); " + std::to_string(in) + " is used");
-    *r.value = in;
-  }
-}
-
-// The copy beside the file keeps the bad keys' values for a person to look at; the file
-// itself stays as it was until the next save.
-void PlayerData::KeepCopyAside(const std::string& path, const std::string& bytes,
-                               const std::vector<std::string>& wrongKeys) {
-  std::string error;
-  std::string kept = SafeFile::KeepAside(path, error);
-  if (!kept.empty() && !SafeFile::WriteAtomically(path, bytes, error)) kept += " (and not written back: " + error + ")";
-  // Without a copy the bad keys' values live only in the file: no save may replace it.
-  savesHeld_ = kept.empty();
-  for (const std::string& wrong : wrongKeys)
-    Log::Error("Progress file " + path + ": " + wrong + "; the starting value is kept for it; " +
-               (kept.empty() ? "the file could not be kept aside (" + error + "), so this run saves no progress over it"
-                             : "a copy is kept as " + kept));
+  ProgressFields fields = StoredFields();
+  savesHeld_ = ProgressStore::Load(world_->dataDir(), fields).savesHeld;
+  ApplyStoredFields(fields);
 }
 
 void PlayerData::LoadNextLabel(std::shared_ptr<RelinkChain> chain) {

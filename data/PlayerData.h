@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/IData.h"
@@ -103,10 +104,16 @@ class PlayerData : public Asset {
   // Writes the progress file now (logs "SAVE"). The flag does not change what is written.
   // A failed write logs one line and keeps the previous file. Nothing is written while the
   // file's place holds what this run could not read and could not move aside (savesHeld()).
+  // Every save tries again, whatever the last one did.
   void SaveToFile(bool forceResetData);
   // True when the first load found a progress file it could neither read nor keep aside, so
   // that this run must not save over it (said once in the log at the load).
   bool savesHeld() const { return savesHeld_; }
+  // Why the last save wrote no file (a held save too), for the player and the bots; empty
+  // when it wrote one, and before the first save. The system's error number beside it (0 when
+  // the refusal is the game's own).
+  const std::string& lastSaveError() const { return saveError_; }
+  int lastSaveSystemError() const { return saveSystemError_; }
 
   // Brings the record up to date for the run and calls `onCompleted` exactly once: at once
   // when the run has already loaded, otherwise after re-linking the saved names to catalog
@@ -126,9 +133,6 @@ class PlayerData : public Asset {
 
   void SyncNames();
   void ReadProgressFile();
-  static void ClampIntoRange(ProgressFields& fields, const std::string& path);
-  void KeepFileAside(const std::string& path, const std::string& problem);
-  void KeepCopyAside(const std::string& path, const std::string& bytes, const std::vector<std::string>& wrongKeys);
   void LoadNextLabel(std::shared_ptr<RelinkChain> chain);
   void Relink(std::optional<DataKind> labelKind, const std::vector<const Asset*>& records, RelinkChain& chain);
   template <class T, class Self>
@@ -155,6 +159,10 @@ class PlayerData : public Asset {
   World* world_ = nullptr;
   bool relinking_ = false;  // the re-link chain is under way
   bool savesHeld_ = false;
+  std::string saveError_;
+  int saveSystemError_ = 0;
+  // Keys of the file this game does not know, written back with every save.
+  std::vector<std::pair<std::string, std::string>> otherKeys_;
 };
 
 }  // namespace sundae

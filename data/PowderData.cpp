@@ -7,6 +7,11 @@ namespace sundae {
 
 SUNDAE_REGISTER_ASSET(PowderData)
 
+// The runner enters a powder station through the box on its root; the generator may sit below.
+FieldSink::Carries PowderData::PrefabCarries() const {
+  return {{"BoxCollider"}, {"PowderGenerator"}, "a powder station"};
+}
+
 void PowderData::Reflect(FieldSink& f) {
   IData::Reflect(f);
   f.Field("m_type", m_type);

@@ -25,6 +25,9 @@ class PowderData : public IData {
 
   void Reflect(FieldSink& f) override;
 
+ protected:
+  FieldSink::Carries PrefabCarries() const override;
+
  private:
   TYPE m_type = TYPE::RainbowPastel;
 };

@@ -3,6 +3,7 @@
 // text. Plain values only, so the text mapping has no engine dependency.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sundae {
@@ -25,6 +26,10 @@ struct ProgressFields {
   bool noAds = false;
   bool fullContent = false;
   bool firstTimeLoadFile = false;
+  // Keys this game does not know (a later version's, or a known key's name damaged), with
+  // their values as compact JSON, in the order the text held them: written back after the
+  // known keys, so that nothing the file held is lost by a save.
+  std::vector<std::pair<std::string, std::string>> otherKeys;
 };
 
 }  // namespace sundae

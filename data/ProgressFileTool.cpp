@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <istream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -36,7 +35,16 @@ int ProgressFileTool::Dump(const std::string& path, std::ostream& out, std::ostr
 }
 
 int ProgressFileTool::Write(const std::string& path, std::istream& in, std::ostream& err) {
-  const std::string input{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // Read no more than a record could hold and one byte past it: /dev/zero has no end.
+  std::string input;
+  char buf[65536];
+  while (input.size() <= kMaxInputBytes && in.read(buf, sizeof buf).gcount() > 0)
+    input.append(buf, static_cast<size_t>(in.gcount()));
+  if (input.size() > kMaxInputBytes) {
+    err << "standard input holds more than " << (kMaxInputBytes >> 20)
+        << " MiB, far more than any progress record; nothing is written to " << path << "\n";
+    return 1;
+  }
   std::string text, fault;
   if (!ProgressJson::Compact(input, text, fault)) {
     err << "standard input is not a progress record: " << fault << "\n";
@@ -44,19 +52,18 @@ int ProgressFileTool::Write(const std::string& path, std::istream& in, std::ostr
   }
   // The game would read such a file only in part: refused, every bad key named.
   ProgressFields probe;
-  size_t at = 0;
-  std::vector<std::string> wrongKeys;
-  ProgressJson::Read(text, probe, at, fault, wrongKeys);
-  if (!wrongKeys.empty()) {
+  ProgressJson::ReadReport report;
+  ProgressJson::Read(text, probe, report);
+  if (!report.wrongKeys.empty()) {
     err << "standard input is not a progress record:";
-    for (size_t i = 0; i < wrongKeys.size(); ++i) err << (i ? "; " : " ") << wrongKeys[i];
+    for (size_t i = 0; i < report.wrongKeys.size(); ++i) err << (i ? "; " : " ") << report.wrongKeys[i];
     err << "\n";
     return 1;
   }
   std::string error;
   DataFolderLock lock;
   const std::string folder = std::filesystem::path(path).parent_path().string();
-  switch (lock.AcquireIfPresent(folder.empty() ? "." : folder, error)) {
+  switch (lock.Acquire(folder.empty() ? "." : folder, error, DataFolderLock::Note::Leave)) {
     case DataFolderLock::Result::HeldElsewhere:
       err << "cannot write " << path << ": " << error << ", which would save over it; close that game first\n";
       return 1;
@@ -64,10 +71,10 @@ int ProgressFileTool::Write(const std::string& path, std::istream& in, std::ostr
       err << "warning: " << error << "; writing " << path << " all the same\n";
       break;
     case DataFolderLock::Result::Locked:
-    case DataFolderLock::Result::NoLockFile:
       break;
   }
-  if (!SafeFile::WriteAtomically(path, ProgressFile::Encode(text), error)) {
+  // The data folder's rule, wherever the file is: only over a regular file or nothing.
+  if (!SafeFile::WriteAtomically(path, ProgressFile::Encode(text), error, SafeFile::Over::RegularFileOnly)) {
     err << "cannot write " << path << ": " << error << "\n";
     return 1;
   }

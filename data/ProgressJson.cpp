@@ -1,5 +1,6 @@
 #include "data/ProgressJson.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -58,6 +59,13 @@ class ObjectWriter {
     Key(key);
     out_ += v ? "true" : "false";
   }
+  // A key of any name with a value already written as compact JSON.
+  void Raw(const std::string& key, const std::string& json) {
+    out_ += ',';
+    Text(key);
+    out_ += ':';
+    out_ += json;
+  }
   std::string Finish() {
     out_ += '}';
     return std::move(out_);
@@ -87,9 +95,27 @@ struct WrongType {
   std::string found;
 };
 
-const char* TypeName(const nlohmann::json& v) { return v.type_name(); }
+const char* TypeName(const Json& v) { return v.type_name(); }
 
-void TakeInt(const nlohmann::json& obj, const char* key, int32_t& out) {
+// The keys the game writes, in the order it writes them (ProgressJson::Write follows it).
+const std::vector<std::string> kKnownKeys = {"m_unlockedIcecreams",
+                                             "m_unlockedIcecreamsName",
+                                             "m_unlockedSauces",
+                                             "m_unlockedSaucesName",
+                                             "m_unlockedPowders",
+                                             "m_unlockedPowdersName",
+                                             "m_unlockedItems",
+                                             "m_unlockedItemsName",
+                                             "m_unlockPercent",
+                                             "m_toUnlockData",
+                                             "m_toUnlockDataName",
+                                             "m_level",
+                                             "m_coins",
+                                             "m_noAds",
+                                             "m_fullContent",
+                                             "m_firstTimeLoadFile"};
+
+void Take(const Json& obj, const char* key, int32_t& out) {
   auto it = obj.find(key);
   if (it == obj.end()) return;
   const bool whole = it->is_number_integer();
@@ -112,21 +138,21 @@ void TakeInt(const nlohmann::json& obj, const char* key, int32_t& out) {
   throw WrongType{key, "a 32-bit whole number", TypeName(*it)};
 }
 
-void TakeBool(const nlohmann::json& obj, const char* key, bool& out) {
+void Take(const Json& obj, const char* key, bool& out) {
   auto it = obj.find(key);
   if (it == obj.end()) return;
   if (!it->is_boolean()) throw WrongType{key, "true or false", TypeName(*it)};
   out = it->get<bool>();
 }
 
-void TakeText(const nlohmann::json& obj, const char* key, std::string& out) {
+void Take(const Json& obj, const char* key, std::string& out) {
   auto it = obj.find(key);
   if (it == obj.end()) return;
   if (!it->is_string()) throw WrongType{key, "a text", TypeName(*it)};
   out = it->get<std::string>();
 }
 
-void TakeTexts(const nlohmann::json& obj, const char* key, std::vector<std::string>& out) {
+void Take(const Json& obj, const char* key, std::vector<std::string>& out) {
   auto it = obj.find(key);
   if (it == obj.end()) return;
   if (!it->is_array()) throw WrongType{key, "an array of texts", TypeName(*it)};
@@ -143,6 +169,23 @@ void TakeTexts(const nlohmann::json& obj, const char* key, std::vector<std::stri
   }
   out = std::move(list);
   if (other) throw WrongType{key, "an array of texts", std::string("an array holding ") + other};
+}
+
+// Calls `visit(key, field of a, field of b)` for every stored key that is read back (the
+// references are not: their numbers belong to the run that wrote them).
+template <class A, class B, class Visit>
+void ForEachReadKey(A& a, B& b, Visit&& visit) {
+  visit("m_unlockedIcecreamsName", a.icecreamNames, b.icecreamNames);
+  visit("m_unlockedSaucesName", a.sauceNames, b.sauceNames);
+  visit("m_unlockedPowdersName", a.powderNames, b.powderNames);
+  visit("m_unlockedItemsName", a.itemNames, b.itemNames);
+  visit("m_unlockPercent", a.unlockPercent, b.unlockPercent);
+  visit("m_toUnlockDataName", a.toUnlockDataName, b.toUnlockDataName);
+  visit("m_level", a.level, b.level);
+  visit("m_coins", a.coins, b.coins);
+  visit("m_noAds", a.noAds, b.noAds);
+  visit("m_fullContent", a.fullContent, b.fullContent);
+  visit("m_firstTimeLoadFile", a.firstTimeLoadFile, b.firstTimeLoadFile);
 }
 
 }  // namespace
@@ -165,54 +208,62 @@ std::string ProgressJson::Write(const ProgressFields& f) {
   w.Bool("m_noAds", f.noAds);
   w.Bool("m_fullContent", f.fullContent);
   w.Bool("m_firstTimeLoadFile", f.firstTimeLoadFile);
+  for (const auto& [key, value] : f.otherKeys) w.Raw(key, value);
   return w.Finish();
 }
 
-bool ProgressJson::Read(std::string_view text, ProgressFields& fields, size_t& faultOffset, std::string& fault,
-                        std::vector<std::string>& wrongKeys) {
-  nlohmann::json obj;
+const std::vector<std::string>& ProgressJson::KnownKeys() { return kKnownKeys; }
+
+bool ProgressJson::CopyKey(const std::string& key, const ProgressFields& from, ProgressFields& into) {
+  bool copied = false;
+  ForEachReadKey(into, from, [&](const char* name, auto& to, const auto& value) {
+    if (key != name) return;
+    to = value;
+    copied = true;
+  });
+  return copied;
+}
+
+bool ProgressJson::Read(std::string_view text, ProgressFields& fields, ReadReport& report) {
+  report = ReadReport{};
+  Json obj;
   SafeJson::Fault parseFault;
   if (!SafeJson::Parse(text, obj, parseFault)) {
-    faultOffset = parseFault.offset == SafeJson::kNoOffset ? 0 : parseFault.offset;
-    fault = parseFault.Describe();
+    report.faultOffset = parseFault.offset == SafeJson::kNoOffset ? 0 : parseFault.offset;
+    report.fault = parseFault.Describe();
     return false;
   }
   if (!obj.is_object()) {
-    faultOffset = 0;
-    fault = std::string("expected a JSON object, found ") + TypeName(obj);
+    report.fault = std::string("expected a JSON object, found ") + TypeName(obj);
     return false;
   }
   // Each key is read on its own: a key of the wrong kind costs only its own value. Any other
   // fault of the JSON library while reading refuses the whole text.
-  wrongKeys.clear();
   ProgressFields next = fields;
-  const auto take = [&](auto reader, const char* key, auto& field) {
+  const auto take = [&](const char* key, auto& field, const auto&) {
     try {
-      reader(obj, key, field);
+      Take(obj, key, field);
     } catch (const WrongType& w) {
-      wrongKeys.push_back("key \"" + w.key + "\" holds " + w.found + "; expected " + w.expected);
+      report.wrongKeys.push_back("key \"" + w.key + "\" holds " + w.found + "; expected " + w.expected);
     }
   };
   SafeJson::Fault readFault;
   const bool read = SafeJson::Guard(
       [&] {
-        take(TakeTexts, "m_unlockedIcecreamsName", next.icecreamNames);
-        take(TakeTexts, "m_unlockedSaucesName", next.sauceNames);
-        take(TakeTexts, "m_unlockedPowdersName", next.powderNames);
-        take(TakeTexts, "m_unlockedItemsName", next.itemNames);
-        take(TakeInt, "m_unlockPercent", next.unlockPercent);
-        take(TakeText, "m_toUnlockDataName", next.toUnlockDataName);
-        take(TakeInt, "m_level", next.level);
-        take(TakeInt, "m_coins", next.coins);
-        take(TakeBool, "m_noAds", next.noAds);
-        take(TakeBool, "m_fullContent", next.fullContent);
-        take(TakeBool, "m_firstTimeLoadFile", next.firstTimeLoadFile);
+        ForEachReadKey(next, next, take);
+        for (const std::string& key : kKnownKeys)
+          if (obj.find(key) == obj.end()) report.missingKeys.push_back(key);
+        next.otherKeys.clear();
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+          if (std::find(kKnownKeys.begin(), kKnownKeys.end(), it.key()) != kKnownKeys.end()) continue;
+          report.unknownKeys.push_back(it.key());
+          next.otherKeys.emplace_back(it.key(), Dump(it.value()));
+        }
       },
       readFault);
   if (!read) {
-    faultOffset = 0;
-    fault = readFault.Describe();
-    wrongKeys.clear();
+    report = ReadReport{};
+    report.fault = readFault.Describe();
     return false;
   }
   fields = std::move(next);

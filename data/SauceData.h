@@ -22,6 +22,9 @@ class SauceData : public IData {
 
   void Reflect(FieldSink& f) override;
 
+ protected:
+  FieldSink::Carries PrefabCarries() const override;
+
  private:
   COLOR m_color = COLOR::Red;
   const Material* m_material = nullptr;

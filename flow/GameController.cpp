@@ -50,10 +50,12 @@ void GameController::Reflect(FieldSink& f) {
   f.Require("m_shop", static_cast<bool>(m_shop),
             "the level controller needs the shop window's shutter (an object with a Shop)");
   f.Field("m_icecreamMaterials", m_icecreamMaterials);
-  f.Field("m_icecreamHolderPrefab", m_icecreamHolderPrefab);
-  f.Field("m_powderHolderPrefab", m_powderHolderPrefab);
-  f.Field("m_sauceHolderPrefab", m_sauceHolderPrefab);
-  f.Field("m_itemHolderPrefab", m_itemHolderPrefab);
+  // A spare holder put in place of another offers its entry through the Holder on its root.
+  const FieldSink::Carries holder{{"Holder"}, {}, "a holder the level controller places"};
+  f.Field("m_icecreamHolderPrefab", m_icecreamHolderPrefab, holder);
+  f.Field("m_powderHolderPrefab", m_powderHolderPrefab, holder);
+  f.Field("m_sauceHolderPrefab", m_sauceHolderPrefab, holder);
+  f.Field("m_itemHolderPrefab", m_itemHolderPrefab, holder);
   f.Field("m_customers", m_customers, FieldSink::AtLeast{1});  // each level is played for one
   f.Field("m_customerInfontPos", m_customerInfontPos);
   f.Require("m_customerInfontPos", static_cast<bool>(m_customerInfontPos),

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the progress file reader: the stream decoder, then the text reader.
-// Besides not crashing, whatever is accepted must survive a write and a second read intact.
+// Besides not crashing, whatever is accepted must survive a write and a second read intact,
+// the keys the game does not know included.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,16 +30,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   ProgressFields fields;
-  size_t at = 0;
-  std::vector<std::string> wrongKeys;
-  if (!ProgressJson::Read(d.text, fields, at, fault, wrongKeys)) {
-    Check(!fault.empty() && at <= d.text.size());
+  ProgressJson::ReadReport report;
+  if (!ProgressJson::Read(d.text, fields, report)) {
+    Check(!report.fault.empty() && report.faultOffset <= d.text.size());
     return 0;
   }
+  // Unknown keys are written back as they were read; the written record has every known key.
   const std::string written = ProgressJson::Write(fields);
   ProgressFields back;
-  Check(ProgressJson::Read(written, back, at, fault, wrongKeys));
-  Check(wrongKeys.empty());
+  Check(ProgressJson::Read(written, back, report));
+  Check(report.wrongKeys.empty() && report.missingKeys.empty());
+  Check(back.otherKeys == fields.otherKeys);
   Check(ProgressJson::Write(back) == written);
   return 0;
 }

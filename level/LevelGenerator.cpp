@@ -10,6 +10,7 @@
 #include "data/PlayerData.h"
 #include "data/PowderData.h"
 #include "data/SauceData.h"
+#include "level/ChunkChoice.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/Random.h"
@@ -107,7 +108,14 @@ void LevelGenerator::GenerateLevel(DataManager& dataManager, const DataList& ord
 void LevelGenerator::RebuildRecordedRow() {
   // A copy: the list is the manager's and must come out of a replay unchanged.
   const std::vector<std::string> paths = m_dataManager->LevelChunksIndexes();
-  for (const std::string& path : paths) PlaceChunk(path);
+  // A row built of a designer's chosen chunks ends with them: they are built as named again.
+  size_t chosenFrom = paths.size();
+  if (const ChunkChoice* choice = world().FindService<ChunkChoice>(); choice && choice->chosen()) {
+    const std::vector<std::string>& chosen = choice->paths();
+    if (chosen.size() <= paths.size() && std::equal(chosen.rbegin(), chosen.rend(), paths.rbegin()))
+      chosenFrom = paths.size() - chosen.size();
+  }
+  for (size_t k = 0; k < paths.size(); ++k) PlaceChunk(paths[k], k >= chosenFrom);
 }
 
 void LevelGenerator::BuildNewRow(const DataList& order) {
@@ -140,6 +148,15 @@ void LevelGenerator::BuildNewRow(const DataList& order) {
   };
   for (int i = 0; i < leadIn; ++i) build(ChunkPath(random, kIcecreamChunks, kIcecreamChunkCount));
 
+  // A designer's chosen chunks make the whole main run, in their order, each built as named.
+  if (const ChunkChoice* choice = world().FindService<ChunkChoice>(); choice && choice->chosen()) {
+    for (const std::string& path : choice->paths()) {
+      PlaceChunk(path, true);
+      recorded.push_back(path);
+    }
+    return;
+  }
+
   PositionSet sauces, powders, items, scoops;
   AssignPositions<SauceData>(random, order, freeList, sauces);
   AssignPositions<PowderData>(random, order, freeList, powders);
@@ -160,13 +177,13 @@ void LevelGenerator::BuildNewRow(const DataList& order) {
   }
 }
 
-void LevelGenerator::PlaceChunk(const std::string& path) {
+void LevelGenerator::PlaceChunk(const std::string& path, bool asNamed) {
   const Vec3 position(0, 0, kChunkStep * static_cast<float>(placed_));
   ++placed_;
   // The level's band may build the drawn chunk from a template of its own folder.
   std::string built = path;
   const PlayerData* record = m_dataManager ? m_dataManager->PlayerData() : nullptr;
-  if (const LevelBands* bands = world().FindService<LevelBands>(); bands && record)
+  if (const LevelBands* bands = world().FindService<LevelBands>(); bands && record && !asNamed)
     built = bands->TemplateFor(path, record->Level(), world().Service<AssetStore>());
   if (const Template* chunk = LoadTemplate(world(), built))
     Instantiate(world(), *chunk, nullptr, position, math::Identity());

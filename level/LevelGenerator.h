@@ -27,7 +27,9 @@ class LevelGenerator : public Component {
 
   // Builds the whole track at once. On a replay (the manager's reload flag) the recorded
   // paths are built again and `order` is not read; otherwise a new row is drawn for `order`
-  // and recorded. The reload flag is left as it is.
+  // and recorded (with a designer's chosen chunks, ChunkChoice, the lead-in is drawn and the
+  // chosen chunks follow it, each built from the template it names whatever the level's band).
+  // The reload flag is left as it is.
   void GenerateLevel(DataManager& dataManager, const DataList& order);
 
   // Scene settings (and tests).
@@ -43,8 +45,9 @@ class LevelGenerator : public Component {
   void RebuildRecordedRow();
   void BuildNewRow(const DataList& order);
   // Creates the chunk at `path` in the next place of the row and returns nothing; a path
-  // without a template is logged and leaves its place empty.
-  void PlaceChunk(const std::string& path);
+  // without a template is logged and leaves its place empty. The level's band may build it
+  // from a template of its own (LevelBands), unless it is built `asNamed` (a chosen chunk).
+  void PlaceChunk(const std::string& path, bool asNamed = false);
   void PlaceFinish();
 
   Ref<GameObject> FinishGirlObject;

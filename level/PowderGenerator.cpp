@@ -17,7 +17,8 @@ SUNDAE_REGISTER_COMPONENT(PowderGenerator)
 
 void PowderGenerator::Reflect(FieldSink& f) {
   f.Field("m_pipe", pipe_.m_pipe);
-  f.Field("m_particlePrefab", m_particlePrefab);
+  // A grain reports to its generator through the Powder on its root.
+  f.Field("m_particlePrefab", m_particlePrefab, FieldSink::Carries{{"Powder"}, {}, "a powder station's grain"});
   f.Field("m_flowRate", m_flowRate);
   f.Field("m_isColorful", m_isColorful);
   f.Field("m_materials", m_materials);

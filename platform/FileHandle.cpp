@@ -14,18 +14,14 @@ namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
 
-std::string NotRegular(unsigned mode) {
-  return "it is " + FileHandle::KindOf(mode) + (S_ISDIR(mode) ? ", not a file" : ", not a regular file");
-}
-
 // Why opening `path` failed with `error`, said by what is there when that is the reason.
 std::string OpenFailure(const std::string& path, int error, FileHandle::Links links) {
   struct stat st;
   if (error == ELOOP && links == FileHandle::Links::Refuse && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-    return "it is a symbolic link, which the game does not follow in its data folder";
+    return FileHandle::WhyNotRegular(st.st_mode);
   // A folder opened for writing, or a FIFO without a reader opened for writing without waiting.
   if ((error == EISDIR || error == ENXIO) && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-    return NotRegular(st.st_mode);
+    return FileHandle::WhyNotRegular(st.st_mode);
   return Reason(error);
 }
 
@@ -36,7 +32,11 @@ FileHandle::~FileHandle() {
 }
 
 FileHandle::FileHandle(FileHandle&& other) noexcept
-    : fd_(other.fd_), size_(other.size_), missing_(other.missing_), error_(std::move(other.error_)) {
+    : fd_(other.fd_),
+      size_(other.size_),
+      missing_(other.missing_),
+      errno_(other.errno_),
+      error_(std::move(other.error_)) {
   other.fd_ = -1;
 }
 
@@ -46,13 +46,20 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   fd_ = other.fd_;
   size_ = other.size_;
   missing_ = other.missing_;
+  errno_ = other.errno_;
   error_ = std::move(other.error_);
   other.fd_ = -1;
   return *this;
 }
 
-bool FileHandle::Fail(const std::string& why) {
+bool FileHandle::FailWithSystemError() {
+  const int error = errno;
+  return Fail(Reason(error), error);
+}
+
+bool FileHandle::Fail(const std::string& why, int systemError) {
   error_ = why;
+  errno_ = systemError;
   return false;
 }
 
@@ -82,20 +89,20 @@ FileHandle FileHandle::Open(const std::string& path, Mode mode, Links links) {
     const int error = errno;
     // No file is there also when a part of the path is not a folder.
     file.missing_ = (error == ENOENT || error == ENOTDIR) && mode == Mode::Read;
-    file.error_ = OpenFailure(path, error, links);
+    file.Fail(OpenFailure(path, error, links), error);
     return file;
   }
   file.fd_ = fd;
   struct stat st;
   if (::fstat(fd, &st) != 0) {
-    file.error_ = Reason(errno);
+    file.FailWithSystemError();
     file.Close();
     return file;
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(file.fd_);
     file.fd_ = -1;
-    file.error_ = NotRegular(st.st_mode);
+    file.Fail(WhyNotRegular(st.st_mode), 0);
     return file;
   }
   file.size_ = st.st_size;
@@ -109,7 +116,7 @@ FileHandle FileHandle::CreateUnique(std::string& pathTemplate) {
   FileHandle file;
   const int fd = ::mkostemp(pathTemplate.data(), O_CLOEXEC);
   if (fd < 0) {
-    file.error_ = Reason(errno);
+    file.FailWithSystemError();
     return file;
   }
   file.fd_ = fd;
@@ -118,7 +125,7 @@ FileHandle FileHandle::CreateUnique(std::string& pathTemplate) {
 
 bool FileHandle::ReadAll(std::string& bytes) {
   bytes.clear();
-  if (fd_ < 0) return Fail("the file is not open");
+  if (fd_ < 0) return Fail("the file is not open", EBADF);
   if (size_ > 0) bytes.reserve(static_cast<size_t>(size_));
   char buf[16384];
   for (;;) {
@@ -126,7 +133,7 @@ bool FileHandle::ReadAll(std::string& bytes) {
     if (n < 0) {
       if (errno == EINTR) continue;
       bytes.clear();
-      return Fail(Reason(errno));
+      return FailWithSystemError();
     }
     if (n == 0) return true;
     bytes.append(buf, static_cast<size_t>(n));
@@ -134,21 +141,21 @@ bool FileHandle::ReadAll(std::string& bytes) {
 }
 
 bool FileHandle::WriteAll(std::string_view bytes) {
-  if (fd_ < 0) return Fail("the file is not open");
+  if (fd_ < 0) return Fail("the file is not open", EBADF);
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Fail(Reason(errno));
-    if (n == 0) return Fail(Reason(EIO));  // no progress and no reason: never spin on it
+    if (n < 0) return FailWithSystemError();
+    if (n == 0) return Fail(Reason(EIO), EIO);  // no progress and no reason: never spin on it
     done += static_cast<size_t>(n);
   }
   return true;
 }
 
 bool FileHandle::Sync() {
-  if (fd_ < 0) return Fail("the file is not open");
-  return ::fsync(fd_) == 0 || Fail(Reason(errno));
+  if (fd_ < 0) return Fail("the file is not open", EBADF);
+  return ::fsync(fd_) == 0 || FailWithSystemError();
 }
 
 bool FileHandle::Close() {
@@ -156,7 +163,7 @@ bool FileHandle::Close() {
   const int fd = fd_;
   fd_ = -1;
   // Linux frees the descriptor even when close fails: never close it twice.
-  return ::close(fd) == 0 || Fail(Reason(errno));
+  return ::close(fd) == 0 || FailWithSystemError();
 }
 
 std::string FileHandle::KindOf(unsigned mode) {
@@ -167,6 +174,11 @@ std::string FileHandle::KindOf(unsigned mode) {
   if (S_ISSOCK(mode)) return "a socket";
   if (S_ISLNK(mode)) return "a symbolic link";
   return "something other than a file";
+}
+
+std::string FileHandle::WhyNotRegular(unsigned mode) {
+  if (S_ISLNK(mode)) return "it is a symbolic link, which the game does not follow in its data folder";
+  return "it is " + KindOf(mode) + (S_ISDIR(mode) ? ", not a file" : ", not a regular file");
 }
 
 }  // namespace sundae

@@ -41,6 +41,9 @@ class FileHandle {
   // Why the last step failed: what is in the file's place ("it is a FIFO, not a regular
   // file"), or the system's reason.
   const std::string& error() const { return error_; }
+  // The system's error number of the last failure (ENOSPC, EROFS, ...); 0 when the refusal
+  // was the handle's own (no regular file in the file's place).
+  int systemError() const { return errno_; }
   int fd() const { return fd_; }
   // The size when it was opened.
   off_t size() const { return size_; }
@@ -56,14 +59,20 @@ class FileHandle {
 
   // What kind of thing `st_mode` is, for messages: "a FIFO", "a folder", "a device", ...
   static std::string KindOf(unsigned mode);
+  // Why what `st_mode` describes is not a file the game reads or writes, for anything but a
+  // regular file: "it is a FIFO, not a regular file", "it is a symbolic link, which the game
+  // does not follow in its data folder", ...
+  static std::string WhyNotRegular(unsigned mode);
 
  private:
   explicit FileHandle(int fd) : fd_(fd) {}
-  bool Fail(const std::string& why);
+  bool Fail(const std::string& why, int systemError);
+  bool FailWithSystemError();  // the reason errno gives
 
   int fd_ = -1;
   off_t size_ = 0;
   bool missing_ = false;
+  int errno_ = 0;
   std::string error_;
 };
 

@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+
+#include "platform/AtomicFile.h"
 
 namespace sundae {
 
@@ -18,20 +21,6 @@ constexpr std::string_view kTemporaryPart = ".tmp-";
 constexpr size_t kUniqueLength = 6;  // the letters and digits mkstemp puts for "XXXXXX"
 
 std::string Reason() { return std::strerror(errno); }
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Makes a finished rename survive a power cut; a failure here does not undo the save.
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 }  // namespace
 
@@ -51,34 +40,20 @@ SafeFile::ReadResult SafeFile::ReadAll(const std::string& path, std::string& byt
   return ReadResult::Read;
 }
 
-bool SafeFile::WriteAtomically(const std::string& path, std::string_view bytes, std::string& error) {
-  std::string temp = path + std::string(kTemporaryPart) + std::string(kUniqueLength, 'X');
-  FileHandle file = FileHandle::CreateUnique(temp);
-  if (!file.ok()) {
-    error = "cannot create a temporary file in " + FolderOf(path) + " (" + file.error() + ")";
-    return false;
+bool SafeFile::WriteAtomically(const std::string& path, std::string_view bytes, std::string& error, Over over,
+                               int* systemError) {
+  AtomicFile file;
+  bool written = file.Open(path, error, over);
+  if (written) {
+    file.Write(bytes);
+    written = file.Commit(error);
   }
-  ::fchmod(file.fd(), 0644);
-  const char* step = nullptr;
-  if (!file.WriteAll(bytes))
-    step = "cannot write";
-  else if (!file.Sync())
-    step = "cannot flush";
-  else if (!file.Close())
-    step = "cannot close";
-  if (step) {
-    error = std::string(step) + " " + temp + " (" + file.error() + ")";
-    file.Close();
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    error = "cannot replace " + path + " (" + Reason() + ")";
-    ::unlink(temp.c_str());
-    return false;
-  }
-  SyncFolder(FolderOf(path));
-  return true;
+  if (systemError) *systemError = written ? 0 : file.systemError();
+  return written;
+}
+
+std::string SafeFile::TemporaryPattern(const std::string& path) {
+  return path + std::string(kTemporaryPart) + std::string(kUniqueLength, 'X');
 }
 
 std::string SafeFile::KeepAside(const std::string& path, std::string& error) {
@@ -104,21 +79,24 @@ std::string SafeFile::KeepAside(const std::string& path, std::string& error) {
   return {};
 }
 
-bool SafeFile::IsTemporaryName(std::string_view name) {
-  if (name.size() <= kTemporaryPart.size() + kUniqueLength) return false;  // a file's name comes first
-  const std::string_view tail = name.substr(name.size() - kTemporaryPart.size() - kUniqueLength);
-  if (tail.substr(0, kTemporaryPart.size()) != kTemporaryPart) return false;
-  for (const char c : tail.substr(kTemporaryPart.size()))
+bool SafeFile::IsTemporaryNameOf(std::string_view name, std::string_view file) {
+  if (file.empty() || name.size() != file.size() + kTemporaryPart.size() + kUniqueLength) return false;
+  if (name.substr(0, file.size()) != file || name.substr(file.size(), kTemporaryPart.size()) != kTemporaryPart)
+    return false;
+  for (const char c : name.substr(file.size() + kTemporaryPart.size()))
     if (!std::isalnum(static_cast<unsigned char>(c))) return false;
   return true;
 }
 
-std::vector<std::string> SafeFile::RemoveLeftTemporaries(const std::string& folder) {
+std::vector<std::string> SafeFile::RemoveLeftTemporaries(const std::string& folder,
+                                                         const std::vector<std::string>& files) {
   std::vector<std::string> removed;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
   if (!dir) return removed;
   while (const dirent* entry = ::readdir(dir.get())) {
-    if (!IsTemporaryName(entry->d_name)) continue;
+    const std::string_view name = entry->d_name;
+    if (std::none_of(files.begin(), files.end(), [&](const std::string& f) { return IsTemporaryNameOf(name, f); }))
+      continue;
     const std::string path = folder + "/" + entry->d_name;
     struct stat st;
     // Only a regular file of that name is one of ours; a link is not followed, a folder stays.

@@ -148,6 +148,14 @@ class Builder {
 
 template <class Json>
 bool ParseInto(std::string_view text, Json& out, SafeJson::Fault& fault, const SafeJson::DuplicateKey* onDuplicate) {
+  // The JSON library ends its input at a NUL byte, as if the text stopped there: whatever
+  // follows would go unread and unreported. JSON text never holds one (inside a string it is
+  // written \u0000), so a NUL is a fault wherever it is.
+  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    fault = SafeJson::Fault{nul, "", "not valid JSON",
+                            "a NUL byte at byte " + std::to_string(nul) + ", which JSON text never holds"};
+    return false;
+  }
   Json value;
   Builder<Json> builder(value, fault, onDuplicate);
   bool ok = false;

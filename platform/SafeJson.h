@@ -2,9 +2,10 @@
 // Reading JSON that comes from outside the program (the progress file, content files, the
 // settings files, the preferences) so that no text can crash it. Every exception of the JSON
 // library becomes a Fault: syntax errors, numbers too large for a double (1e999), and values
-// of an unexpected type met while reading. Nesting deeper than kMaxDepth is refused while the
-// text is parsed, before the deep value is built: copying, printing and walking a JSON value
-// all recurse once per level, so a deep enough text would exhaust the stack.
+// of an unexpected type met while reading. A NUL byte anywhere in the text is refused (the
+// library would take it for the end of the text and leave the rest unread). Nesting deeper than kMaxDepth is refused
+// while the text is parsed, before the deep value is built: copying, printing and walking a JSON value all recurse once
+// per level, so a deep enough text would exhaust the stack.
 #include <cstddef>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <initializer_list>
 
 namespace sundae {
 
@@ -29,8 +30,7 @@ void Handle(int signal) {
 
 void StopSignals::Install() {
   if (Requested()) return;  // the handler has served: the next signal ends the program
-  Handle(SIGINT);
-  Handle(SIGTERM);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) Handle(signal);
 }
 
 bool StopSignals::Requested() { return g_stopSignal.load(std::memory_order_relaxed) != 0; }
@@ -41,6 +41,10 @@ const char* StopSignals::Name() {
       return "SIGINT";
     case SIGTERM:
       return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    case SIGQUIT:
+      return "SIGQUIT";
     case 0:
       return "";
     default:

@@ -127,6 +127,9 @@ class World {
   int activeSceneId() const { return activeSceneId_; }
 
   // ---- time
+  // A frame at the game's reference rate of 60 a second: what headless runs (the bots, tests,
+  // screenshots) step by, and what per-frame amounts such as a finger's travel are scaled to.
+  static constexpr float kFrameStep = 1.0f / 60.0f;
   void Step(float dt);
   // The game's clock: stands still in held frames (and follows the time scale).
   double time() const { return time_; }

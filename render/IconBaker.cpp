@@ -57,6 +57,12 @@ IconBaker::~IconBaker() {
   glDeleteFramebuffers(1, &framebuffer_);
 }
 
+void IconBaker::Forget() {
+  for (auto& [name, tex] : icons_)
+    if (tex) glDeleteTextures(1, &tex);
+  icons_.clear();
+}
+
 unsigned IconBaker::Find(const std::string& assetName) const {
   auto it = icons_.find(assetName);
   return it == icons_.end() ? 0 : it->second;

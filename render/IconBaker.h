@@ -36,6 +36,8 @@ class IconBaker {
   // none. An asset without an icon is asked about once.
   unsigned Lookup(const std::string& assetName);
   unsigned Find(const std::string& assetName) const;
+  // Drops every icon, to be drawn again through the resolver (the content changed).
+  void Forget();
   size_t size() const { return icons_.size(); }
   int pixelSize() const { return size_; }
 

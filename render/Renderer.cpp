@@ -8,9 +8,11 @@
 #include "platform/World.h"
 #include "platform/camera/Camera.h"
 #include "platform/render/RenderSettings.h"
+#include "render/AdLayout.h"
 #include "render/AdOverlay.h"
 #include "render/Gl.h"
 #include "render/IconBaker.h"
+#include "render/NoticePanel.h"
 #include "render/SceneGather.h"
 #include "render/ScenePass.h"
 #include "render/ShadowPass.h"
@@ -39,7 +41,9 @@ Renderer::Renderer(const std::string& contentDir)
       painter_(std::make_unique<UiPainter>()),
       ui_(std::make_unique<UiPass>(*painter_, *text_, *textures_, *icons_)),
       ads_(std::make_unique<AdOverlay>(*painter_, *ui_)),
-      shadows_(std::make_unique<ShadowPass>()) {}
+      shadows_(std::make_unique<ShadowPass>()),
+      notice_(std::make_unique<NoticePanel>(*painter_, *ui_, *text_, NoticePanel::Edge::Top)),
+      bottomNotice_(std::make_unique<NoticePanel>(*painter_, *ui_, *text_, NoticePanel::Edge::Bottom)) {}
 
 Renderer::~Renderer() = default;
 
@@ -105,7 +109,9 @@ void Renderer::Draw(World& world, int drawableWidth, int drawableHeight, const V
   // An advert is not hidden behind the pause panel: it says itself that the game is paused.
   const bool advert = AdOverlay::Covers(world);
   ads_->Draw(world, vp, advert && !messageTitle_.empty() ? messageLine_ : std::string());
+  notice_->Draw(vp);
   if (!messageTitle_.empty() && !advert) DrawMessage(vp);
+  bottomNotice_->Draw(vp, LayoutAds(vp, false).banner.y);
   stats_.interfaceMs = ThreadMs() - t0;
   glDisable(GL_SCISSOR_TEST);
 }

@@ -2,7 +2,9 @@
 // Draws one frame of a world into the current GL framebuffer: the main camera's 3D view (meshes,
 // particles, light and fog, and soft shadows on the ground), then the world-space and screen canvases, then the ad
 // provider's banner and full-screen advert, then an optional message panel (the window's pause screen; over a
-// full-screen advert the advert's own hint line carries the message instead).
+// full-screen advert the advert's own hint line carries the message instead), under which a
+// panel of notices may cross the top of the view, then an optional notice in the banner's strip
+// at the bottom (progress that cannot be saved), over everything.
 //
 // The game's view is a viewport inside the drawable (the window may be wider than the game);
 // what lies outside it is black. Needs a current OpenGL 3.3 core context for its whole life.
@@ -20,6 +22,7 @@ namespace sundae::render {
 
 class AdOverlay;
 class IconBaker;
+class NoticePanel;
 class ScenePass;
 class ShadowPass;
 class TextCache;
@@ -53,6 +56,11 @@ class Renderer {
 
   // A panel over everything with a title and a line below it; an empty title hides it.
   void SetMessage(std::string title, std::string line);
+  // The panel of notices across the top, under that message (NoticePanel).
+  NoticePanel& notice() { return *notice_; }
+  // The panel that rises from the banner's strip at the bottom, over everything (the banner and
+  // a full-screen advert too).
+  NoticePanel& bottomNotice() { return *bottomNotice_; }
 
   void Draw(World& world, int drawableWidth, int drawableHeight, const Viewport& viewport);
   const FrameStats& lastFrame() const { return stats_; }
@@ -68,6 +76,8 @@ class Renderer {
   std::unique_ptr<UiPass> ui_;
   std::unique_ptr<AdOverlay> ads_;
   std::unique_ptr<ShadowPass> shadows_;
+  std::unique_ptr<NoticePanel> notice_;
+  std::unique_ptr<NoticePanel> bottomNotice_;
   DrawList list_;
   FrameStats stats_;
   std::string messageTitle_;

@@ -1,5 +1,7 @@
-// The one home of the stb picture reader's and writer's code.
+// The one home of the stb picture reader's and writer's code. Pictures are PNG files: the
+// reader's other formats are left out (a third of its code, carried by the web page too).
 #define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #if defined(__GNUC__)
 #pragma GCC diagnostic push

@@ -52,6 +52,34 @@ int WidestWord(TTF_Font* font, const std::string& text) {
   return widest;
 }
 
+// The pixels of SDL2_ttf's blended text (32 bits each, ARGB) as RGBA bytes with the rows
+// bottom first, as textures are here; empty for pixels of another size. One pass of our own
+// instead of SDL's surface conversion, whose blitters the web page then does not carry.
+std::vector<unsigned char> BottomFirstRgba(SDL_Surface& s) {
+  const SDL_PixelFormat& f = *s.format;
+  if (f.BytesPerPixel != 4) {
+    Log::Error(std::string("Renderer: text is not drawn, its pixels are ") + SDL_GetPixelFormatName(f.format));
+    return {};
+  }
+  const int w = s.w, h = s.h;
+  std::vector<unsigned char> out(static_cast<size_t>(w) * h * 4);
+  SDL_LockSurface(&s);
+  for (int y = 0; y < h; ++y) {
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(s.pixels) + static_cast<size_t>(y) * s.pitch);
+    unsigned char* to = out.data() + static_cast<size_t>(h - 1 - y) * w * 4;
+    for (int x = 0; x < w; ++x, to += 4) {
+      const Uint32 p = row[x];
+      to[0] = static_cast<unsigned char>((p & f.Rmask) >> f.Rshift);
+      to[1] = static_cast<unsigned char>((p & f.Gmask) >> f.Gshift);
+      to[2] = static_cast<unsigned char>((p & f.Bmask) >> f.Bshift);
+      to[3] = f.Amask ? static_cast<unsigned char>((p & f.Amask) >> f.Ashift) : 255;
+    }
+  }
+  SDL_UnlockSurface(&s);
+  return out;
+}
+
 }  // namespace
 
 TextCache::TextCache() {
@@ -137,23 +165,15 @@ const TextTexture& TextCache::Get(const std::string& text, const std::string& fo
     if (wrapWidth > 0) wrapWidth = std::max(wrapWidth, WidestWord(f, text));
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth));
-    SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
-    if (rgba) {
-      // Rows top first from SDL; textures here are bottom first.
-      const int w = rgba->w, h = rgba->h;
-      std::vector<unsigned char> flipped(static_cast<size_t>(w) * h * 4);
-      SDL_LockSurface(rgba);
-      for (int y = 0; y < h; ++y) {
-        const auto* row = static_cast<const unsigned char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-        std::copy(row, row + static_cast<size_t>(w) * 4, flipped.data() + static_cast<size_t>(h - 1 - y) * w * 4);
+    if (rendered) {
+      const std::vector<unsigned char> rgba = BottomFirstRgba(*rendered);
+      if (!rgba.empty()) {
+        e.tex.texture = UploadRgba(rgba.data(), rendered->w, rendered->h, false);
+        e.tex.width = rendered->w;
+        e.tex.height = rendered->h;
       }
-      SDL_UnlockSurface(rgba);
-      e.tex.texture = UploadRgba(flipped.data(), w, h, false);
-      e.tex.width = w;
-      e.tex.height = h;
+      SDL_FreeSurface(rendered);
     }
-    if (rgba) SDL_FreeSurface(rgba);
-    if (rendered) SDL_FreeSurface(rendered);
   }
   return entries_.emplace(std::move(key), e).first->second.tex;
 }

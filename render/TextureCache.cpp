@@ -50,12 +50,19 @@ bool Decode(const std::string& file, TextureCache::Entry& e, std::string& proble
     problem = file + ": too large for a picture";
     return false;
   }
+  // The picture reader is built for PNG alone (render/StbImplementation.cpp): another kind of
+  // file is named as such rather than left to the reader's "unknown image type".
+  static constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+  if (bytes.compare(0, sizeof kPngSignature - 1, kPngSignature) != 0) {
+    problem = file + ": not a PNG file (pictures are PNG files)";
+    return false;
+  }
   int channels = 0;
   stbi_set_flip_vertically_on_load_thread(1);  // rows bottom first, as GL reads them; this thread only
   unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
                                                 static_cast<int>(bytes.size()), &e.width, &e.height, &channels, 4);
   if (!pixels) {
-    problem = stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
+    problem = file + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
     return false;
   }
   e.texture = UploadRgba(pixels, e.width, e.height, true);

@@ -1,6 +1,6 @@
 #pragma once
-// Pictures from the content folder (material and sprite textures), decoded with stb_image on
-// first use and kept. A name that is empty, absolute, climbs out of the content folder or
+// Pictures from the content folder (material and sprite textures), PNG files decoded with
+// stb_image on first use and kept. A name that is empty, absolute, climbs out of the content folder or
 // names no readable picture gives no texture (0), and the problem is logged once per name.
 #include <string>
 #include <unordered_map>

@@ -3,6 +3,7 @@
 #include "platform/World.h"
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
+#include "platform/content/WorldBounds.h"
 
 namespace sundae {
 
@@ -10,7 +11,7 @@ SUNDAE_REGISTER_COMPONENT(CameraController)
 
 void CameraController::Reflect(FieldSink& f) {
   f.Field("m_target", m_target);
-  f.Field("m_offset", m_offset);
+  f.Field("m_offset", m_offset, WorldBounds::kPosition);
   f.Field("m_followSpeed", m_followSpeed);
 }
 

@@ -38,6 +38,8 @@ void Player::Update() {
   transform().Translate(transform().forward() * (m_moveSpeed * world().deltaTime()));
 }
 
+float Player::steeringGain() const { return World::kFrameStep * m_angularSpeed; }
+
 void Player::SetPosition(const Vec3& pos) {
   if (!m_canMoveRightLeft) return;
   Vec3 p = transform().position() + pos * steeringGain();

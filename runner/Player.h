@@ -81,11 +81,10 @@ class Player : public Component, public StackCarrier {
   Event<> OnEnterFinishLine;               // layer 13
 
   // ---- movement
-  // Steering is scaled by a fixed reference frame, not by the frame's own time: `pos` is the
+  // Steering is scaled by the reference frame (World::kFrameStep), not by the frame's own time: `pos` is the
   // finger's travel since the last frame, so the runner follows the finger by the same distance
   // at 30, 60 or 120 frames a second (scaled by the frame time, a slow frame would count the
   // finger's longer travel twice). With m_angularSpeed 60 the runner moves as far as the finger.
-  static constexpr float kSteeringFrame = 1.0f / 60.0f;
 
   // One steering step: `pos` (the finger's sideways travel) × steeringGain() is added to the
   // world position, x is kept within the bounds and y set to the running height. Ignored while
@@ -138,7 +137,7 @@ class Player : public Component, public StackCarrier {
   float moveSpeed() const { return m_moveSpeed; }
   float angularSpeed() const { return m_angularSpeed; }
   // The runner's sideways travel per unit of the finger's sideways travel.
-  float steeringGain() const { return kSteeringFrame * m_angularSpeed; }
+  float steeringGain() const;
 
   // Scene settings (and tests).
   void SetAnimator(Ref<Animator> animator) { m_animator = std::move(animator); }

@@ -148,13 +148,28 @@ unpack_source() {
 }
 
 # Builds and installs one library into the system root, unless it is there already, built
-# with the same options.
-#   library NAME SOURCE-PACKAGE CMAKE-OPTIONS...
+# with the same settings: the stamp keeps the source's version and a key over the settings
+# (the CMake options, the files of web/libraries/NAME/, which the options may name as
+# @CONFIG@, and the keys of the libraries it is built on), so a cache built with other
+# settings is rebuilt.
+#   library NAME SOURCE-PACKAGE [--on LIBRARY]... CMAKE-OPTIONS...
+declare -A built_key=()
 library() {
   local name="$1" pkg="$2"
   shift 2
-  local stamp="$sysroot/.sundae-$name" options="$*"
-  [ -f "$stamp" ] && [ "$(tail -n 1 "$stamp")" = "$options" ] && return
+  local stamp="$sysroot/.sundae-$name" config="$here/web/libraries/$name"
+  local key=""
+  while [ "${1:-}" = --on ]; do
+    key+="on $2 (${built_key[$2]}) "
+    shift 2
+  done
+  key+="$*"
+  if [ -d "$config" ]; then
+    key+=" config:$(cd "$config" && find . -type f | LC_ALL=C sort | xargs sha256sum | sha256sum | cut -c1-16)"
+  fi
+  key="$(printf '%s' "$key" | sha256sum | cut -c1-16) $*"
+  built_key[$name]="${key%% *}"
+  [ -f "$stamp" ] && [ "$(tail -n 1 "$stamp")" = "$key" ] && return
   echo "Building $name from the Debian source package $pkg"
   local src build="$cache/build/$name"
   unpack_source "$pkg"
@@ -169,20 +184,32 @@ library() {
   upstream="${upstream%%+*}"
   local known="$here/web/checks/$name-$upstream-emscripten-$emversion.cmake"
   [ -f "$known" ] && preload=(-C "$known")
+  local options=() o
+  for o in "$@"; do options+=("${o//@CONFIG@/$config}"); done
   emcmake cmake "${preload[@]}" -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$sysroot" \
-    -DBUILD_SHARED_LIBS=OFF "$@" >"$build.log" 2>&1 || die "configuring $name failed, see $build.log"
+    -DBUILD_SHARED_LIBS=OFF "${options[@]}" >"$build.log" 2>&1 || die "configuring $name failed, see $build.log"
   cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 || die "building $name failed, see $build.log"
   cmake --install "$build" >>"$build.log" 2>&1 || die "installing $name failed, see $build.log"
-  { (cd "$src" && dpkg-parsechangelog -S Version) && echo "$options"; } >"$stamp"
+  { echo "$version" && echo "$key"; } >"$stamp"
   rm -rf "$build"
 }
 
-library sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# Only what the game uses of SDL2: video with WebGL, events, audio, files and timers; no
+# joystick, haptic, sensor, power, locale, 2D renderer, no drivers besides the browser's own,
+# SDL's own small text conversions instead of the C library's iconv (whose East Asian tables
+# alone are 170 kB), and one generic pixel blitter instead of some hundred fast ones (SDL's
+# "lean and mean"): the game converts no pixels with SDL, the blitters serve only cursors.
+library sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_SYSTEM_ICONV=OFF -DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1 \
+  -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF \
+  -DSDL_MISC=OFF -DSDL_RENDER=OFF -DSDL_FILESYSTEM=OFF -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF \
+  -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_OPENGL=OFF
+# Only the modules and options a TrueType font needs (web/libraries/freetype/).
 library freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-library sdl2-ttf libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON "-DCMAKE_C_FLAGS_RELEASE=-Os -DNDEBUG" \
+  "-DCMAKE_C_FLAGS=-I@CONFIG@ -DFT_CONFIG_MODULES_H='\"truetype-modules.h\"' -DFT_CONFIG_OPTIONS_H='\"truetype-options.h\"'"
+library sdl2-ttf libsdl2-ttf --on sdl2 --on freetype "-DCMAKE_C_FLAGS_RELEASE=-Os -DNDEBUG" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
 # Only WAVE: the game's sounds are WAV files.
-library sdl2-mixer libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+library sdl2-mixer libsdl2-mixer --on sdl2 -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
 library bullet bullet -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF \

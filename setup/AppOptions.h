@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sundae {
 
@@ -10,6 +11,9 @@ struct AppOptions {
   std::string dataDir;           // persistent data folder; empty: the default (GameSetup::DefaultDataDir)
   std::string contentDir;        // the designers' content folder
   std::optional<uint64_t> seed;  // the run's random seed; none: drawn at start-up
+  // Chunk templates every new level is built of after its lead-in (`--chunk`, in order);
+  // none: the level generator draws them.
+  std::vector<std::string> chunks;
 };
 
 }  // namespace sundae

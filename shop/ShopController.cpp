@@ -71,7 +71,11 @@ void ShopController::Reflect(FieldSink& f) {
   Needed(f, "m_powderShowHolder", m_powderShowHolder, "the preview place of a powder");
   Needed(f, "m_itemShowHolder", m_itemShowHolder, "the preview place of an item");
   Needed(f, "m_player", m_player, "its runner (an object with a Player)");
-  Needed(f, "m_regularIcecreamPrefab", m_regularIcecreamPrefab, "the scoop template of the preview stack");
+  // The preview stack's scoops carry their record in the Icecream on their root.
+  f.Field("m_regularIcecreamPrefab", m_regularIcecreamPrefab,
+          FieldSink::Carries{{"Icecream"}, {}, "a scoop of the shop's preview stack"});
+  f.Require("m_regularIcecreamPrefab", m_regularIcecreamPrefab != nullptr,
+            "the shop needs the scoop template of the preview stack");
 }
 
 // ---------------------------------------------------------------- lifecycle

@@ -66,6 +66,7 @@ std::string PageProbe::Describe(World& world, const Window& window) {
   out["safe_area"] = {screen.safeOrigin().x, screen.safeOrigin().y, screen.safeSize().x, screen.safeSize().y};
   out["viewport"] = {window.x, window.y, window.width, window.height};
   out["paused"] = window.paused;
+  out["sound"] = {{"open", window.soundOpen}, {"playing", window.soundsPlaying}, {"held", window.soundsHeld}};
   return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -9,9 +9,11 @@ set(SUNDAE_FUZZ OFF CACHE BOOL "" FORCE)
 set(SUNDAE_WINDOW ON CACHE BOOL "" FORCE)
 
 # Content files and nlohmann-json report faults by exception; without these flags a throw
-# would abort the page instead of being caught.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# would abort the page instead of being caught. WebAssembly's own exceptions (every current
+# browser has them): a call that may throw is a plain call, where Emscripten's older kind
+# goes out to JavaScript and back for each, and the program is smaller.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/modules)
 

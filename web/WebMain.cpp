@@ -17,6 +17,7 @@
 // back button, which in the shop presses the shop's own Back. The game tells the page which
 // scene shows and whether a run is on (for the back button and the screen wake lock).
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 #include <emscripten.h>
 
 #include <chrono>
@@ -135,7 +136,13 @@ class WebPage {
 
   const char* Probe() {
     const auto& v = game_.viewport();
-    probe_ = sundae::PageProbe::Describe(game_.world(), {v.x, v.y, v.width, v.height, game_.paused()});
+    sundae::PageProbe::Window window{v.x, v.y, v.width, v.height, game_.paused()};
+    if (game_.soundOn()) {  // the mixer's channels are there only while it is open
+      window.soundOpen = true;
+      window.soundsPlaying = Mix_Playing(-1);
+      window.soundsHeld = Mix_Paused(-1);
+    }
+    probe_ = sundae::PageProbe::Describe(game_.world(), window);
     return probe_.c_str();
   }
 

@@ -41,13 +41,20 @@ Mix_Chunk* Load(const std::string& file, std::string& problem) {
 SdlAudioSink::SdlAudioSink(std::string contentDir) : contentDir_(std::move(contentDir)) {}
 
 SdlAudioSink::~SdlAudioSink() {
-  if (open_) {
-    Mix_HaltChannel(-1);
-    for (auto& [clip, chunk] : chunks_)
-      if (chunk) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-  }
+  Forget();
+  if (open_) Mix_CloseAudio();
   if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioSink::Forget() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [clip, chunk] : chunks_)
+    if (chunk) Mix_FreeChunk(chunk);
+  chunks_.clear();
+  waitingLoops_.clear();  // their clips are the old world's
+  std::fill(owner_.begin(), owner_.end(), 0);
+  main_.clear();
 }
 
 bool SdlAudioSink::Open() {

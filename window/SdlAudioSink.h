@@ -36,6 +36,9 @@ class SdlAudioSink : public AudioSink {
   void OnAudioRequest(const AudioRequest& request) override;
   // Holds or resumes everything that plays (the game paused).
   void SetPaused(bool paused);
+  // Stops everything and forgets the clips it read and the loops waiting for theirs: the world
+  // whose clips they were is gone (the content was loaded again).
+  void Forget();
 
   // The content's sound files arrive after the start (a web page downloads them after its
   // first frame): until ClipsArrived, a clip whose file is not there yet is not given up on,

@@ -27,7 +27,7 @@ bool SdlWindow::Open(const std::string& title, int width, int height, std::strin
 #endif
   // Touch screens also send mouse events for each finger and the mouse sends touches; the
   // input keeps one source of each, so both hints stay at their defaults.
-  // SIGINT and SIGTERM are the program's own (StopSignals), for the window as for headless play.
+  // The stop signals are the program's own (StopSignals), for the window as for headless play.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display: ") + SDL_GetError();

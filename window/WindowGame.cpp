@@ -10,16 +10,22 @@
 
 #include "bot/Bot.h"
 #include "data/Scenes.h"
+#include "level/ChunkChoice.h"
 #include "platform/Log.h"
 #include "platform/StopSignals.h"
 #include "platform/World.h"
 #include "platform/audio/AudioOut.h"
 #include "platform/camera/Screen.h"
+#include "platform/content/ContentUse.h"
+#include "platform/services/AdsSettingsFile.h"
 #include "platform/services/LocalAdProvider.h"
 #include "platform/services/OutsideServices.h"
+#include "render/IconBaker.h"
+#include "render/NoticePanel.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
 #include "setup/GameSetup.h"
+#include "window/ContentReload.h"
 #include "window/SdlAudioSink.h"
 #include "window/SdlPointerInput.h"
 #include "window/SdlWindow.h"
@@ -35,16 +41,21 @@ constexpr const char* kDemoScene = "Demo";
 constexpr const char* kPauseTitle = "Paused";
 constexpr const char* kPauseLine = "Press Escape or tap to continue";
 constexpr const char* kFocusLine = "Back to the window to continue";
+constexpr const char* kFaultsTitle = "Content faults: the game plays on without the change";
 
 }  // namespace
 
 WindowGame::WindowGame(AppOptions app, WindowOptions window)
-    : app_(std::move(app)), options_(std::move(window)), window_(std::make_unique<SdlWindow>()) {}
+    : app_(std::move(app)),
+      options_(std::move(window)),
+      window_(std::make_unique<SdlWindow>()),
+      world_(std::make_unique<World>()) {}
 
 WindowGame::~WindowGame() {
   // The world outlives the sink and the renderer: let go of both before they go.
-  world_.Service<AudioOut>().SetSink(nullptr);
-  world_.Service<WindowDrawHook>().Set(nullptr);
+  world_->Service<AudioOut>().SetSink(nullptr);
+  world_->Service<WindowDrawHook>().Set(nullptr);
+  reload_.reset();
   audio_.reset();
   bot_.reset();
   pointer_.reset();
@@ -64,60 +75,130 @@ bool WindowGame::StartGame(std::string& error) {
   }
   // Opening the sound device can take a while (more so where there is none to find): it
   // happens beside the content loading and the renderer's start, which use no SDL. The future
-  // waits for it on every way out.
+  // waits for it on every way out. When the sounds come later (a web page), the device opens
+  // when they come, after the first frame, which then waits for neither.
   audio_ = std::make_unique<SdlAudioSink>(app_.contentDir);
-  if (options_.soundsLater) audio_->ExpectClipsLater();
-#ifdef __EMSCRIPTEN__
-  std::future<bool> sound = std::async(std::launch::deferred, [this] { return audio_->Open(); });
-#else
-  std::future<bool> sound = std::async(std::launch::async, [this] { return audio_->Open(); });
+  std::future<bool> sound;
+  if (options_.soundsLater) {
+    audio_->ExpectClipsLater();
+  } else {
+    sound = std::async(std::launch::async, [this] { return audio_->Open(); });
+  }
+  // A watched folder's worlds note which files their objects came from (ContentUse).
+#ifndef __EMSCRIPTEN__
+  if (options_.watch) world_->Service<ContentUse>();
 #endif
-  if (!GameSetup::Prepare(world_, app_, error)) return false;
+  if (!GameSetup::Prepare(*world_, app_, error)) return false;
 
   renderer_ = std::make_unique<render::Renderer>(app_.contentDir);
   if (!renderer_->valid()) {
     error = "the renderer cannot start on this OpenGL (" + window_->glVersion() + "); the log says why";
     return false;
   }
-  pointer_ = std::make_unique<SdlPointerInput>(world_);
-  UpdateGeometry();
-
-  auto& services = world_.Service<OutsideServices>();
-  // A player closes full-screen adverts; a run without a player lets them close themselves.
-  if (LocalAdProvider* ads = services.localAds()) ads->SetAutoClose(!options_.screenshot.empty() || options_.autoplay);
-
-  if (sound.get()) world_.Service<AudioOut>().SetSink(audio_.get());
-
-  if (options_.autoplay) bot_ = std::make_unique<Bot>(world_.random().CurrentSeed());
-  world_.Service<WindowDrawHook>().Set([this] { DrawNow(); });
-  // Icons are drawn when first shown and after the shown frames: none holds up the first frame.
-  icons_ = std::make_unique<WindowIcons>(world_, renderer_->icons());
+  PrepareWorld(*world_);
+  if (sound.valid()) sound.get();
+  AttachWorld();
+#ifndef __EMSCRIPTEN__  // a page has no content folder to edit
+  if (options_.watch)
+    reload_ = std::make_unique<ContentReload>(
+        app_.contentDir, Scenes::kLevel, [this](ContentReport& report) { return MakeWorld(report); },
+        options_.watchByPolling ? ContentFolderWatch::Mode::Poll : ContentFolderWatch::Mode::Notify);
+#endif
   Log::Info("Window: " + std::to_string(viewport_.width) + "x" + std::to_string(viewport_.height) + ", " +
             window_->glVersion() + ", " + std::to_string(icons_->names().size()) + " item icons");
 
   if (!options_.scene.empty()) {
-    if (!world_.HasScene(options_.scene)) {
+    if (!world_->HasScene(options_.scene)) {
       error = "the content has no scene \"" + options_.scene + "\"";
       return false;
     }
-    world_.LoadSceneImmediately(options_.scene);
+    world_->LoadSceneImmediately(options_.scene);
     return true;
   }
-  const char* scene = world_.HasScene(Scenes::kLevel) ? Scenes::kLevel
-                      : world_.HasScene(kDemoScene)   ? kDemoScene
-                                                      : nullptr;
+  const char* scene = world_->HasScene(Scenes::kLevel) ? Scenes::kLevel
+                      : world_->HasScene(kDemoScene)   ? kDemoScene
+                                                       : nullptr;
   if (!scene) {
     error = std::string("the content has neither the scene \"") + Scenes::kLevel + "\" nor \"" + kDemoScene + "\"";
     return false;
   }
-  world_.LoadSceneImmediately(scene);
+  world_->LoadSceneImmediately(scene);
   return true;
+}
+
+void WindowGame::PrepareWorld(World& world) {
+  world.Service<ChunkChoice>().Set(app_.chunks);
+  // A player closes full-screen adverts; a run without a player lets them close themselves.
+  if (LocalAdProvider* ads = world.Service<OutsideServices>().localAds())
+    ads->SetAutoClose(!options_.screenshot.empty() || options_.autoplay);
+}
+
+void WindowGame::AttachWorld() {
+  pointer_ = std::make_unique<SdlPointerInput>(*world_);
+  UpdateGeometry();
+  if (audio_ && audio_->isOpen()) world_->Service<AudioOut>().SetSink(audio_.get());
+  bot_.reset();
+  if (options_.autoplay) bot_ = std::make_unique<Bot>(world_->random().CurrentSeed());
+  world_->Service<WindowDrawHook>().Set([this] { DrawNow(); });
+  // Icons are drawn when first shown and after the shown frames: none holds up the first frame.
+  icons_ = std::make_unique<WindowIcons>(*world_, renderer_->icons());
+}
+
+std::unique_ptr<World> WindowGame::MakeWorld(ContentReport& report) {
+  auto next = std::make_unique<World>();
+  next->Service<ContentUse>();
+  next->SetDataDir(world_->dataDir());
+  // Each world of the run draws its own stream, repeatable with the run's seed.
+  next->random().Seed(world_->random().CurrentSeed() * 0x9E3779B97F4A7C15ull + 1);
+  std::string error;
+  report = GameSetup::LoadContent(*next, app_.contentDir, error);
+  if (!report.ok()) return nullptr;
+  if (!error.empty()) {
+    report.Add({AdsSettingsFile::kRelativePath, "", "", error});
+    return nullptr;
+  }
+  PrepareWorld(*next);
+  return next;
+}
+
+void WindowGame::TakeOver(std::unique_ptr<World> next) {
+  // The old world lets go of the window's parts before it goes; what they kept of its content
+  // (sound clips, icons) goes with it.
+  world_->Service<AudioOut>().SetSink(nullptr);
+  world_->Service<WindowDrawHook>().Set(nullptr);
+  if (audio_) audio_->Forget();
+  pointer_.reset();
+  icons_.reset();
+  renderer_->icons().Forget();
+  saveNotice_.Forget();
+  std::unique_ptr<World> old = std::exchange(world_, std::move(next));
+  AttachWorld();
+  if (paused()) world_->SendApplicationPause(true);  // it resumes with the window
+  old.reset();
+}
+
+void WindowGame::ShowContentFaults() {
+  // The faults change with a check only.
+  if (reload_->checks() == faultsShownAt_) return;
+  faultsShownAt_ = reload_->checks();
+  const std::vector<std::string>& faults = reload_->faults();
+  if (faults.empty())
+    renderer_->notice().Set("", {});
+  else
+    renderer_->notice().Set(kFaultsTitle, faults);
 }
 
 bool WindowGame::soundOn() const { return audio_ && audio_->isOpen(); }
 
 void WindowGame::SoundsArrived() {
-  if (audio_) audio_->ClipsArrived();
+  if (!audio_) return;
+  // A sink that joins is asked for the loops that play already (the music); a paused game
+  // keeps it paused.
+  if (!audio_->isOpen() && audio_->Open()) {
+    world_->Service<AudioOut>().SetSink(audio_.get());
+    audio_->SetPaused(paused());
+  }
+  audio_->ClipsArrived();
 }
 
 void WindowGame::UpdateGeometry() {
@@ -125,7 +206,7 @@ void WindowGame::UpdateGeometry() {
   window_->Sizes(ww, wh, drawableWidth_, drawableHeight_);
   viewport_ = GameViewport(drawableWidth_, drawableHeight_);
   if (viewport_.width > 0 && viewport_.height > 0) {
-    Screen& screen = world_.Service<Screen>();
+    Screen& screen = world_->Service<Screen>();
     screen.SetSize(viewport_.width, viewport_.height);
     screen.SetSafeInsets(ViewportInsets(drawableInsets_, drawableWidth_, drawableHeight_, viewport_));
   }
@@ -138,18 +219,24 @@ void WindowGame::SetSafeInsets(Vec4 drawableInsets) {
 }
 
 void WindowGame::DrawNow() {
-  if (drawing_) renderer_->Draw(world_, drawableWidth_, drawableHeight_, viewport_);
+  if (drawing_) renderer_->Draw(*world_, drawableWidth_, drawableHeight_, viewport_);
 }
 
 void WindowGame::Frame(float dt, bool present) {
+  if (reload_) {
+    if (std::unique_ptr<World> next = reload_->Poll(*world_)) TakeOver(std::move(next));
+    ShowContentFaults();
+  }
   if (paused()) {
     DrawNow();
   } else {
     pointer_->BeforeFrame();
-    if (bot_) bot_->Act(world_);
-    if (beforeStep_) beforeStep_(world_);
-    world_.Step(dt);
+    if (bot_) bot_->Act(*world_);
+    if (beforeStep_) beforeStep_(*world_);
+    world_->Step(dt);
   }
+  // Saves happen in the frame (a level's end) and at a pause; the next picture tells of a failure.
+  if (saveNotice_.Update(*world_)) renderer_->bottomNotice().Set(saveNotice_.title(), {saveNotice_.line()});
   TakeRequestedScreenshot();
   if (present) {
     window_->Swap();
@@ -184,7 +271,7 @@ void WindowGame::StepFixed(bool draw) {
 }
 
 void WindowGame::Quit() {
-  if (!quit_) world_.SendApplicationQuit();
+  if (!quit_) world_->SendApplicationQuit();
   quit_ = true;
 }
 
@@ -210,7 +297,7 @@ bool WindowGame::PlayFrame() {
   using Clock = std::chrono::steady_clock;
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
-  // Ctrl-C or a SIGTERM closes the game as closing the window does.
+  // A stop signal (Ctrl-C, SIGTERM, ...) closes the game as closing the window does.
   if (StopSignals::Requested()) Quit();
   if (quit_) return false;
   const auto now = Clock::now();
@@ -276,14 +363,14 @@ void WindowGame::SetPause(bool user, bool focus) {
   if (was == now) return;
   if (now) pointer_->CancelAll();
   if (audio_) audio_->SetPaused(now);
-  world_.SendApplicationPause(now);
+  world_->SendApplicationPause(now);
 }
 
 void WindowGame::TakeRequestedScreenshot() {
   if (!screenshotRequested_) return;
   screenshotRequested_ = false;
   namespace fs = std::filesystem;
-  const fs::path folder = fs::path(world_.dataDir()) / "screenshots";
+  const fs::path folder = fs::path(world_->dataDir()) / "screenshots";
   std::error_code ec;
   fs::create_directories(folder, ec);
   const std::time_t t = std::time(nullptr);

@@ -9,13 +9,18 @@
 // Pause: Escape pauses and resumes (a tap resumes too); losing the focus or being hidden (a
 // browser's page in the background) pauses until it comes back. The world then stops, the
 // game hears OnApplicationPause(true) (and false when play resumes) and saves through its own
-// handlers. Closing the window sends OnApplicationQuit, and so does SIGINT or SIGTERM once the
-// program has installed StopSignals: the loop ends after the frame, as if the window had been
-// closed.
-// F12 writes a screenshot into the data folder's "screenshots" folder.
+// handlers. Closing the window sends OnApplicationQuit, and so does a stop signal (SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT) once the program has installed StopSignals: the loop ends after the frame, as if the window
+// had been closed. F12 writes a screenshot into the data folder's "screenshots" folder. While the progress cannot be
+// saved, a notice at the bottom says so and why (SaveNotice) until a save succeeds.
 //
 // With autoplay the bot plays the level scene (bot/Bot.h) and the mouse and touches are left
 // out, so they cannot get in its way; the keys still work.
+//
+// With `watch` (ContentReload) a change of the content folder is checked before the next
+// frame: a world started on the new content may take over from the running one (world()
+// then returns the new world), or the checker's faults cross the top of the view while the
+// game plays on.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -26,6 +31,7 @@
 #include "platform/World.h"
 #include "render/Viewport.h"
 #include "setup/AppOptions.h"
+#include "window/SaveNotice.h"
 #include "window/WindowOptions.h"
 
 union SDL_Event;
@@ -33,6 +39,8 @@ union SDL_Event;
 namespace sundae {
 
 class Bot;
+class ContentReload;
+class ContentReport;
 class SdlAudioSink;
 class SdlPointerInput;
 class SdlWindow;
@@ -43,7 +51,7 @@ class Renderer;
 
 class WindowGame {
  public:
-  static constexpr float kFixedStep = 1.0f / 60.0f;
+  static constexpr float kFixedStep = World::kFrameStep;
   static constexpr float kMaxStep = 1.0f / 10.0f;
   static constexpr const char* kTitle = "Sundae Run";
 
@@ -85,21 +93,34 @@ class WindowGame {
   // out of them where they fall inside its viewport.
   void SetSafeInsets(Vec4 drawableInsets);
 
-  // With WindowOptions::soundsLater: the content's sound files are there now; the music that
-  // was asked for meanwhile starts.
+  // With WindowOptions::soundsLater: the content's sound files are there now; the sound
+  // device opens and the music that was asked for meanwhile starts.
   void SoundsArrived();
 
   // Handles one window event as the loop would (tests push events through here).
   void HandleEvent(const SDL_Event& event);
   bool paused() const { return userPaused_ || focusPaused_; }
+  // The notice shown while the progress cannot be saved; its title is empty while saves succeed.
+  const SaveNotice& saveNotice() const { return saveNotice_; }
   bool quitRequested() const { return quit_; }
 
-  World& world() { return world_; }
+  // The running world; a reload on a content change replaces it.
+  World& world() { return *world_; }
+  // The content folder's watch, while `watch` is on.
+  const ContentReload* contentReload() const { return reload_.get(); }
   render::Renderer& renderer() { return *renderer_; }
   const render::Viewport& viewport() const { return viewport_; }
   bool soundOn() const;
 
  private:
+  // The services every world of the window has, around its content.
+  void PrepareWorld(World& world);
+  // A world on the content folder for the reload: seeded, the content loaded and checked.
+  std::unique_ptr<World> MakeWorld(ContentReport& report);
+  // Ties the running world to the window: input, sound, screen size, drawing, icons, bot.
+  void AttachWorld();
+  void TakeOver(std::unique_ptr<World> next);
+  void ShowContentFaults();
   void Frame(float dt, bool present);
   void DrawNow();
   void UpdateGeometry();
@@ -111,7 +132,9 @@ class WindowGame {
   AppOptions app_;
   WindowOptions options_;
   std::unique_ptr<SdlWindow> window_;
-  World world_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<ContentReload> reload_;
+  int faultsShownAt_ = 0;  // the reload's checks when its faults were last put on screen
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<WindowIcons> icons_;
   std::unique_ptr<SdlPointerInput> pointer_;
@@ -121,6 +144,7 @@ class WindowGame {
   int drawableWidth_ = 0, drawableHeight_ = 0;
   Vec4 drawableInsets_{0};
   std::function<void(World&)> beforeStep_;
+  SaveNotice saveNotice_;
   std::optional<std::chrono::steady_clock::time_point> lastFrame_;
   bool userPaused_ = false;
   bool focusPaused_ = false;

@@ -1,6 +1,6 @@
 #pragma once
 // Options of the window:
-// `sundae [--screenshot FILE] [--frames N] [--autoplay] [--window-size WxH] [--scene NAME]`.
+// `sundae [--screenshot FILE] [--frames N] [--autoplay] [--window-size WxH] [--scene NAME] [--watch]`.
 #include <string>
 
 namespace sundae {
@@ -13,6 +13,11 @@ struct WindowOptions {
   int height = 960;
   bool soundsLater = false;  // the content's sound files arrive after the start (SoundsArrived)
   std::string scene;         // the scene to open (empty: the level scene); the page's icon is "AppIcon"
+  // Follow changes of the content folder (ContentReload): check, then start the running scene
+  // again on the new content, or show the checker's faults. `watchByPolling` scans the folder
+  // instead of asking the system (inotify) to tell.
+  bool watch = false;
+  bool watchByPolling = false;
 };
 
 }  // namespace sundae

@@ -13,6 +13,24 @@ void AudioOut::SetHistoryLimit(size_t limit) {
   while (requests_.size() > historyLimit_) requests_.pop_front();
 }
 
+void AudioOut::SetSink(AudioSink* sink) {
+  sink_ = sink;
+  if (!sink_) return;
+  for (const Ref<AudioSource>& s : playing_) {
+    const AudioSource* src = s.Get();
+    if (!src || !s.Alive() || !src->playing_ || !src->playingClip_ || !src->loop_) continue;
+    AudioRequest r;
+    r.kind = AudioRequest::Kind::Play;
+    r.sourceId = src->id();
+    r.objectName = src->gameObject()->name();
+    r.clip = src->playingClip_;
+    r.volume = src->EffectiveVolume();
+    r.loop = true;
+    r.frame = world_.frameCount();
+    sink_->OnAudioRequest(r);  // not a request of the game's: the history stays as it was
+  }
+}
+
 void AudioOut::Submit(AudioRequest request) {
   request.frame = world_.frameCount();
   ++total_;

@@ -25,8 +25,9 @@ class AudioOut : public WorldService {
   explicit AudioOut(World& world) : world_(world) {}
 
   // The sink gets every later request; null detaches it. The sink must outlive the world or
-  // detach itself first.
-  void SetSink(AudioSink* sink) { sink_ = sink; }
+  // detach itself first. A sink that joins while looped clips play (a window taking over a
+  // world that already runs) is asked to play them from their start.
+  void SetSink(AudioSink* sink);
   AudioSink* sink() const { return sink_; }
 
   const std::deque<AudioRequest>& requests() const { return requests_; }

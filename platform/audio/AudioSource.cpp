@@ -22,7 +22,7 @@ uint64_t AudioSource::id() const {
 
 void AudioSource::Reflect(FieldSink& f) {
   f.Field("clip", clip_);
-  f.Field("volume", volume_);
+  f.Field("volume", volume_, FieldSink::Range<float>{0, 1});
   f.Field("loop", loop_);
   f.Field("mute", mute_);
   f.Field("playOnAwake", playOnAwake_);

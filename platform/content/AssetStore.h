@@ -1,6 +1,7 @@
 #pragma once
 // Every asset of the run, by asset name, and the catalog labels that group them. Filled by the
 // content loader at start-up (tests may add assets by hand); assets live as long as the store.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -35,6 +36,18 @@ class AssetStore : public WorldService {
   const std::vector<const Asset*>& WithLabel(const std::string& label) const;
   std::vector<std::string> Labels() const;
 
+  // Every asset of kind T, in the order of their names.
+  template <class T>
+  std::vector<const T*> All() const {
+    std::vector<std::pair<const std::string*, const T*>> found;
+    for (const auto& [name, asset] : byName_)
+      if (auto* t = dynamic_cast<const T*>(asset.get())) found.emplace_back(&name, t);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    std::vector<const T*> out;
+    out.reserve(found.size());
+    for (const auto& [name, t] : found) out.push_back(t);
+    return out;
+  }
   // Whether some asset's name starts with `prefix` ("Bands/Hard/": a template in that folder).
   bool AnyNamedUnder(const std::string& prefix) const;
 

@@ -1,6 +1,7 @@
 #include "platform/content/CatalogLoader.h"
 
 #include "platform/content/AssetStore.h"
+#include "platform/content/ContentUse.h"
 
 namespace sundae {
 
@@ -26,6 +27,9 @@ void CatalogLoader::OnPhase(FramePhase phase, float) {
   for (auto& p : due) {
     const auto& records = store.WithLabel(p.label);
     const bool ok = !failing_.count(p.label) && !records.empty();
+    // A catalog's records serve the run from now on, whoever keeps them.
+    if (ok)
+      if (ContentUse* use = world_.FindService<ContentUse>()) use->NoteRunWide(records);
     static const std::vector<const Asset*> kNone;
     p.done(ok, ok ? records : kNone);
   }

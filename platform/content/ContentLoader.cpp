@@ -1,6 +1,8 @@
 #include "platform/content/ContentLoader.h"
 
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/World.h"
 #include "platform/content/AssetStore.h"
@@ -8,6 +10,7 @@
 #include "platform/content/ContentRequirements.h"
 #include "platform/content/ContentScene.h"
 #include "platform/content/ContentSession.h"
+#include "platform/content/ObjectNode.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
 #include "platform/content/TreeBuilder.h"
@@ -84,6 +87,17 @@ void ContentLoader::CheckRequirements(World& world, const std::string& dir, Cont
       if (!store.Find<Template>(r.name))
         report.Add({"templates/" + r.name + ".json", "", "",
                     "missing: " + r.requiredBy + " loads the template \"" + r.name + "\""});
+    } else if (r.kind == Kind::Carried) {
+      for (const Template* t : store.All<Template>()) {
+        if (t->resourcePath().rfind(r.name, 0) != 0 || !t->root()) continue;
+        for (const auto& [types, anywhere] : {std::pair{&r.carries.onRoot, false}, std::pair{&r.carries.inTree, true}})
+          for (const std::string& type : *types)
+            if (!TemplateCarries(*t, type, anywhere))
+              report.Add({t->file(), t->root()->name, "",
+                          "has no " + type + (anywhere ? " in its objects" : " on its root object") + ", which " +
+                              r.carries.needer + " needs (" + r.requiredBy + " works with every template under " +
+                              r.name + ")"});
+      }
     } else if (r.kind == Kind::Scene) {
       if (!world.HasScene(r.name))
         report.Add(

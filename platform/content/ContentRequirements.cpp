@@ -11,17 +11,22 @@ std::vector<ContentRequirements::Requirement>& List() {
 }  // namespace
 
 bool ContentRequirements::RequireTemplate(std::string resourcePath, std::string requiredBy) {
-  List().push_back({Requirement::Kind::Template, std::move(resourcePath), std::move(requiredBy), {}});
+  List().push_back({Requirement::Kind::Template, std::move(resourcePath), std::move(requiredBy), {}, {}});
   return true;
 }
 
 bool ContentRequirements::RequireScene(std::string sceneName, std::string requiredBy) {
-  List().push_back({Requirement::Kind::Scene, std::move(sceneName), std::move(requiredBy), {}});
+  List().push_back({Requirement::Kind::Scene, std::move(sceneName), std::move(requiredBy), {}, {}});
   return true;
 }
 
 bool ContentRequirements::RequireSettings(std::string relativePath, std::string requiredBy, SettingsReader read) {
-  List().push_back({Requirement::Kind::Settings, std::move(relativePath), std::move(requiredBy), std::move(read)});
+  List().push_back({Requirement::Kind::Settings, std::move(relativePath), std::move(requiredBy), std::move(read), {}});
+  return true;
+}
+
+bool ContentRequirements::RequireCarried(std::string folder, FieldSink::Carries carries, std::string requiredBy) {
+  List().push_back({Requirement::Kind::Carried, std::move(folder), std::move(requiredBy), {}, std::move(carries)});
   return true;
 }
 

@@ -7,9 +7,14 @@
 //   // in LevelGenerator.cpp
 //   [[maybe_unused]] static const bool kChunks = ContentRequirements::RequireTemplate("HolderChunks/Sauces/1",
 //   "LevelGenerator");
+//
+// A kind of template that chunks place by path, with no setting to say what it must hold, is
+// told by its folder: every template under it must carry the components that make it work.
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/content/FieldSink.h"
 
 namespace sundae {
 
@@ -20,12 +25,17 @@ class ContentRequirements {
   using SettingsReader = std::function<std::string(const std::string& path)>;
 
   struct Requirement {
-    enum class Kind { Template, Scene, Settings } kind;
-    std::string name;  // resource path, scene name, or the settings file inside the content folder
+    enum class Kind { Template, Scene, Settings, Carried } kind;
+    // Resource path, scene name, the settings file inside the content folder, or the folder of
+    // templates (a resource path's start, "Stations/SauceZones/").
+    std::string name;
     std::string requiredBy;
-    SettingsReader read;  // settings files only
+    SettingsReader read;         // settings files only
+    FieldSink::Carries carries;  // folders of templates only
   };
   static bool RequireTemplate(std::string resourcePath, std::string requiredBy);
+  // Every template whose resource path starts with `folder` carries what `carries` names.
+  static bool RequireCarried(std::string folder, FieldSink::Carries carries, std::string requiredBy);
   static bool RequireScene(std::string sceneName, std::string requiredBy);
   static bool RequireSettings(std::string relativePath, std::string requiredBy, SettingsReader read);
   static const std::vector<Requirement>& All();

@@ -6,6 +6,7 @@
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentFiles.h"
 #include "platform/content/ContentReport.h"
+#include "platform/content/ContentUse.h"
 #include "platform/content/JsonExcerpt.h"
 #include "platform/content/JsonFieldReader.h"
 #include "platform/content/ObjectNodeParser.h"
@@ -97,6 +98,7 @@ void ContentSession::ReadAssetEntry(const json& e, const std::string& file, size
   auto asset = info->create();
   Asset* raw = asset.get();
   store_.Add(assetName, std::move(asset));
+  if (ContentUse* use = store_.world().FindService<ContentUse>()) use->NoteAsset(raw, file);
   for (const std::string& label : labels) store_.AddLabel(label, raw);
   pending_.push_back({raw, std::move(settings), file, assetName});
   ++assetCount_;
@@ -115,20 +117,25 @@ const Template* ContentSession::ReadTemplate(const json& j, const std::string& f
   auto tmpl = std::make_unique<Template>();
   Template* raw = tmpl.get();
   store_.Add(resourcePath, std::move(tmpl));
+  if (ContentUse* use = store_.world().FindService<ContentUse>()) use->NoteAsset(raw, file);
   raw->Define(std::move(root), file, &store_);
   templates_.push_back(raw);
   return raw;
 }
 
 void ContentSession::ApplyAssetSettings() {
+  ContentUse* use = store_.world().FindService<ContentUse>();
+  std::vector<const Asset*> named;
   for (PendingAsset& p : pending_) {
     FaultReporter faults(p.file, &report_, false);
+    named.clear();
     ReadGuarded(faults, [&] {
-      ReadContext ctx{store_, nullptr, faults, p.name};
+      ReadContext ctx{store_, nullptr, faults, p.name, use ? &named : nullptr};
       JsonFieldReader reader(p.settings, ctx, "");
       p.asset->Reflect(reader);
       reader.ReportUnconsumed();
     });
+    if (use) use->NoteNames(p.asset, named);
   }
   pending_.clear();
 }

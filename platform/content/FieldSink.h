@@ -19,7 +19,9 @@
 // start refuse them with the setting's name:
 //
 //     f.Field("m_moveSpeed", m_moveSpeed, FieldSink::Range<float>{0.5f, 20.0f});
+//     f.Field("center", center_, WorldBounds::kPosition);            // each of x, y and z
 //     f.Field("m_customers", m_customers, FieldSink::AtLeast{1});
+//     f.Field("m_prefab", m_prefab, FieldSink::Carries{{"Gate", "BoxCollider"}, {}, "a sauce station"});
 //     f.Require("FinishGirlObject", FinishIsAway(), "the finish object starts at the runner");
 #include <functional>
 #include <string>
@@ -34,6 +36,7 @@ namespace sundae {
 
 class GameObject;
 class Component;
+class Template;
 
 class FieldSink {
  public:
@@ -46,6 +49,13 @@ class FieldSink {
   // The fewest entries a list setting needs.
   struct AtLeast {
     size_t count;
+  };
+  // The components a template setting's template must carry for the code that makes it,
+  // by their type names in the content: on its root object, and anywhere in its tree.
+  struct Carries {
+    std::vector<std::string> onRoot;
+    std::vector<std::string> inTree;
+    std::string needer;  // who makes it, for the message: "a sauce station"
   };
 
   virtual ~FieldSink() = default;
@@ -124,6 +134,16 @@ class FieldSink {
     Float(name, v);
     if (!(v >= range.min && v <= range.max)) Refuse(name, RangeText("a number", range.min, range.max, v));
   }
+  // Each of x, y (and z) within `each`.
+  void Field(const char* name, Vec2& v, Range<float> each) {
+    Field(name, v);
+    RefuseOutside(name, &v.x, 2, each);
+  }
+  void Field(const char* name, Vec3& v, Range<float> each) {
+    Field(name, v);
+    RefuseOutside(name, &v.x, 3, each);
+  }
+  void Field(const char* name, const Template*& v, const Carries& carries);
   template <class T>
   void Field(const char* name, std::vector<T>& list, AtLeast least) {
     Field(name, list);
@@ -173,6 +193,8 @@ class FieldSink {
   static Ref<T> FindOn(GameObject& obj);
   // "expected a number from 0.5 to 20, got 0"
   static std::string RangeText(const char* kind, double min, double max, double got);
+  // Refuses the first of `count` axes outside `each`, naming it.
+  void RefuseOutside(const char* name, const float* axes, int count, Range<float> each);
 };
 
 }  // namespace sundae

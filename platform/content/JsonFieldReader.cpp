@@ -191,9 +191,12 @@ void JsonFieldReader::AssetRef(const char* name, const char* typeName,
                               : "no asset named \"" + assetName + "\"");
     return;
   }
-  if (!assign(asset))
+  if (!assign(asset)) {
     Fault(name, "asset \"" + assetName + "\" is a " + DisplayTypeName(typeid(*asset).name()) + ", expected a " +
                     DisplayTypeName(typeName));
+    return;
+  }
+  if (ctx_.named) ctx_.named->push_back(asset);
 }
 
 // ---------------------------------------------------------------- records and lists
@@ -244,8 +247,10 @@ void JsonFieldReader::NamedAssets(const char* name, const std::vector<std::strin
     else if (!isKind(asset))
       Fault(where.c_str(), "asset \"" + names[i] + "\" is a " + DisplayTypeName(typeid(*asset).name()) +
                                ", expected a " + DisplayTypeName(typeName));
-    else
+    else {
       ++named;
+      if (ctx_.named) ctx_.named->push_back(asset);
+    }
   }
   if (named < atLeast)
     Fault(name, "names " + std::to_string(named) + " " + DisplayTypeName(typeName) + " record(s); needs at least " +

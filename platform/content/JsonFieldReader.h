@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/content/FieldSink.h"
 
@@ -21,6 +22,8 @@ struct ReadContext {
   const std::function<GameObject*(const std::string&)>* findObject;
   FaultReporter& faults;
   std::string objectPath;  // where the settings sit: object path or asset name
+  // When set, every asset a setting names is added here (what the settings use, ContentUse).
+  std::vector<const Asset*>* named = nullptr;
 };
 
 class JsonFieldReader final : public FieldSink {

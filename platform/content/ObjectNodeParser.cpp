@@ -5,6 +5,7 @@
 #include "platform/content/JsonExcerpt.h"
 #include "platform/content/LayerNames.h"
 #include "platform/content/Registry.h"
+#include "platform/content/WorldBounds.h"
 
 namespace sundae {
 
@@ -20,18 +21,29 @@ struct NodeReader {
   void Wrong(const std::string& key, const char* expected, const json& got) const {
     faults.Report(path, key, std::string("expected ") + expected + ", got " + JsonExcerpt(got));
   }
-  bool Vec(const std::string& key, std::optional<Vec3>& out) const {
+  // A list of three numbers, each within `each` when given: a position or scale beyond the
+  // world's bounds is a slip, which the physics and the drawing cannot work with.
+  bool Vec(const std::string& key, std::optional<Vec3>& out, const FieldSink::Range<float>* each = nullptr,
+           const char* what = nullptr) const {
     auto it = j.find(key);
     if (it == j.end()) return true;
     Vec3 v;
     if (it->is_array() && it->size() == 3 && SafeJson::ToFloat((*it)[0], v.x) && SafeJson::ToFloat((*it)[1], v.y) &&
         SafeJson::ToFloat((*it)[2], v.z)) {
-      out = v;
-      return true;
+      if (!each || (Within(v.x, *each) && Within(v.y, *each) && Within(v.z, *each))) {
+        out = v;
+        return true;
+      }
+      faults.Report(path, key,
+                    "expected a list of 3 numbers each from " + std::to_string(static_cast<long long>(each->min)) +
+                        " to " + std::to_string(static_cast<long long>(each->max)) + " (" + what + "), got " +
+                        JsonExcerpt(*it));
+      return false;
     }
     Wrong(key, "a list of 3 numbers", *it);
     return false;
   }
+  static bool Within(float v, const FieldSink::Range<float>& r) { return v >= r.min && v <= r.max; }
 };
 
 const ComponentTypeInfo* FindType(const json& j, const char* key, const std::string& path, const std::string& field,
@@ -179,11 +191,11 @@ bool ParseNode(const json& j, const std::string& parentPath, FaultReporter& faul
       else
         r.Wrong(key, "text", v);
     } else if (key == "position") {
-      r.Vec(key, out.position);
+      r.Vec(key, out.position, &WorldBounds::kPosition, "the world's size");
     } else if (key == "rotation") {
       r.Vec(key, out.rotation);
     } else if (key == "scale") {
-      r.Vec(key, out.scale);
+      r.Vec(key, out.scale, &WorldBounds::kScale, "the largest scale");
     } else if (key == "components") {
       if (!v.is_array()) {
         r.Wrong(key, "a list of components", v);

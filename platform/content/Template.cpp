@@ -7,6 +7,7 @@
 #include "platform/World.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentReport.h"
+#include "platform/content/ObjectNode.h"
 #include "platform/content/Registry.h"
 #include "platform/content/TreeBuilder.h"
 
@@ -70,6 +71,30 @@ GameObject& Instantiate(const Template& tmpl, Transform* parent, const Vec3& pos
 
 GameObject& Instantiate(const Template& tmpl, Transform* parent) {
   return Instantiate(WorldFor(tmpl, parent), tmpl, parent);
+}
+
+namespace {
+
+// Instances nest no deeper than the builder lets them (a template that holds itself is
+// refused elsewhere; this only keeps the walk finite).
+constexpr int kMostInstanceLevels = 16;
+
+bool NodeCarries(const ObjectNode& node, const AssetStore* store, const std::string& type, bool anywhere, int level) {
+  for (const ComponentNode& c : node.components)
+    if (c.type == type) return true;
+  if (!node.templatePath.empty() && store && level < kMostInstanceLevels)
+    if (const Template* inner = store->Find<Template>(node.templatePath); inner && inner->root())
+      if (NodeCarries(*inner->root(), inner->home(), type, anywhere, level + 1)) return true;
+  if (!anywhere) return false;
+  for (const ObjectNode& child : node.children)
+    if (NodeCarries(child, store, type, true, level)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool TemplateCarries(const Template& tmpl, const std::string& type, bool anywhere) {
+  return tmpl.root() && NodeCarries(*tmpl.root(), tmpl.home(), type, anywhere, 0);
 }
 
 const Template* LoadTemplate(World& world, const std::string& resourcePath) {

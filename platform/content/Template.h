@@ -54,4 +54,8 @@ GameObject& Instantiate(World& world, const Template& tmpl, Transform* parent = 
 // The template at `resourcePath` in the world's asset store, or null (logged) when there is none.
 const Template* LoadTemplate(World& world, const std::string& resourcePath);
 
+// Whether the template carries a component of type `type` (its name in the content) on its
+// root object, or, with `anywhere`, on any object of its tree, inside template instances too.
+bool TemplateCarries(const Template& tmpl, const std::string& type, bool anywhere);
+
 }  // namespace sundae

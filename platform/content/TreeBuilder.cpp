@@ -41,9 +41,19 @@ constexpr size_t kMaxInstanceDepth = 16;
 
 TreeBuilder::TreeBuilder(World& world, const AssetStore& assets, FaultReporter& faults,
                          std::vector<const Template*>& openTemplates)
-    : world_(world), assets_(assets), faults_(faults), outerFaults_(&faults), open_(openTemplates) {}
+    : world_(world),
+      assets_(assets),
+      faults_(faults),
+      outerFaults_(&faults),
+      open_(openTemplates),
+      use_(world.FindService<ContentUse>()) {}
 
 GameObject& TreeBuilder::BuildRoot(const ObjectNode& node, Transform* parent) {
+  if (use_ && !nested_) {
+    rootNotes_.push_back(std::make_unique<ContentUse::Notes>());
+    notes_ = rootNotes_.back().get();
+    notes_->files.insert(faults_.file());  // the scene's or the template's own file
+  }
   GameObject& obj = Build(node, parent, "");
   roots_.push_back(&obj);
   return obj;
@@ -68,9 +78,12 @@ GameObject& TreeBuilder::BuildInstance(const ObjectNode& node, Transform* parent
   GameObject* obj = nullptr;
   if (usable && !loops && !tooDeep) {
     open_.push_back(tmpl);
+    if (notes_) notes_->files.insert(tmpl->file());
     // The check passes a reporter that collects; only then are nested faults muted.
     FaultReporter nested = NestedReporter(faults_, faults_.collecting(), tmpl->file());
     TreeBuilder inner(world_, assets_, nested, open_);
+    inner.nested_ = true;
+    inner.notes_ = notes_;
     inner.outerFaults_ = outerFaults_;
     inner.outerPath_ =
         outerPath_.empty() ? JoinPath(parentPath, node.name.empty() ? tmpl->root()->name : node.name) : outerPath_;
@@ -98,7 +111,7 @@ GameObject& TreeBuilder::BuildInstance(const ObjectNode& node, Transform* parent
   ApplyPose(*obj, node);
   AddComponents(*obj, node, path);
   for (const ObjectNode& child : node.children) Build(child, &obj->transform(), path);
-  for (const OverrideNode& change : node.overrides) overrides_.push_back({obj, &change, path});
+  for (const OverrideNode& change : node.overrides) overrides_.push_back({obj, &change, path, notes_});
   if (node.active) obj->SetActive(*node.active);
   return *obj;
 }
@@ -108,7 +121,7 @@ void TreeBuilder::AddComponents(GameObject& obj, const ObjectNode& node, const s
     if (!c.info) continue;  // unknown type, reported when the file was read
     Component& comp = obj.AddComponent(c.info->create());
     if (!c.enabled) comp.SetEnabled(false);
-    pending_.push_back({&comp, &c.settings, path, c.type});
+    pending_.push_back({&comp, &c.settings, path, c.type, notes_});
   }
 }
 
@@ -135,7 +148,7 @@ void TreeBuilder::Finish(bool sceneScope) {
     return Resolve(p, sceneScope);
   };
   for (const PendingSettings& p : pending_) {
-    ReadContext ctx{assets_, &find, faults_, p.objectPath};
+    ReadContext ctx{assets_, &find, faults_, p.objectPath, p.notes ? &p.notes->assets : nullptr};
     JsonFieldReader reader(*p.settings, ctx, p.type + ".");
     p.component->Reflect(reader);
     reader.ReportUnconsumed();
@@ -143,6 +156,10 @@ void TreeBuilder::Finish(bool sceneScope) {
   for (const PendingOverride& o : overrides_) ApplyOverride(o, find);
   pending_.clear();
   overrides_.clear();
+  if (use_ && !nested_)
+    for (size_t i = 0; i < roots_.size() && i < rootNotes_.size(); ++i) use_->NoteBuilt(*roots_[i], *rootNotes_[i]);
+  rootNotes_.clear();
+  notes_ = nullptr;
 }
 
 void TreeBuilder::ApplyOverride(const PendingOverride& o, const std::function<GameObject*(const std::string&)>& find) {
@@ -171,7 +188,7 @@ void TreeBuilder::ApplyOverride(const PendingOverride& o, const std::function<Ga
     faults_.Report(path, "overrides", "object has no " + change.component + " to override");
     return;
   }
-  ReadContext ctx{assets_, &find, faults_, path};
+  ReadContext ctx{assets_, &find, faults_, path, o.notes ? &o.notes->assets : nullptr};
   JsonFieldReader reader(change.settings, ctx, change.component + ".");
   comp->Reflect(reader);
   reader.ReportUnconsumed();

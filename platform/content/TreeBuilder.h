@@ -2,10 +2,13 @@
 // Builds scene objects from parsed object trees: objects first, then, in Finish, every
 // component's settings and every instance override, so that object paths can name any
 // object of the tree. Awake is the caller's business (it opens the world's build scope).
+// In a world that keeps a ContentUse, Finish tells it which files each root came from.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/content/ContentUse.h"
 #include "platform/content/ObjectNode.h"
 
 namespace sundae {
@@ -37,11 +40,13 @@ class TreeBuilder {
     const nlohmann::json* settings;
     std::string objectPath;
     std::string type;
+    ContentUse::Notes* notes;  // of the root it belongs to; null when nothing is noted
   };
   struct PendingOverride {
     GameObject* instanceRoot;
     const OverrideNode* change;
     std::string instancePath;
+    ContentUse::Notes* notes;
   };
 
   GameObject& Build(const ObjectNode& node, Transform* parent, const std::string& parentPath);
@@ -59,6 +64,12 @@ class TreeBuilder {
   std::string outerPath_;
   std::vector<const Template*>& open_;
   std::vector<GameObject*> roots_;
+  // What each root used (ContentUse), parallel to roots_; a nested tree's builder writes into
+  // the notes of the outer root it is part of.
+  ContentUse* use_ = nullptr;
+  std::vector<std::unique_ptr<ContentUse::Notes>> rootNotes_;
+  ContentUse::Notes* notes_ = nullptr;
+  bool nested_ = false;
   std::vector<PendingSettings> pending_;
   std::vector<PendingOverride> overrides_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
+#include "platform/content/WorldBounds.h"
 
 namespace sundae {
 
@@ -19,7 +20,7 @@ ColliderShape BoxCollider::LocalShape() const {
 }
 
 void BoxCollider::Reflect(FieldSink& f) {
-  f.Field("size", size_);
+  f.Field("size", size_, WorldBounds::kSize);
   Collider::Reflect(f);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
+#include "platform/content/WorldBounds.h"
 
 namespace sundae {
 
@@ -40,8 +41,8 @@ ColliderShape CapsuleCollider::LocalShape() const {
 }
 
 void CapsuleCollider::Reflect(FieldSink& f) {
-  f.Field("radius", radius_);
-  f.Field("height", height_);
+  f.Field("radius", radius_, WorldBounds::kSize);
+  f.Field("height", height_, WorldBounds::kSize);
   f.Field("direction", direction_);
   if (direction_ < 0 || direction_ > 2) {
     Log::Error("CapsuleCollider direction must be 0 (x), 1 (y) or 2 (z), not " + std::to_string(direction_) +

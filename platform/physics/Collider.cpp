@@ -3,6 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/content/FieldSink.h"
+#include "platform/content/WorldBounds.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -28,7 +29,7 @@ Ref<Rigidbody> Collider::attachedRigidbody() const {
 
 void Collider::Reflect(FieldSink& f) {
   f.Field("isTrigger", isTrigger_);
-  f.Field("center", center_);
+  f.Field("center", center_, WorldBounds::kPosition);
   ShapeChanged();
 }
 

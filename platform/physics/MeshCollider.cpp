@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
+#include "platform/content/WorldBounds.h"
 
 namespace sundae {
 
@@ -66,7 +67,7 @@ ColliderShape MeshCollider::LocalShape() const {
 
 void MeshCollider::Reflect(FieldSink& f) {
   f.Field("m_mesh", m_mesh);
-  f.Field("m_size", m_size);
+  f.Field("m_size", m_size, WorldBounds::kSize);
   warnedUnknown_ = false;
   Collider::Reflect(f);
 }

@@ -8,6 +8,7 @@
 #include "platform/World.h"
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
+#include "platform/content/WorldBounds.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace sundae {
@@ -187,7 +188,7 @@ void ParticleEmitter::Reflect(FieldSink& f) {
   f.Field("direction", m_direction);
   f.Field("spreadAngle", m_spreadAngle);
   f.Field("gravityModifier", m_gravityModifier);
-  f.Field("emitRadius", m_emitRadius);
+  f.Field("emitRadius", m_emitRadius, WorldBounds::kSize);
   f.Field("maxParticles", m_maxParticles, FieldSink::Range<int>{0, static_cast<int>(kMostParticles)});
   f.Field("collision", m_collision);
   f.Field("collisionLayers", m_collisionLayers);

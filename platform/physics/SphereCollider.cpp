@@ -2,6 +2,7 @@
 
 #include "platform/content/FieldSink.h"
 #include "platform/content/Registry.h"
+#include "platform/content/WorldBounds.h"
 
 namespace sundae {
 
@@ -19,7 +20,7 @@ ColliderShape SphereCollider::LocalShape() const {
 }
 
 void SphereCollider::Reflect(FieldSink& f) {
-  f.Field("radius", radius_);
+  f.Field("radius", radius_, WorldBounds::kSize);
   Collider::Reflect(f);
 }
 

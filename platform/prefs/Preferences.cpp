@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "platform/DataFolderFiles.h"
 #include "platform/Log.h"
 #include "platform/SafeFile.h"
 #include "platform/SafeJson.h"
@@ -12,6 +13,13 @@
 namespace sundae {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Always written whole: a temporary file of its name is a stopped save of ours.
+[[maybe_unused]] const bool kDeclared = DataFolderFiles::DeclareWritten(Preferences::kFileName);
+
+}  // namespace
 
 Preferences::~Preferences() {
   // The world is closing: changes of its last frame still reach the file. Nothing may leave a
@@ -87,12 +95,16 @@ void Preferences::Load() {
 
   std::map<std::string, int> read;
   for (auto& [key, value] : doc.items()) {
+    if (!value.is_number_integer())
+      return KeepAside(path, "is damaged (the value of \"" + key + "\" is not a whole number)");
     // Read unsigned numbers as such: a huge one must not wrap round into the range.
-    const bool whole = value.is_number_unsigned() ? value.get<unsigned long long>() <= INT_MAX
-                       : value.is_number_integer()
-                           ? value.get<long long>() >= INT_MIN && value.get<long long>() <= INT_MAX
-                           : false;
-    if (!whole) return KeepAside(path, "is damaged (the value of \"" + key + "\" is not a whole number)");
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<unsigned long long>() <= INT_MAX
+                          : value.get<long long>() >= INT_MIN && value.get<long long>() <= INT_MAX;
+    if (!fits)
+      return KeepAside(path, "is damaged (the value of \"" + key + "\", " + value.dump() +
+                                 ", is out of range: a whole number from " + std::to_string(INT_MIN) + " to " +
+                                 std::to_string(INT_MAX) + ")");
     read[key] = static_cast<int>(value.get<long long>());
   }
   values_ = std::move(read);
@@ -123,7 +135,7 @@ bool Preferences::Save() {
   std::error_code ec;
   fs::create_directories(world_.dataDir(), ec);  // an error here shows up when the file is created
   std::string error;
-  if (!SafeFile::WriteAtomically(path, text, error)) {
+  if (!DataFolderFiles::Write(world_.dataDir(), path, text, error)) {
     Log::Error("preferences: could not save " + path + ": " + error);
     return false;
   }

@@ -1,6 +1,7 @@
 #include "platform/render/MeshPart.h"
 
 #include "platform/content/FieldSink.h"
+#include "platform/content/WorldBounds.h"
 
 namespace sundae {
 
@@ -13,8 +14,8 @@ Vec3 MeshPart::extent() const {
 
 void MeshPart::Reflect(FieldSink& f) {
   f.Field("shape", shape);
-  f.Field("size", size);
-  f.Field("offset", offset);
+  f.Field("size", size, WorldBounds::kSize);
+  f.Field("offset", offset, WorldBounds::kPosition);
   f.Field("rotation", rotation);
   f.Field("material", material);
 }

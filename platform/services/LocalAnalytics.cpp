@@ -1,16 +1,37 @@
 #include "platform/services/LocalAnalytics.h"
 
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "platform/DataFolderFiles.h"
 #include "platform/FileHandle.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
 namespace sundae {
+
+namespace {
+
+// Both files give their room to the game's saves when the disk is full.
+[[maybe_unused]] const bool kDeclared =
+    DataFolderFiles::DeclareExpendable(std::string(LocalAnalytics::kFileName) + LocalAnalytics::kOldSuffix) &&
+    DataFolderFiles::DeclareExpendable(LocalAnalytics::kFileName);
+
+// The bytes free for an unprivileged writer on the disk that holds `fd`; -1 when unknown.
+long long FreeBytes(int fd) {
+  struct statvfs disk;
+  if (::fstatvfs(fd, &disk) != 0) return -1;
+  return static_cast<long long>(disk.f_bavail) * static_cast<long long>(disk.f_frsize);
+}
+
+}  // namespace
 
 std::string LocalAnalytics::path() const { return (std::filesystem::path(world_.dataDir()) / kFileName).string(); }
 
@@ -46,14 +67,31 @@ bool LocalAnalytics::Append(const std::string& text, std::string& error) {
   if (out.ok() && out.size() > 0 && out.size() + static_cast<long long>(text.size()) > kRotateBytes) {
     out = FileHandle();
     const std::string old = file + kOldSuffix;
+    // The rename replaces whatever is there: only an earlier file of events.
+    struct stat st;
+    if (::lstat(old.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      error = "cannot move it to " + old + ": " + FileHandle::WhyNotRegular(st.st_mode) + ", which is never replaced";
+      return false;
+    }
     if (std::rename(file.c_str(), old.c_str()) != 0) {
       error = "cannot move it to " + old + " (" + std::strerror(errno) + ")";
       return false;
     }
     out = open();
   }
-  if (!out.ok() || !out.WriteAll(text)) {
+  if (!out.ok()) {
     error = out.error();
+    return false;
+  }
+  const long long free = FreeBytes(out.fd());
+  if (free >= 0 && free - static_cast<long long>(text.size()) < kRoomKeptForSaves) {
+    error = "the disk has " + std::to_string(free) + " bytes free, which the game's saves may need";
+    return false;
+  }
+  if (!out.WriteAll(text)) {
+    error = out.error();
+    // Half a line would only take room and break the file: the event goes whole or not at all.
+    if (::ftruncate(out.fd(), out.size()) != 0) error += "; part of an event may be left at its end";
     return false;
   }
   return true;

@@ -4,10 +4,16 @@
 //   {"type":"design","event":"Ads","value":1.0,"time":12.5}
 // ("time" is the world's time since start). Events sent before Initialize are kept and
 // written when it comes. The file stays small: a line that would take it past kRotateBytes
-// first moves it to "analytics.jsonl.1" (replacing the one there), so the two hold the latest
+// first moves it to "analytics.jsonl.1" (replacing the regular file there, and nothing else:
+// a FIFO, a link, a device or a folder of that name is refused), so the two hold the latest
 // events in at most twice that. Only a regular file in the data folder is written, never
-// through a symbolic link. A file that cannot be written is reported once in the log; the
-// game goes on.
+// through a symbolic link.
+//
+// The events never take the room the game's saves need: an event is dropped while the disk
+// has less than kRoomKeptForSaves free, a write the disk refuses for room leaves no part of a
+// line behind, and both files are expendable (DataFolderFiles): a save that finds the disk
+// full removes them. A file that cannot be written is reported once in the log; the game goes
+// on.
 #include <string>
 #include <vector>
 
@@ -22,6 +28,9 @@ class LocalAnalytics : public AnalyticsService {
   static constexpr const char* kFileName = "analytics.jsonl";
   static constexpr const char* kOldSuffix = ".1";
   static constexpr long long kRotateBytes = 1 << 20;
+  // Far more than the progress file and the preferences take, twice over while a save
+  // replaces them.
+  static constexpr long long kRoomKeptForSaves = 256 << 10;
 
   explicit LocalAnalytics(World& world) : world_(world) {}
 

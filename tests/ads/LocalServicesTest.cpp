@@ -13,6 +13,7 @@
 #include "platform/services/LocalAdProvider.h"
 #include "platform/services/LocalAnalytics.h"
 #include "platform/services/OutsideServices.h"
+#include "tests/NotAFile.h"
 
 namespace sundae {
 namespace {
@@ -222,6 +223,39 @@ TEST(LocalAnalytics, AFullFileMovesToTheOldOneSoTheTwoStayBounded) {
   EXPECT_EQ(fresh.rfind(R"({"type":"design","event":"Ads","value":2.0)", 0), 0u) << fresh;
   EXPECT_EQ(fresh.find('\n'), fresh.size() - 1) << "one line";
   std::filesystem::remove_all(dir);
+}
+
+TEST(LocalAnalytics, OnlyAnEarlierFileOfEventsIsReplacedWhenAFullOneMovesAside) {
+  namespace fs = std::filesystem;
+  const auto root = fs::temp_directory_path() / ("sundae-ads-rotate-odd-" + std::to_string(::getpid()));
+  const std::string full(LocalAnalytics::kRotateBytes - 10, 'x');
+  for (const test::NotAFile& occupant : test::NotAFiles()) {
+    SCOPED_TRACE(occupant.label);
+    fs::remove_all(root);
+    fs::create_directories(root / "data");
+    World world;
+    world.SetDataDir((root / "data").string());
+    LocalAnalytics analytics(world);
+    analytics.Initialize();
+    const fs::path old = analytics.path() + LocalAnalytics::kOldSuffix;
+    if (!occupant.make(old, root / "outside")) continue;  // a device needs the superuser
+    std::ofstream(analytics.path(), std::ios::binary) << full;
+    Log::Clear();
+    analytics.DesignEvent("Ads", 1);  // the file is full: it would move to the old one's place
+    analytics.DesignEvent("Ads", 2);
+    EXPECT_EQ(fs::symlink_status(old).type(), occupant.type) << "what is there stays";
+    EXPECT_EQ(fs::file_size(analytics.path()), full.size()) << "the full file stays where it is";
+    if (fs::exists(test::OutsideFile(root / "outside"))) {
+      std::ifstream in(test::OutsideFile(root / "outside"));
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), test::kOutsideText);
+    }
+    int lines = 0;
+    for (const auto& l : Log::Lines())
+      lines += l.find("cannot move it to " + old.string()) != std::string::npos &&
+               l.find(occupant.says) != std::string::npos && l.find("never replaced") != std::string::npos;
+    EXPECT_EQ(lines, 1) << "said once";
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace

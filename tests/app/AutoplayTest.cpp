@@ -174,11 +174,11 @@ TEST_F(AutoplayTest, PrintsOneLinePerLevelWithTheKeysInOrderAndFiguresThatAddUp)
   ASSERT_EQ(r.levels.size(), 4u) << r.out;
   std::vector<std::string> keys;
   for (auto it = r.levels[0].begin(); it != r.levels[0].end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"level",       "replay",         "order",     "chunks",         "won",
-                                            "revived",     "complete",       "other",     "earned",         "rate",
-                                            "coins",       "unlock_percent", "to_unlock", "unlocked",       "frames",
-                                            "seconds",     "adverts",        "bot",       "first_pickup_s", "steer_s",
-                                            "adverts_at_s"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"level",        "replay",         "order",     "chunks",         "won",
+                                            "revived",      "complete",       "other",     "earned",         "rate",
+                                            "coins",        "unlock_percent", "to_unlock", "unlocked",       "frames",
+                                            "seconds",      "adverts",        "bot",       "first_pickup_s", "steer_s",
+                                            "adverts_at_s", "pickups"}));
   EXPECT_EQ(r.levels[0]["level"], 1) << "a fresh data folder starts at level 1";
   EXPECT_EQ(r.levels[0]["replay"], false);
   EXPECT_EQ(r.levels[0]["chunks"][0].get<std::string>().rfind("HolderChunks/Icecreams/", 0), 0u);
@@ -296,7 +296,9 @@ TEST_F(AutoplayTest, EachBotPlaysItsOwnWayAndSaysWhichItIs) {
       EXPECT_EQ(l["bot"], bot);
       const Json& pickup = l["first_pickup_s"];
       ASSERT_TRUE(pickup.is_null() || pickup.is_number()) << pickup;
-      if (pickup.is_number()) EXPECT_GE(pickup.get<double>(), std::string(bot) == "idle" ? 1.5 : 0.0);
+      if (pickup.is_number()) {
+        EXPECT_GE(pickup.get<double>(), std::string(bot) == "idle" ? 1.5 : 0.0);
+      }
     }
   }
   const AutoplayRun skilled = Autoplay("--levels 3 --seed 7 " + Data("skilled"));
@@ -308,10 +310,29 @@ TEST_F(AutoplayTest, EachBotPlaysItsOwnWayAndSaysWhichItIs) {
   EXPECT_GT(differ, 0) << "steering or not makes a difference";
 }
 
+// `--chunk` (repeatable, in order): every new level is made of the named chunks after its
+// lead-in, and its line's chunk list shows them; a replayed level keeps its row.
+TEST_F(AutoplayTest, ChosenChunksMakeEveryLevelAfterItsLeadIn) {
+  const std::vector<std::string> chosen = {"HolderChunks/Powders/2", "HolderChunks/Icecreams/7"};
+  const AutoplayRun r = Autoplay("--levels 4 --seed 9 --chunk " + chosen[0] + " --chunk=" + chosen[1] + " " + Data());
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.levels.size(), 4u) << r.out;
+  for (const Json& l : r.levels) {
+    SCOPED_TRACE(l.dump());
+    const auto chunks = l["chunks"].get<std::vector<std::string>>();
+    ASSERT_GE(chunks.size(), 3u);
+    ASSERT_LE(chunks.size(), 4u) << "one or two lead-in chunks";
+    EXPECT_EQ(std::vector<std::string>(chunks.end() - 2, chunks.end()), chosen);
+    for (size_t k = 0; k + 2 < chunks.size(); ++k) EXPECT_EQ(chunks[k].rfind("HolderChunks/Icecreams/", 0), 0u);
+  }
+  ExpectConsistent(r.levels, 0);
+}
+
 TEST_F(AutoplayTest, WrongArgumentsAreRefused) {
   for (const char* args :
        {"", "--levels 0", "--levels x", "--levels 2 --ads-fill 1.5", "--levels 2 --ads-fill -0.1",
-        "--levels 2 --frame-cap 0", "--levels 2 --shop-every 0", "--levels 2 --bot expert", "--levels 2 --bot"}) {
+        "--levels 2 --frame-cap 0", "--levels 2 --shop-every 0", "--levels 2 --bot expert", "--levels 2 --bot",
+        "--levels 2 --chunk HolderChunks/Icecreams/11", "--levels 2 --chunk Pieces/Vanilla", "--levels 2 --chunk"}) {
     SCOPED_TRACE(args);
     const AutoplayRun r = Autoplay(std::string(args) + " " + Data());
     EXPECT_EQ(r.status, 2) << r.err;

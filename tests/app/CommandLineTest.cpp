@@ -68,6 +68,33 @@ TEST_F(CommandLineTest, WrongArgumentsExitWithTwo) {
   EXPECT_EQ(Sundae("--help").status, 0);
 }
 
+TEST_F(CommandLineTest, AnArgumentThatWouldStandForAnotherValueIsRefused) {
+  struct Case {
+    std::string args;
+    const char* says;
+  };
+  const Case cases[] = {
+      // Empty, the folder would be the default one: the player's own progress.
+      {"--data-dir '' autoplay --levels 1", "--data-dir: an empty path names no folder"},
+      {"autoplay --levels 1 --data-dir ''", "--data-dir: an empty path names no folder"},
+      // The conversion would make 2^64 - 1 of -1, and 0 of 2^64.
+      {"--seed -1 autoplay --levels 1", R"("-1" is not a whole number from 0 to 18446744073709551615)"},
+      {"--seed 18446744073709551616 autoplay --levels 1", R"("18446744073709551616" is not a whole number)"},
+      {"--seed ' 7' autoplay --levels 1", R"(" 7" is not a whole number)"},
+  };
+  const std::string home = "HOME='" + tmp.string() + "' XDG_DATA_HOME=";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const RunResult r = Sundae(c.args, home);
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(tmp / ".local")) << "nothing was played in the default folder";
+  }
+  // The whole range is there.
+  EXPECT_EQ(Sundae("--seed 18446744073709551615 --data-dir '" + (tmp / "d").string() + "' autoplay --levels 1").status,
+            0);
+}
+
 // Without a display the program says so and the bot plays a few levels headless instead.
 constexpr const char* kNoDisplay = "DISPLAY= WAYLAND_DISPLAY=";
 

@@ -259,7 +259,13 @@ TEST_F(HostileFilesTest, NoFifoFolderOrLinkInAFilesPlaceHoldsTheProgramUpOrLeads
 
       const RunResult r = place.run(dir);
       ASSERT_NE(r.status, 124) << "the program hung";
-      EXPECT_EQ(r.status, place.status) << r.output.substr(0, 2000);
+      // A folder in the progress file's place stays, so no progress can be saved: the bot stops
+      // at the first level's save and says so.
+      const bool savesHeld = place.rel == ProgressFile::kFileName && std::string(occupant.label) == "a folder";
+      EXPECT_EQ(r.status, savesHeld ? 1 : place.status) << r.output.substr(0, 2000);
+      if (savesHeld) {
+        EXPECT_NE(r.output.find("1 level of this run is not saved"), std::string::npos) << r.output;
+      }
       const std::string says =
           occupant.link && place.dataFolder ? "it is a symbolic link, which the game does not follow" : occupant.says;
       // The data folder's files are named by their path, content files as the check names them.
@@ -337,6 +343,21 @@ std::function<void(const fs::path&)> Replace(std::string file, std::string from,
   };
 }
 
+// Sets `key` of the first child of a template's root, whatever the file's layout.
+std::function<void(const fs::path&)> SetOfFirstChild(std::string file, std::string key, nlohmann::json value) {
+  return [file, key, value](const fs::path& content) {
+    nlohmann::json tmpl = nlohmann::json::parse(ReadText(content / file));
+    ASSERT_FALSE(tmpl["children"].empty()) << file << " has no children";
+    tmpl["children"][0][key] = value;
+    WriteText(content / file, tmpl.dump(2));
+  };
+}
+
+// Replaces a content file with `text`.
+std::function<void(const fs::path&)> ReplaceWhole(std::string file, std::string text) {
+  return [file, text](const fs::path& content) { WriteText(content / file, text); };
+}
+
 // Moves the scene root named `name` of a scene file to `position`, whatever the file's layout.
 std::function<void(const fs::path&)> MoveSceneObject(std::string file, std::string name, nlohmann::json position) {
   return [file, name, position](const fs::path& content) {
@@ -406,6 +427,53 @@ TEST_F(HostileFilesTest, ContentThatWouldCrashOrLockTheGameIsRefusedByTheCheckAn
        "templates/Stations/SauceZones/MintSauce.json", "ParticleEmitter.duration: a cycle of at least 0.01 s"},
       {"ads settings of the wrong shape", Replace("settings/ads.json", R"("fillRate": 0.9)", R"("fillRate": 2)"),
        "settings/ads.json", "setting 'localProvider.fillRate' must be a number from 0 to 1 (the ads manager reads it)"},
+      // Values no designer means, which the physics and the drawing cannot work with.
+      {"a collider centre at y 1e38",
+       Replace("templates/Stations/SauceZones/MintSauce.json", R"("size": [1.1, 3.0, 1.2])",
+               R"("size": [1.1, 3.0, 1.2], "center": [0, 1e38, 0])"),
+       "templates/Stations/SauceZones/MintSauce.json",
+       "MintSauceZone: BoxCollider.center: expected x, y and z each from -10000 to 10000, got y 1e+38"},
+      {"a collider of negative size",
+       Replace("templates/Stations/SauceZones/MintSauce.json", R"("size": [1.1, 3.0, 1.2])",
+               R"("size": [1.1, -3, 1.2])"),
+       "templates/Stations/SauceZones/MintSauce.json",
+       "BoxCollider.size: expected x, y and z each from 0 to 10000, got y -3"},
+      {"a chunk's child at x 1e9", SetOfFirstChild("templates/HolderChunks/Sauces/1.json", "position", {1e9, 0, 1}),
+       "templates/HolderChunks/Sauces/1.json",
+       "position: expected a list of 3 numbers each from -10000 to 10000 (the world's size), got [1000000000.0,0,1]"},
+      {"a scale of a million", SetOfFirstChild("templates/HolderChunks/Sauces/1.json", "scale", {1, 1e6, 1}),
+       "templates/HolderChunks/Sauces/1.json",
+       "scale: expected a list of 3 numbers each from -1000 to 1000 (the largest scale), got [1,1000000.0,1]"},
+      {"a mesh part far off its mesh",
+       Replace("assets/level-meshes.json", R"("offset": [0, 0.22, 0])", R"("offset": [1e7, 0.22, 0])"),
+       "assets/level-meshes.json", "offset: expected x, y and z each from -10000 to 10000, got x 10000000"},
+      {"a sound volume of -1", Replace("templates/UI/SoundPlayer.json", R"("volume": 0.45)", R"("volume": -1)"),
+       "templates/UI/SoundPlayer.json", "AudioSource.volume: expected a number from 0 to 1, got -1"},
+      {"a sauce station with every component deleted",
+       ReplaceWhole("templates/Pieces/MintSauce.json", R"({"name": "MintSauceGate"})"), "assets/catalog/sauces.json",
+       R"(MintSauce: m_prefab: the template "Pieces/MintSauce" has no Gate on its root object, which a sauce station needs)"},
+      {"a powder station without its generator",
+       ReplaceWhole("templates/Pieces/RainbowSprinkles.json",
+                    R"({"name": "RainbowSprinklesZone", "components": [{"type": "BoxCollider"}]})"),
+       "assets/catalog/powders.json", "has no PowderGenerator in its objects, which a powder station needs"},
+      {"a scoop that cannot be picked up",
+       ReplaceWhole("templates/Pieces/VanillaScoop.json",
+                    R"({"name": "VanillaScoop", "components": [{"type": "Icecream"}]})"),
+       "assets/catalog/icecreams.json",
+       "has no BoxCollider on its root object, which a scoop or fruit on the track needs"},
+      {"a spare holder without its Holder", ReplaceWhole("templates/Holders/Sauce.json", R"({"name": "SauceHolder"})"),
+       "scenes/GeneratorChristmas.json",
+       R"(GameController.m_sauceHolderPrefab: the template "Holders/Sauce" has no Holder on its root object)"},
+      {"a sauce zone with every component deleted",
+       ReplaceWhole("templates/Stations/SauceZones/ChocolateSauce.json", R"({"name": "ChocolateSauceZone"})"),
+       "templates/Stations/SauceZones/ChocolateSauce.json",
+       "ChocolateSauceZone: has no BoxCollider on its root object, which a sauce zone needs"},
+      // The JSON library stops at a NUL byte: what follows it was never read, nor reported.
+      {"bytes after a NUL in the scene list",
+       [](const fs::path& content) {
+         std::ofstream(content / "scenes.json", std::ios::app | std::ios::binary) << std::string("\0garbage{{{", 11);
+       },
+       "scenes.json", "not valid JSON: a NUL byte at byte"},
   };
   for (const BrokenContent& c : cases) {
     SCOPED_TRACE(c.label);

@@ -173,7 +173,7 @@ class BalanceCommandTest : public ::testing::Test {
 
   // A copy of the game's content, with the adverts' fill rate set to `fill`.
   fs::path ContentWithFill(const std::string& name, double fill) {
-    const fs::path content = tmp / name;
+    fs::path content = tmp / name;
     fs::copy(fs::path(SUNDAE_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
     const fs::path file = content / "settings" / "ads.json";
     nlohmann::json ads = nlohmann::json::parse(ReadFile(file));
@@ -316,35 +316,12 @@ TEST_F(BalanceCommandTest, CtrlCStopsTheWorkersRemovesTheScratchFolderAndWritesW
   Spawned spawned;
   std::string error;
   ASSERT_TRUE(Subprocess::Spawn(request, spawned, error)) << error;
-  // The highest player number whose data folder is there, 0 for none.
-  auto playerNow = [this] {
-    int player = 0;
-    std::error_code ec;
-    for (const auto& run : fs::directory_iterator(scratch(), ec)) {
-      for (const auto& entry : fs::directory_iterator(run.path(), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("player-", 0) != 0 || !entry.is_directory(ec)) continue;
-        const std::string number = name.substr(7);
-        if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos)
-          player = std::max(player, std::stoi(number));
-      }
-    }
-    return player;
-  };
-  // Holds the command still until the kernel says it is stopped (or it has ended).
-  auto holdStill = [&spawned] {
-    ::kill(spawned.pid, SIGSTOP);
-    siginfo_t info{};
-    while (::waitid(P_PID, static_cast<id_t>(spawned.pid), &info, WSTOPPED | WEXITED | WNOWAIT) < 0 && errno == EINTR) {
-    }
-    return info.si_code == CLD_STOPPED;
-  };
   int seen = 0;
   // A safety net only: the state comes as soon as the first player's levels are played.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(300);
   while (seen < 2 && std::chrono::steady_clock::now() < until) {
-    if (!holdStill()) break;  // it ended before the test looked
-    seen = playerNow();
+    if (!HoldStill(spawned.pid)) break;  // it ended before the test looked
+    seen = PlayerNow();
     if (seen >= 2) ::kill(spawned.pid, SIGINT);  // waits in the command's queue until it goes on
     ::kill(spawned.pid, SIGCONT);
     if (seen < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -486,15 +463,17 @@ TEST_F(BalanceCommandTest, TheFilesAreWrittenWithoutFollowingLinks) {
 
 // A shard stopped half-way (killed as a scheduler kills a job, or asked to stop) leaves no
 // finished shard: the merge names it and writes nothing; run again, it lets the merge make
-// one machine's files.
+// one machine's files, byte for byte. Both write them from the players' lines kept on disk, in
+// the run's order: the single run's players end in any order (three at a time), and each
+// shard's file holds a block of players of each bot.
 TEST_F(BalanceCommandTest, AShardStoppedHalfWayIsNamedByTheMergeUntilItIsRunAgain) {
-  const std::vector<std::string> run = {"--seed", "3",     "balance", "--players",    "6", "--levels",
-                                        "2",      "--bot", "skilled", "--shop-every", "1"};
+  const std::vector<std::string> run = {"--seed", "3",     "balance",        "--players",    "6", "--levels",
+                                        "2",      "--bot", "skilled,novice", "--shop-every", "1"};
   auto with = [&run](std::vector<std::string> more) {
     more.insert(more.begin(), run.begin(), run.end());
     return more;
   };
-  ASSERT_EQ(Balance(with({"--out", (tmp / "single").string()})).status, 0);
+  ASSERT_EQ(Balance(with({"--jobs", "3", "--out", (tmp / "single").string()})).status, 0);
   auto shardDir = [this](int k) { return (tmp / ("shard-" + std::to_string(k))).string(); };
   const std::vector<std::string> merge = {
       "balance", "merge", shardDir(0), shardDir(1), shardDir(2), "--out", (tmp / "merged").string()};
@@ -506,7 +485,7 @@ TEST_F(BalanceCommandTest, AShardStoppedHalfWayIsNamedByTheMergeUntilItIsRunAgai
   } stops[] = {{SIGKILL, "did not finish"}, {SIGTERM, "was stopped before every player was done"}};
   for (const auto& stop : stops) {
     SCOPED_TRACE(stop.signal);
-    // Shard 1 plays players 3 and 4, one at a time: stopped once the second has begun.
+    // Shard 1 plays players 3 and 4 of each bot, one at a time: stopped once the second has begun.
     SpawnRequest request = Request(with({"--shard", "1/3", "--jobs", "1", "--out", shardDir(1)}));
     Spawned spawned;
     std::string error;
@@ -540,6 +519,15 @@ TEST_F(BalanceCommandTest, AShardStoppedHalfWayIsNamedByTheMergeUntilItIsRunAgai
   const Outcome merged = Balance(merge);
   ASSERT_EQ(merged.status, 0) << merged.err;
   ExpectSameFiles(tmp / "single", tmp / "merged");
+  // In the run's order: bot by bot, player by player, level by level.
+  const auto rows = ReadCsv(tmp / "merged" / "levels.csv");
+  ASSERT_EQ(rows.size(), 24u) << "6 players of 2 bots, 2 levels each";
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows[i].at("bot"), i < 12 ? "skilled" : "novice");
+    EXPECT_EQ(rows[i].at("player"), std::to_string(i % 12 / 2 + 1));
+    EXPECT_EQ(rows[i].at("attempt"), std::to_string(i % 2 + 1));
+  }
   EXPECT_NE(merged.err.find("Wins without the revive"), std::string::npos) << "the key figures, as a run prints them";
   EXPECT_EQ(WorkersLeft(), 0);
 }
@@ -547,7 +535,7 @@ TEST_F(BalanceCommandTest, AShardStoppedHalfWayIsNamedByTheMergeUntilItIsRunAgai
 // Shards that do not make one whole run are refused, naming the one at fault.
 TEST_F(BalanceCommandTest, TheMergeTakesOnlyTheShardsOfOneWholeRun) {
   auto shard = [this](int k, const char* seed) {
-    const std::string dir = (tmp / ("seed-" + std::string(seed) + "-shard-" + std::to_string(k))).string();
+    std::string dir = (tmp / ("seed-" + std::string(seed) + "-shard-" + std::to_string(k))).string();
     const Outcome r = Balance({"--seed", seed, "balance", "--players", "2", "--levels", "1", "--bot", "skilled",
                                "--shard", std::to_string(k) + "/2", "--out", dir});
     EXPECT_EQ(r.status, 0) << r.err;

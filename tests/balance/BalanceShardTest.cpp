@@ -106,8 +106,7 @@ TEST(BalanceShardTest, AFoldersFingerprintFollowsItsFilesAndNothingElse) {
 }
 
 TEST(BalanceShardTest, AShardsPlayersReadBackAsTheSamePlayers) {
-  BalanceRun run;
-  run.settings.bots = {"skilled"};
+  using Json = nlohmann::ordered_json;
   BalancePlayer p;
   p.bot = "skilled";
   p.number = 3;
@@ -115,28 +114,49 @@ TEST(BalanceShardTest, AShardsPlayersReadBackAsTheSamePlayers) {
   p.finished = false;
   p.error = "the autoplay ended with exit status 1: a \"quoted\" reason";
   std::string error;
+  Json read = Json::array();
   ASSERT_TRUE(p.AddLine(
-      R"({"level":1,"won":true,"revived":true,"earned":10,"rate":1,"coins":10,"unlocked":null,"seconds":21.4,"adverts":{"revive_endlevel":1},"steer_s":6.9,"adverts_at_s":{"revive_endlevel":[10.58]}})",
-      error))
+      R"({"level":1,"won":true,"revived":true,"earned":10,"rate":1,"coins":10,"unlocked":null,"seconds":21.4,"adverts":{"revive_endlevel":1,"interstitial":1},"steer_s":6.9,"adverts_at_s":{"revive_endlevel":[10.58],"interstitial":[2.5]}})",
+      error, &read.emplace_back()))
       << error;
-  ASSERT_TRUE(p.AddLine(R"({"shop":true,"coins_before":10,"coins_after":10,"unlocked":[],"seconds":3.25})", error))
+  ASSERT_TRUE(p.AddLine(
+      R"({"shop":true,"coins_before":10,"coins_after":10,"unlocked":["Candy"],"seconds":3.25,"adverts":{"interstitial":1},"adverts_at_s":{"interstitial":[30]}})",
+      error, &read.emplace_back()))
       << error;
-  run.players.push_back(p);
-  const std::string text = BalanceShard::PlayersText(run);
-  ASSERT_EQ(text.back(), '\n');
+  const std::string text = BalanceShard::PlayerLine(p, read);
+  ASSERT_EQ(text.find('\n'), std::string::npos) << "one line";
   BalancePlayer back;
-  ASSERT_TRUE(BalanceShard::ReadPlayer(nlohmann::ordered_json::parse(text), back, error)) << error;
+  ASSERT_TRUE(BalanceShard::ReadPlayer(Json::parse(text), back, error)) << error;
   EXPECT_EQ(back.number, 3);
   EXPECT_EQ(back.seed, 4000000000ull);
   EXPECT_FALSE(back.finished);
   EXPECT_EQ(back.error, p.error);
   ASSERT_EQ(back.rows.size(), 1u);
-  EXPECT_EQ(back.rows[0].line, p.rows[0].line);
-  ASSERT_TRUE(back.rows[0].shop);
-  EXPECT_EQ(back.rows[0].shop->line, p.rows[0].shop->line);
-  EXPECT_EQ(back.rows[0].steering, p.rows[0].steering);
+  EXPECT_EQ(BalanceShard::PlayerLine(back, Json::parse(text).at("lines")), text) << "the same lines";
+  const BalanceLevelRow& row = back.rows[0];
+  EXPECT_TRUE(row.shop);
+  EXPECT_EQ(row.steering, p.rows[0].steering);
+  EXPECT_EQ(row.seconds, 21.4);
+  EXPECT_EQ(row.shopSeconds, 3.25);
+  EXPECT_TRUE(row.revived);
+  // The row's lists, the level's then the shop visit's.
+  int rowsSeen = 0;
+  back.ForEachRow([&rowsSeen](const BalanceRowView& r) {
+    ++rowsSeen;
+    ASSERT_EQ(r.adverts.size(), 3u);
+    int interstitials = 0;
+    for (const AdvertsSeen& a : r.adverts) interstitials += RowNames::Name(a.kind) == "interstitial" ? a.count : 0;
+    EXPECT_EQ(interstitials, 2);
+    ASSERT_EQ(r.interstitials.size(), 1u);
+    EXPECT_EQ(r.interstitials[0], 2.5);
+    ASSERT_EQ(r.shopInterstitials.size(), 1u);
+    EXPECT_EQ(r.shopInterstitials[0], 30);
+    ASSERT_EQ(r.unlocked.size(), 1u);
+    EXPECT_EQ(RowNames::Name(r.unlocked[0]), "Candy");
+  });
+  EXPECT_EQ(rowsSeen, 1);
 
-  EXPECT_FALSE(BalanceShard::ReadPlayer(nlohmann::ordered_json::parse(R"({"bot":"skilled"})"), back, error));
+  EXPECT_FALSE(BalanceShard::ReadPlayer(Json::parse(R"({"bot":"skilled"})"), back, error));
   EXPECT_NE(error.find("not a shard's player"), std::string::npos) << error;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "LinesInMemory.h"
 #include "balance/BalanceCsv.h"
 #include "balance/BalanceRun.h"
 #include "balance/BalanceSummary.h"
@@ -42,7 +43,8 @@ const std::vector<std::vector<std::string>> kLines = {
     },
 };
 
-BalanceRun FixtureRun() {
+// The fixture's players; their lines go to `lines`, if given.
+BalanceRun FixtureRun(LinesInMemory* lines = nullptr) {
   BalanceRun run;
   run.settings.players = 2;
   run.settings.levels = 5;
@@ -59,11 +61,13 @@ BalanceRun FixtureRun() {
     player.bot = "skilled";
     player.number = static_cast<int>(p) + 1;
     player.seed = 100 + p;
+    Json read = Json::array();
     for (const std::string& line : kLines[p]) {
       std::string error;
-      EXPECT_TRUE(player.AddLine(line, error)) << error;
+      EXPECT_TRUE(player.AddLine(line, error, &read.emplace_back())) << error;
     }
     player.finished = true;
+    if (lines) lines->Keep(player, std::move(read));
     run.players.push_back(std::move(player));
   }
   return run;
@@ -349,9 +353,11 @@ TEST(BalanceSummaryTest, TheMedianFirstLossIsTheLevelByWhichHalfThePlayersHadLos
 }
 
 TEST(BalanceSummaryTest, LevelsCsvKeepsEveryFieldOfEveryLine) {
-  const BalanceRun run = FixtureRun();
+  LinesInMemory lines;
+  const BalanceRun run = FixtureRun(&lines);
   std::ostringstream csv;
-  BalanceCsv::WriteLevels(run, csv);
+  std::string error;
+  ASSERT_TRUE(BalanceCsv::WriteLevels(run, lines, csv, error)) << error;
   const auto rows = ReadCsv(csv.str());
   ASSERT_EQ(rows.size(), 8u);
   size_t r = 0;

@@ -45,8 +45,10 @@ const kTallPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: tr
 const kSlowCpu = 4;
 const kSlowNetwork = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 // What the first load may download before its first frame, compressed (the page measured
-// 1.07 MB when this was set; uncompressed, with the full fonts and the sounds, it was 5.88 MB).
-const kFirstLoadBudget = 1.25e6;
+// 0.68 MB when this was set, 1.07 MB before its WebAssembly was cut down; uncompressed, with the
+// full fonts and the sounds, it was 5.88 MB). At 1.6 Mbit/s, 0.9 MB take 4.5 s to come, of the
+// 6 s a slow phone's first frame may take.
+const kFirstLoadBudget = 0.9e6;
 const kAllowedWarning = /ScriptProcessorNode is deprecated/;
 // Bounds only against a page that never gets there: every wait below is for a state of the
 // page, never for a time, so a slow or busy machine takes longer and still passes.
@@ -307,8 +309,10 @@ async function main() {
       const colours = colourCount(decodePng(await screen(tab, 'web-start.png')));
       expect(colours >= 12, `the canvas shows only ${colours} colours`);
       await expectPhoneSized(tab, 'the start screen at 360x640');
-      // The sounds follow the first frame.
+      // The sounds follow the first frame, and the sound device opens with them: the music plays.
       await until(tab, 'the sounds', () => Module.sundaeSoundsArrived);
+      const sound = (await probe(tab)).sound;
+      expect(sound.open && sound.playing >= 1 && sound.held === 0, 'no music once the sounds came: ' + JSON.stringify(sound));
       expect(!tab.log.some((l) => /without some of its sounds|does not play/.test(l)), 'a sound is missing: ' + tab.log.filter((l) => /sound/i.test(l)).join(' | '));
       expect(tab.errors.length === 0, 'console errors: ' + tab.errors.join(' | '));
     });
@@ -328,11 +332,14 @@ async function main() {
       expect(v[2] === 540 && v[3] === 720 && v[0] === 370, 'turned, the game keeps portrait in the middle: ' + v);
       expect(await cardShown(tab) === 'turn', 'sideways, the phone is not asked to turn: ' + await cardShown(tab));
       expect((await probe(tab)).paused, 'the game plays on under the card');
+      const held = (await probe(tab)).sound;
+      expect(held.playing >= 1 && held.held === held.playing, 'the music plays on under the card: ' + JSON.stringify(held));
       await screen(tab, 'web-landscape.png');
       await tab.page.setViewport(kPhone);
       await turned(720, 720);
       await tab.page.waitForFunction(() => !Module.sundaeProbe().paused, { timeout: kStateTimeout });
       expect(await cardShown(tab) === '', 'upright again, the card stays: ' + await cardShown(tab));
+      expect((await probe(tab)).sound.held === 0, 'upright again, the music stays held');
     });
 
     await check('a touch drag moves the runner sideways, the screen stays on during the run, and the page neither scrolls nor zooms', async () => {

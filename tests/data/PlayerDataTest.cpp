@@ -161,10 +161,8 @@ TEST_F(PlayerDataTest, APauseWhileLoadingLosesNothing) {
   p.SaveToFile(true);
   {
     ProgressFields saved;
-    size_t at = 0;
-    std::string fault;
-    std::vector<std::string> wrongKeys;
-    ASSERT_TRUE(ProgressJson::Read(ProgressFile::Decode(ReadBytes(FilePath())).text, saved, at, fault, wrongKeys));
+    ProgressJson::ReadReport report;
+    ASSERT_TRUE(ProgressJson::Read(ProgressFile::Decode(ReadBytes(FilePath())).text, saved, report));
     EXPECT_EQ(saved.icecreamNames, (std::vector<std::string>{"Vanilla", "Mint"}));
     EXPECT_EQ(saved.itemNames, (std::vector<std::string>{"Candy"}));
     EXPECT_EQ(saved.toUnlockDataName, "Golden");
@@ -225,6 +223,9 @@ TEST_F(PlayerDataTest, ADamagedFileIsKeptAsideAndTheLevelStarts) {
        "at offset 18: the file ends inside the text object id"},
       {"not of the layout", "level=30\n", "at offset 0: expected the stream header record (0x00), found 0x6C"},
       {"text not JSON", ProgressFile::Encode(R"({"m_level":30)"), "at offset 36: not valid JSON"},
+      // The JSON library would stop at the NUL and read the record before it as whole.
+      {"bytes after a NUL in the text", ProgressFile::Encode(std::string("{\"m_level\":30}\0garbage{{{", 25)),
+       "at offset 37: not valid JSON: a NUL byte at byte 14"},
   };
   for (const Case& c : cases) {
     TempDir caseDir;
@@ -309,8 +310,17 @@ TEST_F(PlayerDataTest, ValuesOutOfRangeComeIntoRangeOnLoadAndTheFileWaitsForTheN
     TempDir caseDir;
     world.SetDataDir(caseDir.path());
     const std::string path = ProgressFile::PathIn(caseDir.path());
-    const std::string bytes =
-        ProgressFile::Encode(std::string(R"({"m_unlockPercent":20,"m_level":3,"m_coins":50,)") + c.pair + "}");
+    // Every key the game writes, one of them out of range: nothing else is wrong with the file.
+    ProgressFields stored;
+    stored.icecreamNames = {"Vanilla"};
+    stored.unlockPercent = 20;
+    stored.level = 3;
+    stored.coins = 50;
+    std::string text = ProgressJson::Write(stored);
+    const std::string pairKey = std::string(c.pair).substr(0, std::string(c.pair).find(':') + 1);
+    const size_t at = text.find(pairKey);
+    text.replace(at, text.find_first_of(",}", at) - at, c.pair);
+    const std::string bytes = ProgressFile::Encode(text);
     WriteBytes(path, bytes);
     Log::Clear();
     PlayerData& p = StartingRecord(std::string("Start") + c.pair);

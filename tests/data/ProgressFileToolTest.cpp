@@ -1,9 +1,11 @@
 // `save dump` and `save write`: a written file is exactly the layout, dump gives its text back,
 // and anything else is refused with a message.
+#include <filesystem>
 #include <sstream>
 
 #include "DataFixture.h"
 #include "data/ProgressFileTool.h"
+#include "tests/NotAFile.h"
 
 namespace sundae::test {
 namespace {
@@ -61,6 +63,42 @@ TEST_F(ProgressFileToolTest, WriteRefusesStoredKeysOfTheWrongTypeNamingEach) {
   // Keys the game does not store may hold anything.
   std::istringstream fine(R"({"m_level":3,"m_shoeSize":"any"})");
   EXPECT_EQ(ProgressFileTool::Write(Path(), fine, err), 0);
+}
+
+TEST_F(ProgressFileToolTest, WriteReplacesOnlyARegularFileOrNothingAndNeverWritesThroughALink) {
+  namespace fs = std::filesystem;
+  const fs::path outside = dir.path() + "/outside";
+  for (const NotAFile& occupant : NotAFiles()) {
+    SCOPED_TRACE(occupant.label);
+    fs::remove_all(Path());
+    fs::remove_all(outside);
+    if (!occupant.make(Path(), outside)) continue;  // a device needs the superuser
+    std::istringstream in(R"({"m_level":9})");
+    std::ostringstream err;
+    EXPECT_EQ(ProgressFileTool::Write(Path(), in, err), 1);
+    EXPECT_NE(err.str().find("cannot write " + Path() + ": it is a"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(occupant.says), std::string::npos) << err.str();
+    EXPECT_EQ(fs::symlink_status(Path()).type(), occupant.type) << "left as it was";
+    if (fs::exists(OutsideFile(outside))) {
+      EXPECT_EQ(ReadBytes(OutsideFile(outside)), kOutsideText);
+    }
+  }
+}
+
+TEST_F(ProgressFileToolTest, WriteStopsReadingPastTheLargestRecordAndSaysSo) {
+  // As `save write F < /dev/zero`, but with an end, so the old way of reading it all ends too.
+  std::istringstream in(std::string(ProgressFileTool::kMaxInputBytes + 4096, '\0'));
+  std::ostringstream err;
+  EXPECT_EQ(ProgressFileTool::Write(Path(), in, err), 1);
+  EXPECT_EQ(err.str(),
+            "standard input holds more than 16 MiB, far more than any progress record; nothing is written to " +
+                Path() + "\n");
+  EXPECT_FALSE(std::filesystem::exists(Path()));
+  // A record just under the limit is read whole.
+  std::istringstream large(R"({"m_level":3,"m_notes":")" + std::string(ProgressFileTool::kMaxInputBytes - 64, 'a') +
+                           "\"}");
+  std::ostringstream err2;
+  EXPECT_EQ(ProgressFileTool::Write(Path(), large, err2), 0) << err2.str();
 }
 
 TEST_F(ProgressFileToolTest, DumpNamesTheOffsetAndTheFault) {

@@ -1,10 +1,24 @@
 // The progress text: exact compact form, and reading that keeps what the text does not say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include "data/ProgressJson.h"
 
 namespace sundae::test {
 namespace {
+
+// The reader, with the parts of its report the assertions below look at.
+bool ReadWithParts(std::string_view text, ProgressFields& fields, size_t& at, std::string& fault,
+                   std::vector<std::string>& wrongKeys) {
+  ProgressJson::ReadReport report;
+  const bool ok = ProgressJson::Read(text, fields, report);
+  at = report.faultOffset;
+  fault = report.fault;
+  wrongKeys = report.wrongKeys;
+  return ok;
+}
 
 TEST(ProgressJsonTest, WritesEveryStoredKeyInDeclarationOrder) {
   ProgressFields f;
@@ -41,7 +55,7 @@ TEST(ProgressJsonTest, ReadKeepsMissingKeysAndIgnoresReferencesAndUnknownKeys) {
   std::vector<std::string> wrongKeys;
   const std::string text = R"({"m_unlockedIcecreams":"anything","m_unlockedIcecreamsName":["Mint","Vanilla"],)"
                            R"("m_toUnlockData":{"instanceID":"x"},"m_level":9,"m_shoeSize":44,"m_noAds":true})";
-  ASSERT_TRUE(ProgressJson::Read(text, f, at, fault, wrongKeys)) << fault;
+  ASSERT_TRUE(ReadWithParts(text, f, at, fault, wrongKeys)) << fault;
   EXPECT_TRUE(wrongKeys.empty());
   EXPECT_EQ(f.icecreamNames, (std::vector<std::string>{"Mint", "Vanilla"}));
   EXPECT_EQ(f.sauceNames, (std::vector<std::string>{"Chocolate sauce"}));
@@ -49,6 +63,64 @@ TEST(ProgressJsonTest, ReadKeepsMissingKeysAndIgnoresReferencesAndUnknownKeys) {
   EXPECT_EQ(f.coins, 50);
   EXPECT_TRUE(f.noAds);
   EXPECT_TRUE(f.icecreamIds.empty());
+}
+
+TEST(ProgressJsonTest, KeysTheGameDoesNotKnowAreWrittenBackAfterItsOwnAsTheyWereRead) {
+  // A later version's keys, and a key whose name a flipped bit changed.
+  const std::string text = R"({"m_sparkles":{"b":[1,2.5,"x"],"a":null},"m_level":6,"m_leveL":6,"m_zeta":"\u00e9"})";
+  ProgressFields f;
+  ProgressJson::ReadReport report;
+  ASSERT_TRUE(ProgressJson::Read(text, f, report)) << report.fault;
+  EXPECT_EQ(report.unknownKeys, (std::vector<std::string>{"m_sparkles", "m_leveL", "m_zeta"}));
+  EXPECT_FALSE(report.clean());
+  const std::string written = ProgressJson::Write(f);
+  ProgressFields own = f;
+  own.otherKeys.clear();
+  const std::string known = ProgressJson::Write(own);
+  EXPECT_EQ(written, known.substr(0, known.size() - 1) +
+                         R"(,"m_sparkles":{"b":[1,2.5,"x"],"a":null},"m_leveL":6,"m_zeta":"é"})");
+  // Read again, the record is the same; a text without them leaves none behind.
+  ProgressFields again;
+  ASSERT_TRUE(ProgressJson::Read(written, again, report));
+  EXPECT_EQ(ProgressJson::Write(again), written);
+  ASSERT_TRUE(ProgressJson::Read(known, again, report));
+  EXPECT_TRUE(again.otherKeys.empty());
+  EXPECT_TRUE(report.clean());
+}
+
+TEST(ProgressJsonTest, TheKeysATextLacksAreNamedInTheOrderTheGameWritesThem) {
+  const std::vector<std::string>& all = ProgressJson::KnownKeys();
+  const auto allBut = [&all](std::initializer_list<const char*> present) {
+    std::vector<std::string> keys;
+    for (const std::string& k : all)
+      if (std::none_of(present.begin(), present.end(), [&k](const char* p) { return k == p; })) keys.push_back(k);
+    return keys;
+  };
+  const std::string written = ProgressJson::Write(ProgressFields{});
+  std::string withoutLevel = written;
+  withoutLevel.erase(withoutLevel.find(R"("m_level":1,)"), 12);
+  struct Case {
+    std::string text;
+    std::vector<std::string> missing;
+  };
+  const std::vector<Case> cases = {
+      {"{}", all},
+      {written, {}},
+      {withoutLevel, {"m_level"}},
+      {R"({"m_level":2,"m_coins":"many"})", allBut({"m_level", "m_coins"})},  // there, if of the wrong type
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ProgressFields f;
+    ProgressJson::ReadReport report;
+    ASSERT_TRUE(ProgressJson::Read(c.text, f, report));
+    EXPECT_EQ(report.missingKeys, c.missing);
+  }
+  // The game writes every key it knows, in that order.
+  std::vector<std::string> keys;
+  const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(written);
+  for (const auto& item : parsed.items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, all);
 }
 
 TEST(ProgressJsonTest, WhatItWritesReadsBackTheSame) {
@@ -63,7 +135,7 @@ TEST(ProgressJsonTest, WhatItWritesReadsBackTheSame) {
   size_t at = 0;
   std::string fault;
   std::vector<std::string> wrongKeys;
-  ASSERT_TRUE(ProgressJson::Read(ProgressJson::Write(f), back, at, fault, wrongKeys)) << fault;
+  ASSERT_TRUE(ReadWithParts(ProgressJson::Write(f), back, at, fault, wrongKeys)) << fault;
   EXPECT_TRUE(wrongKeys.empty());
   EXPECT_EQ(ProgressJson::Write(back), ProgressJson::Write(f));
 }
@@ -92,7 +164,7 @@ TEST(ProgressJsonTest, ATextThatIsNoObjectChangesNothingAndSaysWhy) {
     std::string text = c.text;
     if (text.size() > 1 && text[0] == '{') text.insert(1, R"("m_unlockPercent":77,)");
     const size_t shift = text.size() - std::string(c.text).size();
-    EXPECT_FALSE(ProgressJson::Read(text, f, at, fault, wrongKeys)) << c.text;
+    EXPECT_FALSE(ReadWithParts(text, f, at, fault, wrongKeys)) << c.text;
     EXPECT_NE(fault.find(c.fragment), std::string::npos) << c.text << " -> " << fault;
     if (c.offset) {
       EXPECT_EQ(at, c.offset + shift) << c.text << " -> " << fault;
@@ -129,7 +201,7 @@ TEST(ProgressJsonTest, AKeyOfTheWrongTypeKeepsItsValueAndTheOtherKeysAreRead) {
     std::vector<std::string> wrongKeys;
     const std::string text =
         std::string(R"({"m_unlockPercent":77,)") + c.pair + R"(,"m_itemNames":[],"m_fullContent":true})";
-    ASSERT_TRUE(ProgressJson::Read(text, f, at, fault, wrongKeys)) << fault;
+    ASSERT_TRUE(ReadWithParts(text, f, at, fault, wrongKeys)) << fault;
     ASSERT_EQ(wrongKeys.size(), 1u);
     EXPECT_NE(wrongKeys[0].find(c.fragment), std::string::npos) << wrongKeys[0];
     EXPECT_EQ(f.unlockPercent, 77) << "the keys around it are read";
@@ -146,7 +218,7 @@ TEST(ProgressJsonTest, AKeyOfTheWrongTypeKeepsItsValueAndTheOtherKeysAreRead) {
   size_t at = 0;
   std::string fault;
   std::vector<std::string> wrongKeys;
-  ASSERT_TRUE(ProgressJson::Read(R"({"m_unlockedSaucesName":["Red",3,"Blue"],"m_level":4})", f, at, fault, wrongKeys));
+  ASSERT_TRUE(ReadWithParts(R"({"m_unlockedSaucesName":["Red",3,"Blue"],"m_level":4})", f, at, fault, wrongKeys));
   EXPECT_EQ(f.sauceNames, (std::vector<std::string>{"Red", "Blue"}));
   EXPECT_EQ(f.level, 4);
   ASSERT_EQ(wrongKeys.size(), 1u);

@@ -7,6 +7,7 @@
 #include "LevelFixture.h"
 #include "data/LevelBands.h"
 #include "data/LevelBandsFile.h"
+#include "level/ChunkChoice.h"
 #include "level/LevelGenerator.h"
 #include "platform/content/ContentReport.h"
 #include "platform/render/RenderSettings.h"
@@ -258,6 +259,38 @@ TEST_F(LevelGeneratorTest, ReplayRebuildsTheRecordedRow) {
   ExpectPlacedRow();
 }
 
+// A designer's chosen chunks (`--chunk`) make the main run, in their order, after the usual
+// lead-in, whatever the order asks for and whatever the chart says; a replay of such a level
+// rebuilds its recorded row.
+TEST_F(LevelGeneratorTest, ChosenChunksFollowTheLeadInInTheirOrder) {
+  ChartRow(Progress().Level(), 5);
+  const std::vector<std::string> chosen = {"HolderChunks/Items/2", "HolderChunks/Icecreams/7", "HolderChunks/Items/2"};
+  world.Service<ChunkChoice>().Set(chosen);
+  std::set<size_t> leadIns;
+  for (uint64_t seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE(seed);
+    ClearTrack();
+    world.random().Seed(seed);
+    Generate({sauceA, powder, scoop});
+    ExpectPlacedRow();
+    const std::vector<std::string> paths = Manager().LevelChunksIndexes();
+    ASSERT_GE(paths.size(), chosen.size() + 1);
+    const size_t leadIn = paths.size() - chosen.size();
+    leadIns.insert(leadIn);
+    for (size_t k = 0; k < leadIn; ++k) EXPECT_TRUE(IsKind(paths[k], "Icecreams")) << paths[k];
+    EXPECT_EQ(std::vector<std::string>(paths.begin() + static_cast<long>(leadIn), paths.end()), chosen);
+  }
+  EXPECT_EQ(leadIns, (std::set<size_t>{1, 2}));
+
+  const std::vector<std::string> recorded = Manager().LevelChunksIndexes();
+  world.Service<ChunkChoice>().Set({"HolderChunks/Sauces/1"});
+  ClearTrack();
+  Manager().SetReloadLevel(true);
+  Generate({});
+  EXPECT_EQ(Manager().LevelChunksIndexes(), recorded);
+  ExpectPlacedRow();
+}
+
 TEST_F(LevelGeneratorTest, EmptyReplayListPutsTheFinishBehindTheOrigin) {
   Manager().SetReloadLevel(true);
   Generate({});
@@ -310,7 +343,9 @@ TEST_F(LevelGeneratorTest, LevelBandsSetTheCountAndBuildTheirOwnTemplates) {
     const std::vector<Chunk> built = Built();
     EXPECT_EQ(built.size(), c.hard ? plainFours : paths.size()) << c.level;
     for (const Chunk& chunk : built) {
-      if (c.hard) EXPECT_EQ(chunk.path, "HolderChunks/Hard/4") << c.level;
+      if (c.hard) {
+        EXPECT_EQ(chunk.path, "HolderChunks/Hard/4") << c.level;
+      }
     }
   }
   // A chart row still decides the count of its level.
@@ -324,6 +359,37 @@ TEST_F(LevelGeneratorTest, LevelBandsSetTheCountAndBuildTheirOwnTemplates) {
 }
 
 // Faults name the band and the setting, and leave that band out; the sound ones apply.
+// A chosen chunk is the template it names, whatever the level's band builds for a drawn chunk
+// of that path (the lead-in follows the band), on the first play and on a replay; a band's own
+// template can be chosen by its path.
+TEST_F(LevelGeneratorTest, ChosenChunksAreBuiltAsNamedWhateverTheBandAlsoOnAReplay) {
+  AddTemplate("Bands/Hard/HolderChunks/Icecreams/4", R"({"name": "Chunk:Hard-4"})");
+  for (int n = 1; n <= 10; ++n)
+    if (n != 4) AddTemplate("Bands/Hard/HolderChunks/Icecreams/" + std::to_string(n), R"({"name": "Hard"})");
+  ContentReport report;
+  LevelBandsFile::Apply(world, R"({"bands": [{"from": 1, "templates": "Bands/Hard"}]})", report);
+  ASSERT_TRUE(report.ok()) << report.faults()[0].ToString();
+  world.Service<ChunkChoice>().Set({"HolderChunks/Icecreams/7", "Bands/Hard/HolderChunks/Icecreams/4"});
+  world.random().Seed(8);
+  Generate({});
+  auto builtPaths = [&] {
+    std::vector<std::string> paths;
+    for (const Chunk& c : Built()) paths.push_back(c.path);
+    return paths;
+  };
+  const std::vector<std::string> asNamed = {"HolderChunks/Icecreams/7", "HolderChunks/Hard/4"};
+  EXPECT_EQ(builtPaths(), asNamed) << "the lead-in is the band's, the chosen chunks are themselves";
+  const std::vector<std::string> recorded = Manager().LevelChunksIndexes();
+  ASSERT_GE(recorded.size(), 3u);
+  EXPECT_EQ(recorded.back(), "Bands/Hard/HolderChunks/Icecreams/4");
+
+  ClearTrack();
+  Manager().SetReloadLevel(true);
+  Generate({});
+  EXPECT_EQ(builtPaths(), asNamed);
+  EXPECT_EQ(Manager().LevelChunksIndexes(), recorded);
+}
+
 TEST_F(LevelGeneratorTest, LevelBandFaultsNameTheBandAndTheSetting) {
   struct Case {
     const char* band;

@@ -82,6 +82,32 @@ TEST_F(AudioTest, PlayOneShotAndStopReachTheOutputAndTheSinkInOrder) {
   EXPECT_FALSE(s.isPlaying());
 }
 
+// A window taking over a world that already plays hears its looped clips (the music) from
+// their start, and nothing else: a one-shot or a clip half played is not started again.
+TEST_F(AudioTest, ASinkThatJoinsLateIsAskedToPlayTheLoopsThatPlay) {
+  AudioSource& musicSource = Source("music", music, true);
+  AudioSource& effect = Source("effect", music, false);
+  AudioSource& stopped = Source("stopped", music, true);
+  musicSource.SetVolume(0.7f);
+  musicSource.Play();
+  effect.Play();
+  effect.PlayOneShot(pop);
+  stopped.Play();
+  stopped.Stop();
+  Frames(3);
+  const size_t made = Requests().size();
+  RecordingSink sink;
+  world.Service<AudioOut>().SetSink(&sink);
+  ASSERT_EQ(sink.got.size(), 1u);
+  EXPECT_EQ(sink.got[0].kind, Kind::Play);
+  EXPECT_EQ(sink.got[0].sourceId, musicSource.id());
+  EXPECT_EQ(sink.got[0].clip, music);
+  EXPECT_TRUE(sink.got[0].loop);
+  EXPECT_FLOAT_EQ(sink.got[0].volume, 0.7f);
+  EXPECT_EQ(Requests().size(), made) << "the game asked for nothing new";
+  world.Service<AudioOut>().SetSink(nullptr);
+}
+
 TEST_F(AudioTest, PlayingEndsAfterTheClipUnlessLooping) {
   struct Case {
     const char* what;

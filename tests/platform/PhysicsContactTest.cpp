@@ -284,7 +284,9 @@ TEST_F(PhysicsContactTest, ARestingPairLastsUntilASideMovesAgain) {
     Rigidbody& body = AddBody(box, kinematic);
     Listen(box);
     Seconds(3);
-    if (!kinematic) EXPECT_TRUE(body.IsSleeping());
+    if (!kinematic) {
+      EXPECT_TRUE(body.IsSleeping());
+    }
     Seconds(2);
     EXPECT_EQ(Count("box enter zone"), 1);
     EXPECT_EQ(Count("zone enter box"), 1);

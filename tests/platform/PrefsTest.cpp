@@ -98,15 +98,22 @@ TEST_F(PrefsTest, MissingKeysReadTheirDefaultAndReadingWritesNothing) {
 }
 
 TEST_F(PrefsTest, DamagedFileIsKeptAsideLoggedOnceAndReplaced) {
-  const std::string damaged[] = {
-      "{\"Music\": 0,",            // cut off mid-write
-      "",                          // empty
-      "[1, 2]",                    // not an object
-      "{\"Music\": \"on\"}",       // not a number
-      "{\"Music\": 1.5}",          // not whole
-      "{\"Music\": 99999999999}",  // beyond a 32-bit number
+  struct Damaged {
+    std::string text;
+    const char* says;  // what the log line calls the damage
   };
-  for (const std::string& text : damaged) {
+  const Damaged damaged[] = {
+      {"{\"Music\": 0,", "not valid JSON"},  // cut off mid-write
+      {"", "not valid JSON"},
+      {"[1, 2]", "does not hold a JSON object"},
+      {"{\"Music\": \"on\"}", "is not a whole number"},
+      {"{\"Music\": 1.5}", "is not a whole number"},
+      {"{\"Music\": 99999999999}", "99999999999, is out of range: a whole number from -2147483648 to 2147483647"},
+      {"{\"Music\": -2147483649}", "is out of range"},
+      // The JSON library would stop reading at the NUL and never see what follows.
+      {std::string("{\"Music\": 0}\0garbage{{{", 23), "a NUL byte at byte 12"},
+  };
+  for (const auto& [text, says] : damaged) {
     SCOPED_TRACE(text);
     Log::Clear();
     fs::remove_all(dir);
@@ -118,6 +125,7 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideLoggedOnceAndReplaced) {
     EXPECT_EQ(prefs.GetInt("Music", 1), 1);
     EXPECT_FALSE(prefs.HasKey("Music"));
     EXPECT_EQ(ErrorLinesMentioning(file().string() + " is damaged"), 1);
+    EXPECT_EQ(ErrorLinesMentioning(says), 1) << (Log::Lines().empty() ? std::string() : Log::Lines().front());
     const fs::path aside = file().string() + ".damaged";
     ASSERT_TRUE(fs::exists(aside));
     EXPECT_EQ(ReadFile(aside), text);

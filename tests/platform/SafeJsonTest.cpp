@@ -26,6 +26,9 @@ TEST(SafeJsonTest, FaultsSayWhatAndWhere) {
       {"", "not valid JSON", ""},
       {R"({"a": [)" + std::string(200, '[') + std::string(201, ']') + "}", "nested deeper than 128 levels",
        "a[0][0][0][0][0]..."},
+      // The library takes a NUL for the end of the text: what follows it would go unread.
+      {std::string("{\"a\": 1}\0garbage{{{", 19), "not valid JSON", ""},
+      {std::string("{\"a\": \"x\0y\"}", 12), "not valid JSON", ""},
   };
   for (const Case& c : cases) {
     nlohmann::json out = "untouched";

@@ -138,9 +138,10 @@ TEST_F(ContentPictureTest, EveryItemHasItsOwnIconAndSaucesAndPowdersDifferInColo
       const bool sameKind =
           (dynamic_cast<const SauceData*>(icons[i].record) && dynamic_cast<const SauceData*>(icons[j].record)) ||
           (dynamic_cast<const PowderData*>(icons[i].record) && dynamic_cast<const PowderData*>(icons[j].record));
-      if (sameKind)
+      if (sameKind) {
         EXPECT_GT(glm::length(icons[i].colour - icons[j].colour), 0.08f)
             << icons[i].record->assetName() << " and " << icons[j].record->assetName() << " look alike in colour";
+      }
     }
 }
 

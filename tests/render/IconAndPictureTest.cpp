@@ -1,10 +1,14 @@
 // Item icons drawn from templates and shown by sprites that are the "icon of" an asset;
-// screenshots written as PNG files; and the ad provider's adverts over the game.
+// screenshots written as PNG files; textures read from PNG files; and the ad provider's
+// adverts over the game.
 #include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "GlFixture.h"
+#include "platform/Log.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Template.h"
@@ -16,6 +20,7 @@
 #include "platform/ui/UiRect.h"
 #include "render/AdLayout.h"
 #include "render/IconBaker.h"
+#include "render/TextureCache.h"
 
 namespace sundae::test {
 namespace {
@@ -108,6 +113,43 @@ TEST_F(IconAndPictureTest, AScreenshotIsThePictureAsPng) {
   std::filesystem::remove(file);
   EXPECT_FALSE(render::SaveScreenshot("/no/such/folder/shot.png", viewport, error));
   EXPECT_NE(error.find("/no/such/folder/shot.png"), std::string::npos) << error;
+}
+
+TEST_F(IconAndPictureTest, ATextureIsReadFromAPngFileAndAnyOtherFileIsNamedInTheLog) {
+  namespace fs = std::filesystem;
+  const fs::path content = fs::temp_directory_path() / ("sundae-textures-" + std::to_string(::getpid()));
+  fs::create_directories(content);
+  const unsigned char rgba[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  ASSERT_TRUE(stbi_write_png((content / "tile.png").c_str(), 2, 2, 4, rgba, 2 * 4));
+  const auto write = [&](const char* name, const std::string& bytes) {
+    std::ofstream(content / name, std::ios::binary) << bytes;
+  };
+  write("photo.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11));
+  write("cut.png", std::string("\x89PNG\r\n\x1a\n\x00\x00", 10));
+  const struct {
+    const char* name;
+    bool read;
+    const char* logged;
+  } cases[] = {
+      {"tile.png", true, nullptr},
+      {"photo.jpg", false, "photo.jpg: not a PNG file"},
+      {"cut.png", false, "cut.png: "},  // the reader's own reason follows
+  };
+  render::TextureCache textures(content.string());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::Clear();
+    const render::TextureCache::Entry& e = textures.Get(c.name);
+    EXPECT_EQ(e.texture != 0, c.read);
+    if (c.read) EXPECT_EQ(e.width, 2);
+    if (c.logged) {
+      ASSERT_EQ(Log::Lines().size(), 1u);
+      EXPECT_NE(Log::Lines()[0].find(c.logged), std::string::npos) << Log::Lines()[0];
+    } else {
+      EXPECT_TRUE(Log::Lines().empty());
+    }
+  }
+  fs::remove_all(content);
 }
 
 TEST_F(IconAndPictureTest, TheAdProvidersBannerAndFullScreenAdvertShowOverTheGame) {

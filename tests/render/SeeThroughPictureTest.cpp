@@ -123,7 +123,9 @@ TEST_P(SeeThroughPictureTest, WhatTheStackHidesShowsThroughIt) {
     }
   std::printf("[ figures  ] %d pieces: the stack hides %d cells of the barrier; %d of them show it\n", pieces, hidden,
               shown);
-  if (pieces >= 10) EXPECT_GT(hidden, 20) << "the stack stands in front of the barrier";
+  if (pieces >= 10) {
+    EXPECT_GT(hidden, 20) << "the stack stands in front of the barrier";
+  }
   // (A cell on the barrier's edge may take its pixel from just beside it.)
   EXPECT_GE(shown * 5, hidden * 4) << "the barrier shows through the stack";
 }

@@ -1,7 +1,10 @@
 // The game in its window: focus loss, hiding and Escape pause it (the world stops, the game
 // hears the pause and saves), focus back, showing, Escape again or a tap resume it, and closing
-// the window quits with a save. Runs the real level scene.
+// the window quits with a save; while a save fails the player is told so on screen. Runs the
+// real level scene. A page's game, whose sounds come after its first frame, opens the sound
+// device only then.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/input/Input.h"
+#include "render/Screenshot.h"
 #include "window/WindowGame.h"
 
 namespace sundae {
@@ -136,6 +140,72 @@ TEST_F(WindowGameTest, ClosingTheWindowQuitsWithASaveAndF12WritesAScreenshot) {
   EXPECT_TRUE(game->quitRequested());
   EXPECT_EQ(notices->heard, std::vector<std::string>{"quit"});
   EXPECT_TRUE(game->world().log().Contains("SAVE"));
+}
+
+TEST_F(WindowGameTest, WhileTheProgressCannotBeSavedTheScreenSaysSoAndTheGameTriesAgainAtEverySave) {
+  // The colour at the bottom middle of what was drawn last (rows top first), where the notice goes.
+  const auto bottom = [this] {
+    const std::vector<unsigned char> px = render::ReadPixels(game->viewport());
+    const auto w = static_cast<size_t>(game->viewport().width), h = static_cast<size_t>(game->viewport().height);
+    const size_t at = ((h - 5) * w + w / 2) * 4;
+    return std::vector<int>{px[at], px[at + 1], px[at + 2]};
+  };
+  const auto red = [](const std::vector<int>& c) { return c[0] > 110 && c[1] < 50 && c[2] < 50; };
+  EXPECT_TRUE(game->saveNotice().title().empty());
+  EXPECT_FALSE(red(bottom()));
+
+  // A folder takes the progress file's place: the save of the pause cannot replace it.
+  const fs::path file = data / "MySharedData.dat";
+  fs::remove(file);
+  fs::create_directories(file / "inside");
+  game->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  game->RunFrames(2);
+  EXPECT_EQ(game->saveNotice().title(), "Progress cannot be saved");
+  EXPECT_NE(game->saveNotice().line().find("Trying again at every save"), std::string::npos)
+      << game->saveNotice().line();
+  EXPECT_TRUE(red(bottom())) << "the notice is drawn";
+  EXPECT_TRUE(fs::exists(file / "inside"));
+
+  // The place is free again: the next save writes the file, and the notice goes.
+  fs::remove_all(file);
+  game->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  game->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  game->RunFrames(2);
+  EXPECT_TRUE(game->saveNotice().title().empty());
+  EXPECT_TRUE(fs::is_regular_file(file));
+  EXPECT_FALSE(red(bottom()));
+}
+
+// A web page downloads the sounds after its first frame: until they come the game has no sound
+// device (opening it would hold up that frame); when they come it opens, the music the level
+// asked for meanwhile starts, and a game paused meanwhile keeps it paused until it resumes.
+TEST(WindowGameSoundsLaterTest, TheDeviceOpensWhenTheSoundsComeAndAPausedGameStaysPaused) {
+  for (const bool pausedMeanwhile : {false, true}) {
+    SCOPED_TRACE(pausedMeanwhile ? "paused meanwhile" : "playing");
+    const fs::path data = fs::temp_directory_path() / ("sundae-sounds-later-" + std::to_string(::getpid()));
+    AppOptions app;
+    app.contentDir = SUNDAE_SOURCE_DIR "/content";
+    app.dataDir = data.string();
+    app.seed = 3;
+    {
+      WindowGame game(app, WindowOptions{.soundsLater = true});
+      std::string error;
+      ASSERT_TRUE(game.Start(error)) << error;
+      game.RunFrames(120);  // the level plays, its music asked for
+      EXPECT_FALSE(game.soundOn()) << "the device opened before the sounds came";
+      if (pausedMeanwhile) game.HandleEvent(Key(SDLK_ESCAPE));
+      game.SoundsArrived();
+      ASSERT_TRUE(game.soundOn());
+      EXPECT_GE(Mix_Playing(-1), 1) << "the music does not play";
+      EXPECT_EQ(Mix_Paused(-1) > 0, pausedMeanwhile);
+      if (pausedMeanwhile) {
+        game.HandleEvent(Key(SDLK_ESCAPE));
+        EXPECT_EQ(Mix_Paused(-1), 0) << "the music stays paused after the game resumed";
+        EXPECT_GE(Mix_Playing(-1), 1);
+      }
+    }
+    fs::remove_all(data);
+  }
 }
 
 }  // namespace
