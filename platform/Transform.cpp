@@ -31,6 +31,7 @@ void Transform::RefreshMatrix() const {
   const Mat4 local = Trs(localPosition_, localRotation_, localScale_);
   world_.matrix = parent_ ? parent_->CachedMatrix() * local : local;
   matrixStale_ = false;
+  inverseStale_ = true;
 }
 
 void Transform::MarkSubtreeStale() {
@@ -38,7 +39,14 @@ void Transform::MarkSubtreeStale() {
   for (Transform* c : children_) c->MarkStale();
 }
 
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Transform::worldToLocal() const {
+  const Mat4& toWorld = CachedMatrix();
+  if (inverseStale_) {
+    world_.inverse = glm::inverse(toWorld);
+    inverseStale_ = false;
+  }
+  return world_.inverse;
+}
 
 void Transform::SetPosition(const Vec3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 

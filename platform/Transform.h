@@ -89,9 +89,11 @@ class Transform {
   friend class World;
   // The derived world values: position, rotation and scale, valid while `stale_` is false,
   // and the matrix, valid while `matrixStale_` is false (kept apart because most reads want
-  // the values only, and a root's values are its local ones).
+  // the values only, and a root's values are its local ones). The matrix's inverse is kept
+  // with it once asked for (a parent's, for every world position set on a child of it).
   struct WorldValues {
     Mat4 matrix{1.0f};
+    Mat4 inverse{1.0f};
     Vec3 position{0, 0, 0};
     Quat rotation{1, 0, 0, 0};
     Vec3 scale{1, 1, 1};
@@ -132,6 +134,7 @@ class Transform {
   mutable WorldValues world_;
   mutable bool stale_ = true;
   mutable bool matrixStale_ = true;
+  mutable bool inverseStale_ = true;  // `inverse` is not that of the current matrix
 };
 
 }  // namespace sundae

@@ -67,6 +67,18 @@ void VisibilityMap::Begin(const Mat4& view, const Mat4& projection, float farthe
     columnStep_ = {(right.origin - first.origin) / columns, (right.direction - first.direction) / columns};
     rowStep_ = {(top.origin - first.origin) / rows, (top.direction - first.direction) / rows};
   }
+  // Clip space x <= k·w on the screen's side of the plane a cell beyond its right edge, and so
+  // on (k a little over one more cell); w >= 0 in front of the camera.
+  auto row = [this](int r) {
+    return Vec4(viewProjection_[0][r], viewProjection_[1][r], viewProjection_[2][r], viewProjection_[3][r]);
+  };
+  const float kx = 1 + 2.0f / columns_ + 1e-3f, ky = 1 + 2.0f / rows_ + 1e-3f;
+  screenPlanes_[0] = kx * row(3) + row(0);
+  screenPlanes_[1] = kx * row(3) - row(0);
+  screenPlanes_[2] = ky * row(3) + row(1);
+  screenPlanes_[3] = ky * row(3) - row(1);
+  screenPlanes_[4] = row(3);
+  for (int i = 0; i < 5; ++i) planeLengths_[i] = glm::length(Vec3(screenPlanes_[i]));
   // Every cell of the last look turns stale at once.
   if (++look_ == 0) {
     for (Cell& cell : cells_) cell.look = 0;
@@ -172,12 +184,29 @@ VisibilityMap::Placement& VisibilityMap::PlacementOf(const GameObject& obj, cons
     out.rotation = part.rotation;
     out.toWorld = objectToWorld * glm::translate(Mat4(1.0f), part.offset) * glm::mat4_cast(part.rotation);
     out.inverted = false;
+    // The box's half edges, stretched by the matrix no more than its columns' lengths together.
+    const glm::mat3 turn(out.toWorld);
+    const float stretch =
+        std::sqrt(glm::dot(turn[0], turn[0]) + glm::dot(turn[1], turn[1]) + glm::dot(turn[2], turn[2]));
+    out.centre = Vec3(out.toWorld[3]);
+    out.radius = glm::length(HitBounds(part)) * stretch;
   }
   return placed;
 }
 
+bool VisibilityMap::OffScreen(const PlacedPart& part) const {
+  // A margin against rounding: the outline's own bounds are worked out another way.
+  constexpr float kSlack = 1e-3f;
+  for (int i = 0; i < 5; ++i) {
+    const Vec4& plane = screenPlanes_[i];
+    if (glm::dot(Vec3(plane), part.centre) + plane.w + planeLengths_[i] * part.radius * (1 + kSlack) + kSlack < 0)
+      return true;
+  }
+  return false;
+}
+
 void VisibilityMap::Outline(Pending& drawn) {
-  drawn.placed = &PlacementOf(*drawn.object, *drawn.mesh);
+  if (!drawn.placed) drawn.placed = &PlacementOf(*drawn.object, *drawn.mesh);
   drawn.firstOutline = static_cast<int>(outlines_.size());
   for (size_t p = 0; p < drawn.mesh->parts.size(); ++p) {
     Span span;
@@ -264,8 +293,22 @@ void VisibilityMap::Hit(int column, int row, float t, int index, int group, bool
 }
 
 void VisibilityMap::Finish() {
+  auto outlined = [&](const Pending& drawn) { return options_.covers || drawn.role != SeeThrough::Role::Cover; };
+  // Without the trees beyond the screen's edges, only those whose parts may reach the screen
+  // are outlined: the others are never drawn, and most of the track is behind the camera or
+  // beyond the edges.
+  const bool quickTest = !options_.beyondEdges && !options_.exact;
+  if (quickTest) {
+    for (Pending& drawn : pending_) {
+      if (!outlined(drawn)) continue;
+      Tree& tree = trees_[drawn.tree];
+      drawn.placed = &PlacementOf(*drawn.object, *drawn.mesh);
+      for (size_t p = 0; !tree.mayShow && p < drawn.placed->parts.size(); ++p)
+        tree.mayShow = !OffScreen(drawn.placed->parts[p]);
+    }
+  }
   for (Pending& drawn : pending_)
-    if (options_.covers || drawn.role != SeeThrough::Role::Cover) Outline(drawn);
+    if (outlined(drawn) && (!quickTest || trees_[drawn.tree].mayShow)) Outline(drawn);
   auto drawnNow = [&](const Pending& drawn) { return options_.beyondEdges || trees_[drawn.tree].onScreen; };
   // Covers first, so that each shown part can tell where a cover stands in front of it.
   if (options_.covers)

@@ -104,6 +104,7 @@ class VisibilityMap {
     const GameObject* root;  // the object carrying the marker (or given to AddTree)
     int record = -1;         // its group record, once its first drawn object is drawn
     bool onScreen = false;   // whether a part's outline reaches the screen
+    bool mayShow = false;    // whether a part's ball reaches near the screen (OffScreen)
   };
   struct Placement;
   struct Pending {
@@ -122,6 +123,9 @@ class VisibilityMap {
     Quat rotation{1, 0, 0, 0};
     Mat4 toWorld{1.0f}, toPart{1.0f};
     bool inverted = false;  // whether toPart is worked out yet
+    // A ball in the world around its box, for the quick test of whether it can reach the screen.
+    Vec3 centre{0.0f};
+    float radius = 0;
   };
   struct Placement {
     const Mesh* mesh = nullptr;
@@ -156,6 +160,9 @@ class VisibilityMap {
   int TreeOf(const GameObject& root);
   // Places the drawn object's parts and finds the cells each can reach.
   void Outline(Pending& drawn);
+  // Whether the part's ball lies wholly behind the camera or wholly beyond an edge of the
+  // screen by more than a cell: then its outline cannot reach the screen.
+  bool OffScreen(const PlacedPart& part) const;
   void Rasterise(const Pending& drawn);
   // The object's parts placed where it stands now.
   Placement& PlacementOf(const GameObject& obj, const Mesh& mesh);
@@ -178,6 +185,11 @@ class VisibilityMap {
   int gridColumns_, gridRows_, marginColumns_, marginRows_;
   Mat4 viewProjection_{1.0f};
   Mat4 inverse_{1.0f};
+  // In the world, for OffScreen: the planes a cell beyond each edge of the screen (left, right,
+  // bottom, top) and the camera's plane, each as (normal, offset) with the screen's side
+  // positive, and the length of each normal.
+  Vec4 screenPlanes_[5];
+  float planeLengths_[5] = {};
   float farthest_ = std::numeric_limits<float>::infinity();
   // Whether the rays step evenly from cell to cell (any perspective or orthographic camera),
   // and by how much per column and per row.

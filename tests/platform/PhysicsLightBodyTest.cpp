@@ -178,6 +178,38 @@ TEST_F(PhysicsLightBodyTest, NoticesCollidersThatComeMoveOrGo) {
   EXPECT_NEAR(Y(grain), 0.6f + kRadius, 2e-3f);
 }
 
+// A kinematic light body carried fast (a grain stuck on a running stack piece, many times its
+// size a step) meets every trigger on its way: those standing ahead, one put in its way after
+// it set off, and, once it is carried back, one that came up behind it.
+TEST_F(PhysicsLightBodyTest, ACarriedBodyMeetsEveryTriggerOnItsWay) {
+  for (const float x : {1.0f, 2.0f, 3.0f}) {
+    GameObject& zone = Object("zone" + std::to_string(static_cast<int>(x)), Vec3(x, 0, 0));
+    AddBox(zone, Vec3(0.3f), true);
+  }
+  Rigidbody& grain = Sphere("grain", Vec3(0), true);
+  grain.SetKinematic(true);
+  Listen(*grain.gameObject());
+  auto carry = [&](float step, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      grain.transform().Translate(Vec3(step, 0, 0));
+      Frames(1);
+    }
+  };
+  carry(0.2f, 5);  // at x = 1, in the first zone
+  GameObject& late = Object("late", Vec3(2.5f, 0, 0));
+  AddBox(late, Vec3(0.3f), true);
+  carry(0.2f, 20);  // on to x = 5
+  GameObject& behind = Object("behind", Vec3(-1, 0, 0));
+  AddBox(behind, Vec3(0.3f), true);
+  carry(-0.25f, 24);  // back to x = -1
+  EXPECT_EQ(contacts,
+            (std::vector<std::string>{"grain enter zone1", "grain exit zone1", "grain enter zone2", "grain exit zone2",
+                                      "grain enter late", "grain exit late", "grain enter zone3", "grain exit zone3",
+                                      "grain enter zone3", "grain exit zone3", "grain enter late", "grain exit late",
+                                      "grain enter zone2", "grain exit zone2", "grain enter zone1", "grain exit zone1",
+                                      "grain enter behind"}));
+}
+
 // A body asked to be light whose object has another collider than one sphere is simulated in
 // full: a box on a slope tips and slides like any box.
 TEST_F(PhysicsLightBodyTest, OnlyASingleSphereIsLight) {

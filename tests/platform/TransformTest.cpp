@@ -88,11 +88,14 @@ TEST_F(TransformTest, ReadValuesFollowEveryLaterChange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    (void)l.position();  // fill the cache before the change
+    (void)l.position();  // fill the caches before the change
+    (void)middle.transform().worldToLocal();
     c.change();
     ExpectNear(l.position(), c.position);
     ExpectNear(l.lossyScale(), c.scale);
     ExpectNear(l.forward(), c.forward);
+    // Back through the parent's inverse, which was asked for before the change too.
+    ExpectNear(middle.transform().InverseTransformPoint(l.position()), l.localPosition(), 1e-4f);
   }
 }
 

@@ -12,6 +12,9 @@ namespace {
 
 // How many steps of its motion a light body's region reaches ahead.
 constexpr btScalar kStepsAhead = 32;
+// The same for a kinematic body, by how far it was carried in its last step: a grain on the
+// running stack moves further than its slack every step, and would gather at every step.
+constexpr btScalar kCarriedStepsAhead = 16;
 // Room around the sphere in its region, so that a body at rest keeps its region.
 constexpr btScalar kSlack = 0.02f;
 // A collider this close to the sphere counts as touching it (as for other colliders).
@@ -183,6 +186,7 @@ LightBody& LightBodies::Add(Entry& entry, Part& sphere, btScalar radius, const b
     // As a new one, but with the leaf and the (empty) candidate list it had; an empty region
     // makes the first step gather its candidates.
     body->velocity.setZero();
+    body->carried.setZero();
     body->pendingForce.setZero();
     body->inverseMass = 1;
     body->linearDamping = 0;
@@ -196,6 +200,7 @@ LightBody& LightBodies::Add(Entry& entry, Part& sphere, btScalar radius, const b
   body->sphere = &sphere;
   body->radius = radius;
   body->position = centre;
+  body->steppedAt = centre;
   body->index = bodies_.size();
   bodies_.push_back(std::move(body));
   return *bodies_.back();
@@ -256,6 +261,14 @@ void LightBodies::Gather(LightBody& body, btScalar h, const btVector3& gravity, 
   btVector3 lo = body.position, hi = body.position;
   for (const btScalar s : {ahead * 0.5f, ahead}) {
     const btVector3 p = body.position + body.velocity * s + fall * (0.5f * s * s);
+    lo.setMin(p);
+    hi.setMax(p);
+  }
+  // A kinematic body only ever touches triggers and dynamic bodies, and neither the order of
+  // its candidates nor a few more of them change what it touches: its region reaches ahead
+  // along the way it is being carried.
+  if (body.kinematic) {
+    const btVector3 p = body.position + body.carried * kCarriedStepsAhead;
     lo.setMin(p);
     hi.setMax(p);
   }
@@ -351,7 +364,8 @@ void LightBodies::Step(btScalar h, const btVector3& gravity, btBroadphaseInterfa
                        std::vector<ContactEvent>& events) {
   for (auto& owned : bodies_) {
     LightBody& b = *owned;
-    if (b.entry->Absent() || (b.asleep && !b.kinematic)) continue;
+    // (A sleeping one is passed by before its object is looked at: most lie asleep.)
+    if ((b.asleep && !b.kinematic) || b.entry->Absent()) continue;
     if (!b.kinematic) {
       b.entry->preStepVelocity = FromBt(b.velocity);
       // As Bullet integrates a body: damping, then gravity and forces, then the move.
@@ -362,6 +376,8 @@ void LightBodies::Step(btScalar h, const btVector3& gravity, btBroadphaseInterfa
       b.velocity += b.pendingForce * (b.inverseMass * h);
       b.position += b.velocity * h;
     }
+    if (b.kinematic) b.carried = b.position - b.steppedAt;
+    b.steppedAt = b.position;
     const btScalar reach = b.radius + kTouchDistance;
     const btVector3 lo = b.position - btVector3(reach, reach, reach);
     const btVector3 hi = b.position + btVector3(reach, reach, reach);

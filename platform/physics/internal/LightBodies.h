@@ -35,6 +35,10 @@ struct LightBody {
   btScalar radius = 0;
   btVector3 position{0, 0, 0};  // of the sphere's centre
   btVector3 velocity{0, 0, 0};
+  // A kinematic body is placed by the caller (a grain stuck on a running stack piece): where it
+  // was at its last step, and how far it was carried since.
+  btVector3 steppedAt{0, 0, 0};
+  btVector3 carried{0, 0, 0};
   btVector3 pendingForce{0, 0, 0};  // for the next step
   btScalar inverseMass = 1;
   btScalar linearDamping = 0;  // fraction of speed lost per second, as Bullet's damping
