@@ -219,6 +219,15 @@ library bullet bullet -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OP
 
 # --- The game ------------------------------------------------------------------------------
 tree="$here/build-web-tree"
+# The tree keeps the paths of the libraries it was configured with: built against another
+# cache (SUNDAE_WEB_CACHE set otherwise), it would mix two system roots' headers, so it is
+# configured anew (ccache keeps that quick).
+if [ -d "$tree" ] && [ "$(cat "$tree/.sundae-web-cache" 2>/dev/null)" != "$root" ]; then
+  [ "$mode" = test ] || echo "Configuring $tree anew for the libraries in $root"
+  rm -rf "$tree"
+fi
+mkdir -p "$tree"
+printf '%s\n' "$root" >"$tree/.sundae-web-cache"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 emcmake cmake -S "$here" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \

@@ -194,7 +194,9 @@ void Tweens::OnPhase(FramePhase phase, float dt) {
   // Tweens created by callbacks during the pass are appended and wait for the next frame.
   const size_t count = running_.size();
   for (size_t i = 0; i < count; ++i) {
-    std::shared_ptr<TweenCore> t = running_[i];
+    // The list holds each tween until Prune, after the pass: no copy of the handle is needed
+    // (the list itself may grow and move meanwhile).
+    TweenCore* t = running_[i].get();
     if (t->nested() || !t->active()) continue;
     if (!t->TargetsAlive()) {
       t->Kill();  // its object is gone: no completion call

@@ -281,43 +281,53 @@ void BulletScene::CastMany(const std::vector<Vec3>& from, const std::vector<Vec3
                            const GameObject* skip, std::vector<Part*>& hits) const {
   hits.assign(from.size(), nullptr);
   if (from.empty()) return;
-  btVector3 lo = ToBt(from[0]), hi = lo;
+  // (glm's min and max take the same value as Bullet's setMin and setMax, without a branch.)
+  Vec3 lo = from[0], hi = lo;
   for (size_t i = 0; i < from.size(); ++i) {
-    lo.setMin(ToBt(from[i]));
-    lo.setMin(ToBt(to[i]));
-    hi.setMax(ToBt(from[i]));
-    hi.setMax(ToBt(to[i]));
+    lo = glm::min(glm::min(lo, from[i]), to[i]);
+    hi = glm::max(glm::max(hi, from[i]), to[i]);
   }
   struct Gather : btBroadphaseAabbCallback {
-    std::vector<const btCollisionObject*> near;
+    std::vector<NearCollider>* near;
     uint32_t layerMask;
     const GameObject* skip;
     bool process(const btBroadphaseProxy* proxy) override {
       const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (CastSees(co, layerMask, false, skip)) near.push_back(co);
+      if (CastSees(co, layerMask, false, skip))
+        near->push_back({FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax), co});
       return true;
     }
   } gather;
+  // The colliders near the segments with their bounds side by side, which each segment's test
+  // then reads in one sweep.
+  near_.clear();
+  gather.near = &near_;
   gather.layerMask = layerMask;
   gather.skip = skip;
-  broadphase_->aabbTest(lo, hi, gather);
-  if (gather.near.empty()) return;
+  broadphase_->aabbTest(ToBt(lo), ToBt(hi), gather);
+  if (near_.empty()) return;
 
   for (size_t i = 0; i < from.size(); ++i) {
     if (from[i] == to[i]) continue;
+    const Vec3 segLo = glm::min(from[i], to[i]), segHi = glm::max(from[i], to[i]);
+    bool cast = false;
     SegmentCallback cb;
-    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // as in Cast
-    cb.from = ToBt(from[i]);
-    cb.to = ToBt(to[i]);
-    btVector3 segLo = cb.from, segHi = cb.from;
-    segLo.setMin(cb.to);
-    segHi.setMax(cb.to);
-    const btTransform start(btQuaternion::getIdentity(), cb.from), end(btQuaternion::getIdentity(), cb.to);
-    for (const btCollisionObject* co : gather.near) {
-      const btBroadphaseProxy* proxy = co->getBroadphaseHandle();
-      if (!TestAabbAgainstAabb2(segLo, segHi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
-      btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(co), co->getCollisionShape(),
-                                      co->getWorldTransform(), cb);
+    btTransform start, end;
+    for (const NearCollider& n : near_) {
+      // Bullet's box test (TestAabbAgainstAabb2), on the bounds gathered.
+      if (segLo.x > n.hi.x || segHi.x < n.lo.x || segLo.z > n.hi.z || segHi.z < n.lo.z || segLo.y > n.hi.y ||
+          segHi.y < n.lo.y)
+        continue;
+      if (!cast) {
+        cast = true;
+        cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // as in Cast
+        cb.from = ToBt(from[i]);
+        cb.to = ToBt(to[i]);
+        start = btTransform(btQuaternion::getIdentity(), cb.from);
+        end = btTransform(btQuaternion::getIdentity(), cb.to);
+      }
+      btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(n.co), n.co->getCollisionShape(),
+                                      n.co->getWorldTransform(), cb);
     }
     hits[i] = cb.best.part;
   }

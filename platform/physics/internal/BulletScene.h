@@ -78,8 +78,15 @@ class BulletScene {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
   };
 
+  // A collider near a batch of segments, with its broadphase bounds (CastMany).
+  struct NearCollider {
+    Vec3 lo, hi;
+    const btCollisionObject* co;
+  };
+
   const LayerMatrix& layers_;
   PairFilter filter_;
+  mutable std::vector<NearCollider> near_;  // reused by CastMany
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox_, boxSphere_;  // registered with the dispatcher
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
