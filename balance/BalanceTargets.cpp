@@ -64,11 +64,46 @@ KeyFigureCell NumberCell(double value, const std::function<std::string(double)>&
   return {show(value), Judge(concerned, met(value))};
 }
 
+// Which run a row's target is judged in: the figures "without the revive" in one where no
+// advert fills (--ads-fill 0), so that no player can take the revive; the revive's and the
+// adverts' own figures in one where adverts fill. In the other run the figure is shown, not
+// judged: a "without the revive" share read from a run where half the players revive is not
+// the share the target means.
+enum class JudgedIn { AnyRun, RunWithoutAdverts, RunWithAdverts };
+
 struct Rule {
   std::string measure;
   std::string target;
   std::function<KeyFigureCell(const Context&, const BalanceSeries&)> cell;
+  JudgedIn judgedIn = JudgedIn::AnyRun;
 };
+
+bool WithoutAdverts(const BalanceRun& run) { return run.settings.adsFill && *run.settings.adsFill <= 0; }
+
+bool JudgedHere(JudgedIn judgedIn, const BalanceRun& run) {
+  switch (judgedIn) {
+    case JudgedIn::RunWithoutAdverts:
+      return WithoutAdverts(run);
+    case JudgedIn::RunWithAdverts:
+      return !WithoutAdverts(run);
+    case JudgedIn::AnyRun:
+      break;
+  }
+  return true;
+}
+
+// The target as shown: a row judged in one kind of run only says which.
+std::string TargetText(const Rule& rule) {
+  switch (rule.judgedIn) {
+    case JudgedIn::RunWithoutAdverts:
+      return rule.target + " (judged with --ads-fill 0)";
+    case JudgedIn::RunWithAdverts:
+      return rule.target + " (judged with adverts filling)";
+    case JudgedIn::AnyRun:
+      break;
+  }
+  return rule.target;
+}
 
 double BandShare(const Context& c, int content, const std::string& bot, const LevelBand& band) {
   const BandSummary* b = c.summary.Band(content, bot, band);
@@ -80,6 +115,7 @@ Rule BandRule(const LevelBand& band) {
   for (const BandTarget& t : T::NoviceBands())
     if (t.first == band.first) target = &t;
   Rule r;
+  r.judgedIn = JudgedIn::RunWithoutAdverts;
   r.measure = "Wins without the revive, levels " + band.Name();
   r.target = (target ? "novice " + RangeText(*target) + "; " : std::string()) + "skilled \xE2\x89\xA5 novice";
   r.cell = [band, target](const Context& c, const BalanceSeries& s) {
@@ -102,9 +138,10 @@ std::string Num(double v) { return BalanceCsv::Number(v, 1); }
 const BotTotals* TotalsOf(const Context& c, const BalanceSeries& s) { return c.summary.Totals(s.content, s.bot); }
 
 // A share of the bot's totals, judged for one bot.
-Rule ShareRule(std::string measure, const std::string& bot, bool atLeast, double target,
+Rule ShareRule(std::string measure, const std::string& bot, bool atLeast, double target, JudgedIn judgedIn,
                std::function<double(const BotTotals&)> share) {
   Rule r;
+  r.judgedIn = judgedIn;
   r.measure = std::move(measure);
   r.target = bot + " " + (atLeast ? kAtLeast : kAtMost) + Num(100 * target) + " %";
   r.cell = [bot, atLeast, target, share](const Context& c, const BalanceSeries& s) {
@@ -123,9 +160,11 @@ std::vector<Rule> Rules(const Context& context) {
     if (played) rules.push_back(BandRule(band));
   }
   rules.push_back(ShareRule("Wins without the revive, all levels", "skilled", true, T::kSkilledOverall,
+                            JudgedIn::RunWithoutAdverts,
                             [](const BotTotals& t) { return Share(t.winsWithoutRevive, t.attempts); }));
 
   Rule firstLoss;
+  firstLoss.judgedIn = JudgedIn::RunWithoutAdverts;
   firstLoss.measure = "Median level of the first loss without the revive";
   firstLoss.target = "novice: level " + std::to_string(T::kFirstLossLevel) + " or later";
   firstLoss.cell = [](const Context& c, const BalanceSeries& s) -> KeyFigureCell {
@@ -138,8 +177,9 @@ std::vector<Rule> Rules(const Context& context) {
   rules.push_back(std::move(firstLoss));
 
   rules.push_back(ShareRule("Wins per attempt from level 3 on (with the revive)", "idle", false, T::kIdleWinsFromLevel3,
+                            JudgedIn::RunWithAdverts,
                             [](const BotTotals& t) { return Share(t.winsFromLevel3, t.attemptsFromLevel3); }));
-  rules.push_back(ShareRule("Wins that needed the revive", "novice", false, T::kRevivedShare,
+  rules.push_back(ShareRule("Wins that needed the revive", "novice", false, T::kRevivedShare, JudgedIn::RunWithAdverts,
                             [](const BotTotals& t) { return Share(t.winsRevived, t.wins); }));
 
   // The content's pace concerns every player: these are judged for every bot.
@@ -165,7 +205,8 @@ std::vector<Rule> Rules(const Context& context) {
                          t ? Share(t->advertsTotal, t->attempts) : kNoFigure,
                          [](double v) { return BalanceCsv::Number(v, 2); }, true,
                          [](double v) { return v <= T::kAdvertsPerLevel + 1e-9; });
-                   }});
+                   },
+                   JudgedIn::RunWithAdverts});
   rules.push_back(
       {"First interstitial (earliest level, earliest play time)",
        "not before level " + std::to_string(T::kFirstInterstitialLevel) + " nor " + Clock(T::kFirstInterstitialSeconds),
@@ -178,7 +219,8 @@ std::vector<Rule> Rules(const Context& context) {
          return {"level " + BalanceCsv::Number(t->firstInterstitialLevelMin, 0) + ", " +
                      Clock(t->firstInterstitialSecondsMin),
                  Judge(true, met)};
-       }});
+       },
+       JudgedIn::RunWithAdverts});
   rules.push_back({"Gaps between interstitials (shortest, median)",
                    std::string("shortest ") + kAtLeast + Num(T::kInterstitialGap) + " s",
                    [](const Context& c, const BalanceSeries& s) -> KeyFigureCell {
@@ -187,7 +229,8 @@ std::vector<Rule> Rules(const Context& context) {
                      if (t->interstitialGaps == 0) return {"none", TargetVerdict::Met};
                      return {Seconds(t->interstitialGapMin) + ", " + Seconds(t->interstitialGapMedian),
                              Judge(true, t->interstitialGapMin >= T::kInterstitialGap - 1e-9)};
-                   }});
+                   },
+                   JudgedIn::RunWithAdverts});
   return rules;
 }
 
@@ -228,8 +271,13 @@ std::vector<KeyFigure> BalanceTargets::Of(const BalanceRun& run, const BalanceSu
   const std::vector<BalanceSeries> series = BalanceSeries::Of(run);
   std::vector<KeyFigure> figures;
   for (const Rule& rule : Rules(context)) {
-    KeyFigure f{rule.measure, rule.target, {}};
-    for (const BalanceSeries& s : series) f.cells.push_back(rule.cell(context, s));
+    KeyFigure f{rule.measure, TargetText(rule), {}};
+    const bool judged = JudgedHere(rule.judgedIn, run);
+    for (const BalanceSeries& s : series) {
+      KeyFigureCell cell = rule.cell(context, s);
+      if (!judged) cell.verdict = TargetVerdict::NotJudged;
+      f.cells.push_back(std::move(cell));
+    }
     figures.push_back(std::move(f));
   }
   return figures;

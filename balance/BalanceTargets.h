@@ -6,7 +6,10 @@
 //
 // A target concerns the bots it names (the novice is the new player, the skilled bot the
 // practised one, the idle bot the player who never steers); one without a name concerns every
-// bot. Only those cells are judged; the others show their figure for comparison.
+// bot. Only those cells are judged; the others show their figure for comparison. A target is
+// judged in the run it concerns: the figures "without the revive" in a run whose adverts never
+// fill (--ads-fill 0), the revive's and the adverts' own in a run where they fill; in the other
+// the row shows its figure unjudged and its target says where it is judged.
 #include <iosfwd>
 #include <string>
 #include <vector>

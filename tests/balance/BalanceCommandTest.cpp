@@ -360,14 +360,21 @@ TEST_F(BalanceCommandTest, TheAdvertsFillRateGoesToEveryPlayerAndTheKeyFiguresEn
   }
   EXPECT_NE(ReadFile(tmp / "out" / "report.html").find("advert fill rate 0"), std::string::npos);
   // The table comes before the line that names the files, with the target beside each figure.
+  // Without adverts the figures without the revive are judged; the adverts' own are shown only.
   const size_t table = r.err.find("key figures against their targets");
   ASSERT_NE(table, std::string::npos) << r.err;
   EXPECT_LT(table, r.err.find("sundae balance: wrote"));
-  const size_t row = r.err.find("Full-screen adverts per level", table);
-  ASSERT_NE(row, std::string::npos) << r.err;
-  const std::string line = r.err.substr(row, r.err.find('\n', row) - row);
-  EXPECT_NE(line.find("\xE2\x89\xA4 0.6"), std::string::npos) << line;
-  EXPECT_NE(line.find("0 \xE2\x9C\x93"), std::string::npos) << line;
+  auto lineOf = [&](const std::string& measure) {
+    const size_t row = r.err.find(measure, table);
+    return row == std::string::npos ? std::string() : r.err.substr(row, r.err.find('\n', row) - row);
+  };
+  const std::string adverts = lineOf("Full-screen adverts per level");
+  EXPECT_NE(adverts.find("\xE2\x89\xA4 0.6 (judged with adverts filling)"), std::string::npos) << adverts;
+  EXPECT_EQ(adverts.find("\xE2\x9C\x93"), std::string::npos) << adverts;
+  EXPECT_EQ(adverts.find("\xE2\x9C\x97"), std::string::npos) << adverts;
+  const std::string wins = lineOf("Wins without the revive, all levels");
+  EXPECT_TRUE(wins.find("\xE2\x9C\x93") != std::string::npos || wins.find("\xE2\x9C\x97") != std::string::npos)
+      << "judged: " << wins;
 }
 
 // A bot the autoplay does not know makes every player fail: the run says so, on standard

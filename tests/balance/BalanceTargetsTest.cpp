@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,9 +19,14 @@ namespace {
 
 const std::vector<std::string> kBots = {"novice", "skilled", "idle"};
 
-BalanceRun ThreeBotRun() {
+// A run whose adverts never fill (--ads-fill 0): the figures "without the revive" are judged in
+// such a run, the revive's and the adverts' own in one where adverts fill (the content's rate).
+constexpr double kNoAdverts = 0;
+
+BalanceRun ThreeBotRun(std::optional<double> fill = std::nullopt) {
   BalanceRun run;
   run.settings.bots = kBots;
+  run.settings.adsFill = fill;
   run.contents.push_back(BalanceContent{"content", "/content", {}, {}});
   return run;
 }
@@ -93,33 +99,34 @@ TEST(BalanceTargetsTest, EachTargetHoldsAtItsEdgeAndIsMissedPastIt) {
     const char* measure;
     const char* bot;
     V verdict;
-    const char* value;  // as shown, or null: not checked
+    const char* value;                          // as shown, or null: not checked
+    std::optional<double> fill = std::nullopt;  // the run's advert fill; none: the content's
   } cases[] = {
-      {"as built", [](BalanceSummary&) {}, "Wins without the revive, levels 1", "novice", V::Met, "92 %"},
+      {"as built", [](BalanceSummary&) {}, "Wins without the revive, levels 1", "novice", V::Met, "92 %", kNoAdverts},
       {"novice exactly 90 %", [](BalanceSummary& s) { BandOf(s, "novice", 1).winRateWithoutRevive = 0.9; },
-       "Wins without the revive, levels 1", "novice", V::Met, "90 %"},
+       "Wins without the revive, levels 1", "novice", V::Met, "90 %", kNoAdverts},
       {"novice just under", [](BalanceSummary& s) { BandOf(s, "novice", 1).winRateWithoutRevive = 0.899; },
-       "Wins without the revive, levels 1", "novice", V::Missed, "89.9 %"},
+       "Wins without the revive, levels 1", "novice", V::Missed, "89.9 %", kNoAdverts},
       {"novice above the 4-10 range", [](BalanceSummary& s) { BandOf(s, "novice", 4).winRateWithoutRevive = 0.96; },
-       "Wins without the revive, levels 4", "novice", V::Missed, nullptr},
+       "Wins without the revive, levels 4", "novice", V::Missed, nullptr, kNoAdverts},
       {"skilled as good as the novice", [](BalanceSummary& s) { BandOf(s, "skilled", 1).winRateWithoutRevive = 0.92; },
-       "Wins without the revive, levels 1", "skilled", V::Met, nullptr},
+       "Wins without the revive, levels 1", "skilled", V::Met, nullptr, kNoAdverts},
       {"skilled below the novice", [](BalanceSummary& s) { BandOf(s, "skilled", 4).winRateWithoutRevive = 0.91; },
-       "Wins without the revive, levels 4", "skilled", V::Missed, nullptr},
+       "Wins without the revive, levels 4", "skilled", V::Missed, nullptr, kNoAdverts},
       {"the idle bot is not judged on its band", [](BalanceSummary&) {}, "Wins without the revive, levels 1", "idle",
-       V::NotJudged, "10 %"},
+       V::NotJudged, "10 %", kNoAdverts},
       {"skilled overall 85 %", [](BalanceSummary& s) { TotalsOf(s, "skilled").winsWithoutRevive = 85; },
-       "Wins without the revive, all levels", "skilled", V::Met, "85 %"},
+       "Wins without the revive, all levels", "skilled", V::Met, "85 %", kNoAdverts},
       {"skilled overall 84 %", [](BalanceSummary& s) { TotalsOf(s, "skilled").winsWithoutRevive = 84; },
-       "Wins without the revive, all levels", "skilled", V::Missed, nullptr},
+       "Wins without the revive, all levels", "skilled", V::Missed, nullptr, kNoAdverts},
       {"the novice's overall figure is shown, not judged", [](BalanceSummary&) {},
-       "Wins without the revive, all levels", "novice", V::NotJudged, "90 %"},
+       "Wins without the revive, all levels", "novice", V::NotJudged, "90 %", kNoAdverts},
       {"first loss at level 8", [](BalanceSummary& s) { TotalsOf(s, "novice").firstLossMedian = 8; },
-       "Median level of the first loss", "novice", V::Met, "level 8"},
+       "Median level of the first loss", "novice", V::Met, "level 8", kNoAdverts},
       {"first loss at level 7", [](BalanceSummary& s) { TotalsOf(s, "novice").firstLossMedian = 7; },
-       "Median level of the first loss", "novice", V::Missed, "level 7"},
+       "Median level of the first loss", "novice", V::Missed, "level 7", kNoAdverts},
       {"fewer than half lost", [](BalanceSummary& s) { TotalsOf(s, "novice").firstLossMedian = kNoFigure; },
-       "Median level of the first loss", "novice", V::Met, "beyond the run"},
+       "Median level of the first loss", "novice", V::Met, "beyond the run", kNoAdverts},
       {"idle wins 5 %", [](BalanceSummary& s) { TotalsOf(s, "idle").winsFromLevel3 = 4; },
        "Wins per attempt from level 3", "idle", V::Met, "5 %"},
       {"idle wins 6.25 %", [](BalanceSummary& s) { TotalsOf(s, "idle").winsFromLevel3 = 5; },
@@ -162,7 +169,7 @@ TEST(BalanceTargetsTest, EachTargetHoldsAtItsEdgeAndIsMissedPastIt) {
     SCOPED_TRACE(c.what);
     BalanceSummary summary = Meeting();
     c.change(summary);
-    const std::vector<KeyFigure> figures = BalanceTargets::Of(ThreeBotRun(), summary);
+    const std::vector<KeyFigure> figures = BalanceTargets::Of(ThreeBotRun(c.fill), summary);
     const KeyFigureCell* cell = CellOf(figures, c.measure, c.bot);
     ASSERT_NE(cell, nullptr) << c.measure;
     EXPECT_EQ(cell->verdict, c.verdict) << cell->value;
@@ -170,6 +177,47 @@ TEST(BalanceTargetsTest, EachTargetHoldsAtItsEdgeAndIsMissedPastIt) {
       EXPECT_EQ(cell->value, c.value);
     }
   }
+}
+
+// A run with adverts shows the figures "without the revive" beside their targets unjudged (half
+// its players may have taken the revive), and a run without adverts shows the adverts' and the
+// revive's figures unjudged (none can show); steering is judged in both.
+TEST(BalanceTargetsTest, EachTargetIsJudgedOnlyInTheRunItConcerns) {
+  using V = TargetVerdict;
+  BalanceSummary summary = Meeting();
+  BandOf(summary, "novice", 1).winRateWithoutRevive = 0.5;  // missed, where judged
+  TotalsOf(summary, "novice").advertsTotal = 90;            // missed, where judged
+  const struct {
+    const char* measure;
+    const char* bot;
+    V withAdverts;
+    V withoutAdverts;
+  } rows[] = {
+      {"Wins without the revive, levels 1", "novice", V::NotJudged, V::Missed},
+      {"Wins without the revive, all levels", "skilled", V::NotJudged, V::Met},
+      {"Median level of the first loss", "novice", V::NotJudged, V::Met},
+      {"Wins per attempt from level 3", "idle", V::Met, V::NotJudged},
+      {"Wins that needed the revive", "novice", V::Met, V::NotJudged},
+      {"Full-screen adverts per level", "novice", V::Missed, V::NotJudged},
+      {"First interstitial", "novice", V::Met, V::NotJudged},
+      {"Gaps between interstitials", "novice", V::Met, V::NotJudged},
+      {"Seconds of steering at level 10", "novice", V::Met, V::Met},
+  };
+  const std::vector<KeyFigure> withAdverts = BalanceTargets::Of(ThreeBotRun(), summary);
+  const std::vector<KeyFigure> withoutAdverts = BalanceTargets::Of(ThreeBotRun(kNoAdverts), summary);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.measure);
+    const KeyFigureCell* with = CellOf(withAdverts, row.measure, row.bot);
+    const KeyFigureCell* without = CellOf(withoutAdverts, row.measure, row.bot);
+    ASSERT_TRUE(with && without);
+    EXPECT_EQ(with->verdict, row.withAdverts) << with->value;
+    EXPECT_EQ(without->verdict, row.withoutAdverts) << without->value;
+    EXPECT_EQ(with->value, without->value) << "the figure is shown in both runs";
+  }
+  for (const KeyFigure& f : withAdverts)
+    if (f.measure.rfind("Wins without the revive, levels 1", 0) == 0) {
+      EXPECT_NE(f.target.find("judged with --ads-fill 0"), std::string::npos) << f.target;
+    }
 }
 
 TEST(BalanceTargetsTest, OnlyTheBandsThatWerePlayedHaveARow) {
@@ -184,7 +232,7 @@ TEST(BalanceTargetsTest, OnlyTheBandsThatWerePlayedHaveARow) {
 }
 
 TEST(BalanceTargetsTest, TheTextTableLinesUpItsColumns) {
-  const BalanceRun run = ThreeBotRun();
+  const BalanceRun run = ThreeBotRun(kNoAdverts);
   BalanceSummary summary = Meeting();
   BandOf(summary, "novice", 1).winRateWithoutRevive = 0.5;
   const std::vector<KeyFigure> figures = BalanceTargets::Of(run, summary);
