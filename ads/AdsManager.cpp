@@ -150,6 +150,8 @@ void AdsManager::ShowIntertial() {
   if (ads.IsInterstitialReady(m_interstitalUnitId)) ads.ShowInterstitial(m_interstitalUnitId);
 }
 
+void AdsManager::SetPlayerLevel(int32_t level) { Ads()->SetPlayerLevel(level); }
+
 void AdsManager::LoadInterstitial() { Ads()->LoadInterstitial(m_interstitalUnitId); }
 
 void AdsManager::OnInterstitialLoaded(const std::string&, const AdInfo&) { m_retryInterAttempt = 0; }
@@ -169,6 +171,10 @@ void AdsManager::OnInterstitialDisplayFailed(const std::string&, const AdError&,
 // ---------------------------------------------------------------- rewarded video
 
 bool AdsManager::IsRVAdReady() const { return Ads()->IsRewardedReady(m_rvUnitId); }
+
+bool AdsManager::IsRVAdReady(const std::string& placement) const {
+  return IsRVAdReady() && !Ads()->IsRewardedPlacementCapped(placement);
+}
 
 void AdsManager::LoadRewardedAd() { Ads()->LoadRewarded(m_rvUnitId); }
 
@@ -230,7 +236,7 @@ void AdsManager::ShowReviveRewardedAd() {
 }
 
 void AdsManager::ShowRewardedWithPlacement(const std::string& placement) {
-  if (IsRVAdReady()) Ads()->ShowRewarded(m_rvUnitId, placement);
+  if (IsRVAdReady(placement)) Ads()->ShowRewarded(m_rvUnitId, placement);
 }
 
 void AdsManager::SendDesignEvent(float value) {

@@ -46,13 +46,19 @@ class AdsManager : public Component {
   void ShowBanner(bool status);
   // Shows the interstitial if one is loaded and ready; otherwise does nothing.
   void ShowIntertial();
+  // Tells the ad service the player's level, which its frequency caps may go by.
+  void SetPlayerLevel(int32_t level);
   // Design event "Ads" 1 now; after `delay` seconds the double-coins video, if one is ready.
   void ShowDoubleCoinRewardedAd(float delay);
   // Design events "Ads" 2, 3 and 4, then the video with that placement, if one is ready.
   void ShowLegendaryUnlockRewardedAd();
   void ShowShopCoinRewardedAd();
   void ShowReviveRewardedAd();
+  // Whether a rewarded video is loaded and ready.
   bool IsRVAdReady() const;
+  // Whether a video is ready to show under `placement`: loaded, and the ad service's caps do
+  // not hold the placement back. A button that offers a video asks this before it shows.
+  bool IsRVAdReady(const std::string& placement) const;
 
   // Read-only views for tests and diagnostics.
   int32_t retryInterAttempt() const { return m_retryInterAttempt; }

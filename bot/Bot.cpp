@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ads/AdsManager.h"
 #include "data/DataManager.h"
 #include "data/PlayerData.h"
 #include "flow/GameController.h"
@@ -101,11 +100,6 @@ bool Bot::AdvertShowing(World& world) const {
   return ads && ads->showing();
 }
 
-bool Bot::RewardedVideoReady(World&) const {
-  const AdsManager* ads = level_ ? level_->ads().Get() : nullptr;
-  return ads && ads->IsRVAdReady();
-}
-
 bool Bot::NoAds(GameController& level) const {
   const DataManager* manager = level.dataManager().Get();
   return manager && manager->PlayerData() && manager->PlayerData()->NoAds();
@@ -142,12 +136,13 @@ void Bot::Act(World& world) {
 }
 
 void Bot::EndScreens(World& world, GameController& level) {
-  if (Shown("ReviveBtn")) {
+  // The revive panel: its revive button shows only while a revive can be had.
+  if (Shown("ReviveCancelBtn")) {
     if (!reviveChosen_) {
       reviveChosen_ = true;
       const bool noAds = NoAds(level);
       // With adverts the video must start at once: the offer's countdown keeps running.
-      if (noAds || RewardedVideoReady(world))
+      if (Shown("ReviveBtn"))
         plan_ = {"ReviveBtn", world.time() + (noAds ? random_.Range(0.3f, 1.2f) : 0.0f)};
       else
         plan_ = {"ReviveCancelBtn", world.time() + random_.Range(0.3f, 1.5f)};
@@ -163,7 +158,8 @@ void Bot::EndScreens(World& world, GameController& level) {
   if (Shown("WinBtn")) {
     if (!winChosen_) {
       winChosen_ = true;
-      const bool canMultiply = NoAds(level) || RewardedVideoReady(world);
+      // The multiplied-coins button shows only while it can pay out.
+      const bool canMultiply = Shown("Win2XBtn");
       const bool multiply = canMultiply && random_.Chance(kMultipliedChance);
       // The meter sweeps meanwhile, so the wait decides where it stops.
       plan_ = {multiply ? "Win2XBtn" : "WinBtn", world.time() + random_.Range(0.5f, 2.5f)};

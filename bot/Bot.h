@@ -73,7 +73,6 @@ class Bot {
   // How much the bot wants the runner to head for `lane` from x, with what it sees ahead.
   float Score(const RunnerSize& runner, float lane, float x, float z, float forwardSpeed, float lateralSpeed) const;
   bool AdvertShowing(World& world) const;
-  bool RewardedVideoReady(World& world) const;
   bool NoAds(GameController& level) const;
 
   BotStyle style_;

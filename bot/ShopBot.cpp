@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ads/AdsManager.h"
 #include "data/DataManager.h"
 #include "data/PlayerData.h"
 #include "data/Scenes.h"
@@ -173,8 +172,9 @@ void ShopBot::StartBuying(ShopController& shop) {
 
 void ShopBot::StartReward(ShopController& shop) {
   Enter(Phase::Rewarding);
-  const AdsManager* ads = shop.ads().Get();
-  if (!ads || !ads->IsRVAdReady()) return;
+  // The coin reward's button shows only while a video can be had.
+  const Ref<Button>& button = shop.getCoinsBtn();
+  if (!button || !button->gameObject()->activeInHierarchy()) return;
   coinsAtPress_ = Coins();
   pressed_ = Press(shop.getCoinsBtn());
   visit_.tookCoinReward = pressed_;

@@ -124,7 +124,9 @@ void GameController::OnLoadDataCompleted() {
   m_ui->ShowCoins(progress.Coins());
   m_ui->ShowLevel(progress.Level());
 
-  // 8. An interstitial after a finished or replayed level.
+  // 8. An interstitial after a finished or replayed level. The ad service hears the level
+  // first: its caps keep a new player's first levels free of interstitials.
+  m_ads->SetPlayerLevel(progress.Level());
   if (!progress.NoAds() && m_dataManager->LevelFinishedCount() >= 1) {
     m_dataManager->SetLevelFinishedCount(0);
     m_ads->ShowIntertial();
@@ -214,7 +216,10 @@ void GameController::OnOrderStartBtnClick() {
 
 // ---------------------------------------------------------------- steering
 
-void GameController::Update() { SteerFromTouch(); }
+void GameController::Update() {
+  SteerFromTouch();
+  OfferVideos();
+}
 
 void GameController::SteerFromTouch() {
   const Input& input = world().Service<Input>();

@@ -111,7 +111,7 @@ class GameController : public Component {
   void OnDisable() override;
   // First frame: the banner, unless the no-adverts switch is on.
   void Start() override;
-  // Every frame: touch steering.
+  // Every frame: touch steering, and which of the result screens' video buttons show.
   void Update() override;
 
  private:
@@ -185,7 +185,8 @@ class GameController : public Component {
   Routine RunGirlAnim(bool gameResult, DataList currectOrderIndexed);
   int32_t CalculateEarnedCoins(const DataList& currectOrderIndexed) const;
   // Judges the stack as it is now and starts the customer's reaction; a loss is first offered
-  // a revive when `offerReviveOnLoss` (at the finish, not after the revive's answer).
+  // a revive when `offerReviveOnLoss` (at the finish, not after the revive's answer) and the
+  // revive would win it.
   void JudgeAndReact(bool offerReviveOnLoss);
   // Reached through the timed call "OnRemoveItemsCompleted", half a second after a revive.
   void OnRemoveItemsCompleted();
@@ -194,6 +195,9 @@ class GameController : public Component {
   // when asked, saves, hides the multiplied-coins button when asked, and shows the new-item
   // panel.
   void PayWinCoins(int32_t rate, bool showResultAgain, bool hideWin2xBtn);
+  // Shows the revive button and the multiplied-coins button while their screens are up, each
+  // only when pressing it can get its reward now.
+  void OfferVideos();
   void ShowNewItemPanel();
   void Save();
   // Loads the active scene again by its index: the end of every level.

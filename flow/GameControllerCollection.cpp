@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "flow/GameController.h"
 #include "flow/OrderMatching.h"
+#include "flow/ReviveRepair.h"
 #include "level/Gate.h"
 #include "level/Holder.h"
 #include "level/Icecream.h"
@@ -161,42 +162,40 @@ void GameController::RemoveWrongItems() {
     Ref<Icecream> piece = obj.GetComponent<Icecream>();
     if (!piece) continue;
 
-    const IcecreamData* scoop = piece->IcecreamData();
-    if (!scoop || scoop->IsBadItem() || !OrderMatching::ScoopOrdered(order, *scoop)) {
-      for (size_t j = i + 1; j < pieces.size(); ++j) {
-        Vec3 at = pieces[j]->localPosition();
-        at.y -= kStackPlace;
-        pieces[j]->SetLocalPosition(at);
+    const CarriedPiece carried{piece->IcecreamData(), piece->SauceData(), piece->PowderData(), piece->ItemData()};
+    switch (ReviveRepair::For(order, carried)) {
+      case ReviveRepair::Fix::Remove:
+        for (size_t j = i + 1; j < pieces.size(); ++j) {
+          Vec3 at = pieces[j]->localPosition();
+          at.y -= kStackPlace;
+          pieces[j]->SetLocalPosition(at);
+        }
+        removed.push_back(&obj);
+        break;
+      case ReviveRepair::Fix::Powder:
+        DestroyChildren(obj);
+        piece->SetPowderData(OrderMatching::OrderedPowder(order));
+        break;
+      case ReviveRepair::Fix::Sauce: {
+        GameObject* layer = obj.transform().childCount() > 0 ? obj.transform().GetChild(0)->gameObject() : nullptr;
+        if (const SauceData* ordered = OrderMatching::OrderedSauce(order)) {
+          if (layer)
+            if (auto renderer = layer->GetComponent<MeshRenderer>()) renderer->SetMaterial(ordered->material());
+          piece->SetSauceData(ordered);
+        } else {
+          // The order has no sauce to paint the layer with: the sauce comes off, and the layer
+          // shrinks back to how it was before any pour.
+          if (layer) layer->transform().SetLocalScale(Vec3(0, 0, 0));
+          piece->SetSauceData(nullptr);
+        }
+        break;
       }
-      removed.push_back(&obj);
-      continue;
-    }
-
-    // At most one of the three repairs below acts on a piece in one pass.
-    if (const PowderData* powder = piece->PowderData(); powder && !OrderMatching::PowderOrdered(order, *powder)) {
-      DestroyChildren(obj);
-      piece->SetPowderData(OrderMatching::OrderedPowder(order));
-      continue;
-    }
-
-    if (const SauceData* sauce = piece->SauceData(); sauce && !OrderMatching::SauceOrdered(order, *sauce)) {
-      GameObject* layer = obj.transform().childCount() > 0 ? obj.transform().GetChild(0)->gameObject() : nullptr;
-      if (const SauceData* ordered = OrderMatching::OrderedSauce(order)) {
-        if (layer)
-          if (auto renderer = layer->GetComponent<MeshRenderer>()) renderer->SetMaterial(ordered->material());
-        piece->SetSauceData(ordered);
-      } else {
-        // The order has no sauce to paint the layer with: the sauce comes off, and the layer
-        // shrinks back to how it was before any pour.
-        if (layer) layer->transform().SetLocalScale(Vec3(0, 0, 0));
-        piece->SetSauceData(nullptr);
-      }
-      continue;
-    }
-
-    if (const ItemData* item = piece->ItemData(); item && !OrderMatching::ItemOrdered(order, *item)) {
-      DestroyChildren(obj);
-      piece->SetItemData(OrderMatching::OrderedItem(order));
+      case ReviveRepair::Fix::Item:
+        DestroyChildren(obj);
+        piece->SetItemData(OrderMatching::OrderedItem(order));
+        break;
+      case ReviveRepair::Fix::Keep:
+        break;
     }
   }
 

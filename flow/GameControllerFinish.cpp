@@ -15,6 +15,7 @@
 #include "flow/Customer.h"
 #include "flow/GameController.h"
 #include "flow/LevelResult.h"
+#include "flow/ReviveRepair.h"
 #include "flow/ServedStack.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -125,6 +126,7 @@ Routine GameController::RunGirlAnim(bool gameResult, DataList currectOrderIndexe
     co_await WaitSeconds(kDelightedTime);
     m_ads->ShowBanner(false);
     m_ui->ShowResult(true, m_earnedCoins, *m_currentOrder, currectOrderIndexed, howManyOtherOrderInPlayer);
+    OfferVideos();
     co_return;
   }
 
@@ -157,9 +159,11 @@ void GameController::JudgeAndReact(bool offerReviveOnLoss) {
   howManyOtherOrderInPlayer = IsOtherOrderInPlayer();
   DataList complete = WhichOrderIsComplete();
   const bool won = LevelResult::IsWin(complete, serveable, howManyOtherOrderInPlayer);
-  if (!won && offerReviveOnLoss) {
+  // The revive is offered only where it turns the loss into a win.
+  if (!won && offerReviveOnLoss && ReviveRepair::Wins(*m_currentOrder, CarriedPieces())) {
     m_reviveOffered = true;
     m_ui->ShowRevivePanel(true);
+    OfferVideos();
     return;
   }
   StartCoroutine(RunGirlAnim(won, std::move(complete)));
@@ -201,6 +205,17 @@ void GameController::OnReviveCancelBtnClicked() {
 }
 
 // ---------------------------------------------------------------- win buttons and rewards
+
+// A button that offers a rewarded video shows only while pressing it gets what it offers:
+// with the no-adverts switch on the reward comes at once; otherwise a video must be ready
+// under the button's placement (loaded, and not held back by the ad service's caps). Asked
+// every frame, as a video loads or a cap runs out while the screen is up.
+void GameController::OfferVideos() {
+  const bool noAds = m_dataManager->PlayerData()->NoAds();
+  if (m_reviveOffered) m_ui->ShowReviveBtn(noAds || m_ads->IsRVAdReady(m_ads->ReviveEndlevel));
+  // Until the coins are paid; a reward through a video then hides the button for good.
+  if (m_judgedWin && !m_winCoinsPaid) m_ui->ShowWin2xBtn(noAds || m_ads->IsRVAdReady(m_ads->DoubleCoinEndlevelUnitId));
+}
 
 void GameController::OnWinBtnClick() { PayWinCoins(1, false, false); }
 

@@ -142,9 +142,23 @@ void ShopController::Start() {
   ShowCoins();
   screen::SetShown(m_casualViewParent, true);
   screen::SetShown(m_legendaryViewParent, false);
-  screen::SetShown(m_randomUnlockBtn, true);
-  screen::SetShown(m_getCoinsBtn, true);
-  screen::SetShown(m_randomLegendaryUnlockBtn, false);
+  m_legendaryTab = false;
+  ShowTabButtons();
+}
+
+void ShopController::Update() { ShowTabButtons(); }
+
+// The casual tab shows the casual unlock and the coin reward, the legendary tab the legendary
+// unlock. A button that offers a rewarded video shows only while pressing it gets what it
+// offers: at once with the no-adverts switch on, else with a video ready under its placement
+// (loaded, and not held back by the ad service's caps).
+void ShopController::ShowTabButtons() {
+  auto offered = [this](const std::string& placement) {
+    return m_dataManager->PlayerData()->NoAds() || m_ads->IsRVAdReady(placement);
+  };
+  screen::SetShown(m_randomUnlockBtn, !m_legendaryTab);
+  screen::SetShown(m_getCoinsBtn, !m_legendaryTab && offered(m_ads->ShopCoins));
+  screen::SetShown(m_randomLegendaryUnlockBtn, m_legendaryTab && offered(m_ads->LegendaryUnlockUnitId));
 }
 
 // ---------------------------------------------------------------- tabs and back
@@ -160,9 +174,8 @@ void ShopController::OnCasualBtnClick() {
   screen::SetShown(m_legendaryViewParent, false);
   SetTabAlpha(m_casualBtn, kSelectedTabAlpha);
   SetTabAlpha(m_legendaryBtn, kUnselectedTabAlpha);
-  screen::SetShown(m_randomUnlockBtn, true);
-  screen::SetShown(m_randomLegendaryUnlockBtn, false);
-  screen::SetShown(m_getCoinsBtn, true);
+  m_legendaryTab = false;
+  ShowTabButtons();
 }
 
 void ShopController::OnLegendaryBtnClick() {
@@ -170,9 +183,8 @@ void ShopController::OnLegendaryBtnClick() {
   screen::SetShown(m_legendaryViewParent, true);
   SetTabAlpha(m_casualBtn, kUnselectedTabAlpha);
   SetTabAlpha(m_legendaryBtn, kSelectedTabAlpha);
-  screen::SetShown(m_randomUnlockBtn, false);
-  screen::SetShown(m_randomLegendaryUnlockBtn, true);
-  screen::SetShown(m_getCoinsBtn, false);
+  m_legendaryTab = true;
+  ShowTabButtons();
 }
 
 // Leaving ends a running shuffle with the scene: nothing is unlocked or saved then.

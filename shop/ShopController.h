@@ -130,6 +130,9 @@ class ShopController : public Component {
   void OnDisable() override;
   // First frame: builds both views, hooks up the buttons, shows the coins and the casual tab.
   void Start() override;
+  // Every frame: which of the tab's buttons show (the video buttons come and go with the
+  // videos).
+  void Update() override;
 
  private:
   // ---- lifecycle, tabs and views (ShopController.cpp)
@@ -137,6 +140,7 @@ class ShopController : public Component {
   void OnCasualBtnClick();
   void OnLegendaryBtnClick();
   void OnBackBtnClick();
+  void ShowTabButtons();
   // Builds the status list from `source` and brings every entry of `view` up to date.
   void SetupView(std::vector<CasualData>& view, const DataList& source);
   void ShowCoins();
@@ -183,6 +187,7 @@ class ShopController : public Component {
   Ref<Button> m_getCoinsBtn;
   Ref<Button> m_randomLegendaryUnlockBtn;
   Ref<Button> m_backBtn;
+  bool m_legendaryTab = false;  // which tab is shown
   Ref<Text> m_coinText;
   // Optional: shows the name of the item being tried (the entries show pictures only, a name
   // would be too small to read on a phone).

@@ -48,7 +48,7 @@ void ShopController::UnlockRandomLegendary() {
   }
   // The shuffle starts when the video's reward is reported; a video that is not ready shows
   // nothing and leaves the buttons as they are.
-  if (m_ads->IsRVAdReady()) SetButtonsInteractable(false);
+  if (m_ads->IsRVAdReady(m_ads->LegendaryUnlockUnitId)) SetButtonsInteractable(false);
   m_ads->ShowLegendaryUnlockRewardedAd();
 }
 

@@ -75,6 +75,8 @@ void UiController::Reflect(FieldSink& f) {
   f.Field("m_settingPanel", m_settingPanel);
   f.Field("m_settingCloseBtn", m_settingCloseBtn);
   f.Field("m_levelNote", m_levelNote);
+  f.Field("m_win2xLook", m_win2xLook);
+  f.Field("m_reviveLook", m_reviveLook);
 }
 
 void UiController::Listen(const Ref<Button>& button, const char* field, std::function<void()> handler) {

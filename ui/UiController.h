@@ -19,6 +19,7 @@
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Routine.h"
+#include "ui/OfferLook.h"
 
 namespace sundae {
 
@@ -67,6 +68,11 @@ class UiController : public Component {
   // Stops the coin-rate meter and returns where its needle stands (0 ≤ t < 1).
   float StopCoinRate();
   void HideWin2xBtn();
+  // Shows (true) or hides (false) the win panel's multiplied-coins button and the revive
+  // panel's revive button, each with the parts of its panel that belong to the offer: the
+  // level controller makes each offer only when it can pay out.
+  void ShowWin2xBtn(bool status);
+  void ShowReviveBtn(bool status);
   // Replaces the win or lose panel by the new-item panel and lets the unlock progress of
   // `unlockData` climb from `startPercent` to `unlockPercent` (which may pass 100).
   void ShowResultItemPanel(int startPercent, int unlockPercent, const IData* unlockData);
@@ -154,6 +160,10 @@ class UiController : public Component {
   // Optional: the level's label under the level number (a hard level says so); the level
   // bands of the content give the text (data/LevelBands.h).
   Ref<Text> m_levelNote;
+  // Optional: how the win panel looks with and without the multiplied-coins offer, and the
+  // revive panel with and without the revive offer.
+  OfferLook m_win2xLook;
+  OfferLook m_reviveLook;
   int m_currentEarnedCoins = 0;
 
   RoutineHandle m_reviveCountdown;

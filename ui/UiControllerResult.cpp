@@ -105,6 +105,15 @@ void UiController::ShowResult(bool status, int coins, const DataList& totalOrder
 }
 
 void UiController::HideWin2xBtn() { screen::SetShown(m_win2XBtn, false); }
+void UiController::ShowWin2xBtn(bool status) {
+  screen::SetShown(m_win2XBtn, status);
+  m_win2xLook.Show(status);
+}
+
+void UiController::ShowReviveBtn(bool status) {
+  screen::SetShown(m_reviveBtn, status);
+  m_reviveLook.Show(status);
+}
 
 // ---------------------------------------------------------------- new item
 

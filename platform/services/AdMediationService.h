@@ -42,6 +42,9 @@ class AdMediationService {
   virtual void LoadInterstitial(const std::string& unitId) = 0;
   virtual bool IsInterstitialReady(const std::string& unitId) const = 0;
   virtual void ShowInterstitial(const std::string& unitId) = 0;
+  // The player's level, as the game reports it whenever a level starts: mediation caps and
+  // targets its adverts by such user data (none in a player's first levels, for one).
+  virtual void SetPlayerLevel(int /*level*/) {}
 
   // ---- rewarded video: (unit identifier, details); the reward's details carry the
   // placement the video was shown with.
@@ -55,6 +58,9 @@ class AdMediationService {
   Event<const std::string&, const AdInfo&> OnRewardedRewardReceived;
   virtual void LoadRewarded(const std::string& unitId) = 0;
   virtual bool IsRewardedReady(const std::string& unitId) const = 0;
+  // Whether the service's frequency caps hold videos back under `placement` now: a loaded
+  // video is not offered there, and a show under it fails. Only asks.
+  virtual bool IsRewardedPlacementCapped(const std::string& /*placement*/) const { return false; }
   virtual void ShowRewarded(const std::string& unitId, const std::string& placement) = 0;
 
   // ---- the screen

@@ -1,6 +1,7 @@
 #include "platform/services/AdsSettingsFile.h"
 
 #include <cctype>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/SafeFile.h"
@@ -61,20 +62,42 @@ const NumberRule kNumberRules[] = {
      "a number of seconds from 0 to 3600"},
     {"interstitialNoneBefore", &LocalAdProviderSettings::interstitialNoneBefore, LocalAdProviderSettings::ValidSeconds,
      "a number of seconds from 0 to 3600"},
+    {"fullScreenMinGap", &LocalAdProviderSettings::fullScreenMinGap, LocalAdProviderSettings::ValidSeconds,
+     "a number of seconds from 0 to 3600"},
 };
 
 std::string SettingError(const std::string& setting, const std::string& problem) {
   return "setting '" + setting + "' " + problem;
 }
 
+// { "placement": seconds, ... }: the placements named are paced, the others never held back.
+std::string ParseRewardedGaps(const Json& block, const std::string& path, std::map<std::string, float>& out) {
+  if (!block.is_object()) return SettingError(path, "must be an object of placement names and seconds");
+  std::map<std::string, float> gaps;
+  for (auto it = block.begin(); it != block.end(); ++it) {
+    if (it.key().empty()) return SettingError(path, "names a placement with an empty name");
+    float v = 0;
+    if (!SafeJson::ToFloat(*it, v) || !LocalAdProviderSettings::ValidSeconds(v))
+      return SettingError(path + "." + it.key(), "must be a number of seconds from 0 to 3600");
+    gaps[it.key()] = v;
+  }
+  out = std::move(gaps);
+  return {};
+}
+
 std::string ParseLocalProvider(const Json& block, LocalAdProviderSettings& out) {
   if (!block.is_object()) return SettingError("localProvider", "must be an object");
   for (auto it = block.begin(); it != block.end(); ++it) {
     const std::string path = "localProvider." + it.key();
-    if (it.key() == "interstitialNoneBeforeLevels") {
+    if (it.key() == "rewardedMinGap") {
+      if (std::string error = ParseRewardedGaps(*it, path, out.rewardedMinGap); !error.empty()) return error;
+      continue;
+    }
+    if (it.key() == "interstitialNoneBeforeLevels" || it.key() == "interstitialFromLevel") {
       if (!it->is_number_unsigned() || it->get<uint64_t>() > 1000)
         return SettingError(path, "must be a whole number from 0 to 1000");
-      out.interstitialNoneBeforeLevels = static_cast<int>(it->get<uint64_t>());
+      const int v = static_cast<int>(it->get<uint64_t>());
+      (it.key() == "interstitialFromLevel" ? out.interstitialFromLevel : out.interstitialNoneBeforeLevels) = v;
       continue;
     }
     if (it.key() == "seed") {

@@ -6,7 +6,9 @@
 //     "localProvider": { "fillRate": 1, "loadLatency": 1, "initLatency": 0.5,
 //                        "showDuration": 5, "displayFailRate": 0, "seed": 1,
 //                        "interstitialMinGap": 90, "interstitialNoneBefore": 180,
-//                        "interstitialNoneBeforeLevels": 3 } }
+//                        "interstitialNoneBeforeLevels": 3,
+//                        "rewardedMinGap": { "x2_coin_endlevel": 240 },
+//                        "fullScreenMinGap": 60 } }
 //
 // The five build settings are required and checked against their formats; the local
 // provider's block and each of its entries are optional. An error names the file and the

@@ -15,15 +15,21 @@ LocalAdProvider::LocalAdProvider(World& world) : world_(world) { Configure(setti
 void LocalAdProvider::Configure(const LocalAdProviderSettings& settings) {
   settings_ = settings;
   streamSeeded_ = false;  // reseeded at the next draw
-  pacing_.Configure(
-      {settings.interstitialMinGap, settings.interstitialNoneBefore, settings.interstitialNoneBeforeLevels});
+  AdPacingSettings pacing;
+  pacing.minGapSeconds = settings.interstitialMinGap;
+  pacing.noneBeforeSeconds = settings.interstitialNoneBefore;
+  pacing.noneBeforeOpportunities = settings.interstitialNoneBeforeLevels;
+  pacing.fromPlayerLevel = settings.interstitialFromLevel;
+  pacing.rewardedMinGapSeconds = settings.rewardedMinGap;
+  pacing.fullScreenMinGapSeconds = settings.fullScreenMinGap;
+  pacing_.Configure(pacing);
 }
 
-InterstitialPacing& LocalAdProvider::Pacing() const {
+AdPacing& LocalAdProvider::Pacing() const {
   if (!pacingRead_) {
     pacingRead_ = true;
     const std::string& dir = world_.dataDir();
-    pacing_.UseFile(dir.empty() ? std::string() : dir + "/" + InterstitialPacing::kFileName);
+    pacing_.UseFile(dir.empty() ? std::string() : dir + "/" + AdPacing::kFileName);
   }
   return pacing_;
 }
@@ -76,12 +82,18 @@ void LocalAdProvider::LoadRewarded(const std::string& unitId) { Load(Kind::Rewar
 bool LocalAdProvider::IsInterstitialReady(const std::string& unitId) const {
   auto it = interstitials_.find(unitId);
   if (it == interstitials_.end() || !it->second.ready) return false;
-  return Pacing().Allows(world_.unscaledTime());
+  return Pacing().AllowsInterstitial(world_.unscaledTime());
 }
+
+void LocalAdProvider::SetPlayerLevel(int level) { Pacing().SetPlayerLevel(level); }
 
 bool LocalAdProvider::IsRewardedReady(const std::string& unitId) const {
   auto it = rewarded_.find(unitId);
   return it != rewarded_.end() && it->second.ready;
+}
+
+bool LocalAdProvider::IsRewardedPlacementCapped(const std::string& placement) const {
+  return !Pacing().AllowsRewarded(placement, world_.unscaledTime());
 }
 
 void LocalAdProvider::Load(Kind kind, const std::string& unitId) {
@@ -143,6 +155,8 @@ void LocalAdProvider::Show(Kind kind, const std::string& unitId, const std::stri
   if (showing_) return fail({AdError::kDisplayFailed, "another advert is on screen"});
   Unit& unit = inter ? interstitials_[unitId] : rewarded_[unitId];
   if (!unit.ready) return fail({AdError::kNotReady, "no advert is loaded"});
+  // A capped placement keeps its loaded video for the next placement that may show it.
+  if (!inter && IsRewardedPlacementCapped(placement)) return fail({AdError::kNotReady, "the placement is capped"});
   unit.ready = false;  // an advert is shown once
   if (Draw(settings_.displayFailRate)) return fail({AdError::kDisplayFailed, "the advert could not be shown"});
 
@@ -155,7 +169,10 @@ void LocalAdProvider::Show(Kind kind, const std::string& unitId, const std::stri
   ad.secondsLeft = settings_.showDuration;
   showing_ = ad;
   showFrame_ = world_.frameCount();
-  if (inter) Pacing().Shown(world_.unscaledTime());
+  if (inter)
+    Pacing().InterstitialShown(world_.unscaledTime());
+  else
+    Pacing().RewardedShown(placement, world_.unscaledTime());
   Queue(0, [this, inter, unitId, info] {
     if (inter) {
       OnInterstitialDisplayed.Raise(unitId, info);

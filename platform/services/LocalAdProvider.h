@@ -10,8 +10,9 @@
 // covers the screen the game behind it is paused (IsFullScreenAdShowing, held frames in
 // World.h), but the advert's countdown, the loads and the queued callbacks go on.
 //
-// Interstitials are frequency-capped as the settings say (InterstitialPacing.h): while a cap
-// holds, a loaded interstitial is not ready.
+// Full-screen adverts are frequency-capped as the settings say (AdPacing.h): while a cap
+// holds, a loaded interstitial is not ready and a rewarded video's placement is capped (a show
+// under it fails).
 //
 // Callbacks are queued and delivered at the start of a later frame (Tick), on the main
 // thread, in the order they were queued. Randomness comes from the provider's own stream,
@@ -25,8 +26,8 @@
 #include <vector>
 
 #include "platform/services/AdMediationService.h"
+#include "platform/services/AdPacing.h"
 #include "platform/services/FullScreenAd.h"
-#include "platform/services/InterstitialPacing.h"
 #include "platform/services/LocalAdProviderSettings.h"
 
 namespace sundae {
@@ -56,6 +57,8 @@ class LocalAdProvider : public AdMediationService {
   void ShowInterstitial(const std::string& unitId) override;
   void LoadRewarded(const std::string& unitId) override;
   bool IsRewardedReady(const std::string& unitId) const override;
+  bool IsRewardedPlacementCapped(const std::string& placement) const override;
+  void SetPlayerLevel(int level) override;
   void ShowRewarded(const std::string& unitId, const std::string& placement) override;
   bool IsFullScreenAdShowing() const override { return showing_.has_value(); }
 
@@ -99,8 +102,8 @@ class LocalAdProvider : public AdMediationService {
   AdInfo InfoFor(Kind kind, const std::string& unitId, const std::string& placement) const;
   static FullScreenAd::Format FormatOf(Kind kind);
   bool Draw(float chance);
-  // The player's interstitial caps, read from the data folder at the first ask.
-  InterstitialPacing& Pacing() const;
+  // The player's advert caps, read from the data folder at the first ask.
+  AdPacing& Pacing() const;
 
   World& world_;
   LocalAdProviderSettings settings_;
@@ -120,7 +123,7 @@ class LocalAdProvider : public AdMediationService {
   std::vector<Pending> pending_;
   // Asking whether an interstitial is ready is the opportunity the caps count: mutable, as a
   // mediation service's own bookkeeping behind its answer.
-  mutable InterstitialPacing pacing_;
+  mutable AdPacing pacing_;
   mutable bool pacingRead_ = false;
 };
 

@@ -2,6 +2,7 @@
 // error that names the setting but never repeats its (secret) value.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/services/AdsSettingsFile.h"
@@ -25,7 +26,10 @@ nlohmann::json ValidJson() {
             {"seed", 7},
             {"interstitialMinGap", 75},
             {"interstitialNoneBefore", 200},
-            {"interstitialNoneBeforeLevels", 4}}}};
+            {"interstitialNoneBeforeLevels", 4},
+            {"interstitialFromLevel", 5},
+            {"rewardedMinGap", {{"x2_coin_endlevel", 240}, {"shop_coins", 300.5}}},
+            {"fullScreenMinGap", 45}}}};
 }
 
 TEST(AdsSettingsFile, ShippedFileReads) {
@@ -53,6 +57,20 @@ TEST(AdsSettingsFile, ValidTextFillsEverySetting) {
   EXPECT_FLOAT_EQ(s.local.interstitialMinGap, 75);
   EXPECT_FLOAT_EQ(s.local.interstitialNoneBefore, 200);
   EXPECT_EQ(s.local.interstitialNoneBeforeLevels, 4);
+  EXPECT_EQ(s.local.interstitialFromLevel, 5);
+  EXPECT_EQ(s.local.rewardedMinGap, (std::map<std::string, float>{{"x2_coin_endlevel", 240}, {"shop_coins", 300.5f}}));
+  EXPECT_FLOAT_EQ(s.local.fullScreenMinGap, 45);
+
+  // Without the pacing settings nothing is paced.
+  nlohmann::json bare = ValidJson();
+  bare["localProvider"].erase("rewardedMinGap");
+  bare["localProvider"].erase("fullScreenMinGap");
+  bare["localProvider"].erase("interstitialFromLevel");
+  AdsSettings plain;
+  ASSERT_EQ(AdsSettingsFile::Parse(bare.dump(), "ads.json", plain), "");
+  EXPECT_TRUE(plain.local.rewardedMinGap.empty());
+  EXPECT_FLOAT_EQ(plain.local.fullScreenMinGap, 0);
+  EXPECT_EQ(plain.local.interstitialFromLevel, 0);
 }
 
 struct BrokenCase {
@@ -89,6 +107,20 @@ const BrokenCase kBroken[] = {
     {"levels before the first as a fraction",
      [](nlohmann::json& j) { j["localProvider"]["interstitialNoneBeforeLevels"] = 2.5; },
      "'localProvider.interstitialNoneBeforeLevels'", "whole number"},
+    {"first level as a fraction", [](nlohmann::json& j) { j["localProvider"]["interstitialFromLevel"] = 3.5; },
+     "'localProvider.interstitialFromLevel'", "whole number"},
+    {"first level negative", [](nlohmann::json& j) { j["localProvider"]["interstitialFromLevel"] = -4; },
+     "'localProvider.interstitialFromLevel'", "whole number"},
+    {"rewarded gaps not an object", [](nlohmann::json& j) { j["localProvider"]["rewardedMinGap"] = 240; },
+     "'localProvider.rewardedMinGap'", "placement names"},
+    {"a rewarded gap as text", [](nlohmann::json& j) { j["localProvider"]["rewardedMinGap"]["shop_coins"] = "often"; },
+     "'localProvider.rewardedMinGap.shop_coins'", "seconds"},
+    {"a rewarded gap too long", [](nlohmann::json& j) { j["localProvider"]["rewardedMinGap"]["shop_coins"] = 4000; },
+     "'localProvider.rewardedMinGap.shop_coins'", "3600"},
+    {"a rewarded gap for no placement", [](nlohmann::json& j) { j["localProvider"]["rewardedMinGap"][""] = 10; },
+     "'localProvider.rewardedMinGap'", "empty name"},
+    {"negative shared gap", [](nlohmann::json& j) { j["localProvider"]["fullScreenMinGap"] = -1; },
+     "'localProvider.fullScreenMinGap'", "seconds"},
     {"unknown provider setting", [](nlohmann::json& j) { j["localProvider"]["fill"] = 1; }, "'localProvider.fill'",
      "not a known"},
     {"provider block not an object", [](nlohmann::json& j) { j["localProvider"] = 1; }, "'localProvider'", "object"},

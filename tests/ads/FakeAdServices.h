@@ -2,6 +2,7 @@
 // Recording stand-ins for the outside services: every call the ads manager makes is written
 // to one shared journal (with the world time), and the test raises the service callbacks
 // itself, as the real services would on the main thread.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,14 @@ class FakeAdService : public AdMediationService {
   }
   bool IsInterstitialReady(const std::string&) const override { return interReady; }
   void ShowInterstitial(const std::string& unitId) override { j_.Add("ads.inter.show " + unitId); }
+  void SetPlayerLevel(int level) override { j_.Add("ads.level " + std::to_string(level)); }
   void LoadRewarded(const std::string& unitId) override {
     j_.Add("ads.rv.load " + unitId + (OnRewardedRewardReceived.HasHandlers() ? " (callbacks subscribed)" : ""));
   }
   bool IsRewardedReady(const std::string&) const override { return rvReady; }
+  bool IsRewardedPlacementCapped(const std::string& placement) const override {
+    return cappedPlacements.count(placement) > 0;
+  }
   void ShowRewarded(const std::string& unitId, const std::string& placement) override {
     j_.Add("ads.rv.show " + unitId + " " + placement);
   }
@@ -71,6 +76,7 @@ class FakeAdService : public AdMediationService {
   std::string serviceKey;
   bool interReady = false;
   bool rvReady = false;
+  std::set<std::string> cappedPlacements;
 
  private:
   Journal& j_;

@@ -113,6 +113,50 @@ TEST(LocalAdProvider, ALoadedInterstitialIsNotReadyWhileACapHolds) {
   EXPECT_TRUE(ads.IsInterstitialReady("u"));
 }
 
+// A paced placement is capped from its video's show for its gap; a show under it meanwhile
+// fails and keeps the loaded video for a placement that may show it. An unpaced placement
+// (the revive) is never capped.
+TEST(LocalAdProvider, APacedPlacementIsCappedAfterItsVideoAndAShowUnderItFails) {
+  World world;
+  world.SetDataDir("");  // the caps' bookkeeping in memory only (AdPacingTest has the file)
+  LocalAdProvider& ads = *world.Service<OutsideServices>().localAds();
+  LocalAdProviderSettings s;
+  s.initLatency = 0;
+  s.loadLatency = 0;
+  s.showDuration = 0;
+  s.rewardedMinGap = {{"x2", 10}};
+  ads.Configure(s);
+  int failed = 0, rewards = 0;
+  ads.OnRewardedDisplayFailed.Add(&ads, [&](const std::string&, const AdError&, const AdInfo&) { ++failed; });
+  ads.OnRewardedRewardReceived.Add(&ads, [&](const std::string&, const AdInfo&) { ++rewards; });
+  ads.Initialize();
+  world.Step(0.1f);
+  auto loadAndStep = [&] {
+    ads.LoadRewarded("u");
+    for (int i = 0; i < 3; ++i) world.Step(0.1f);
+  };
+  loadAndStep();
+  EXPECT_FALSE(ads.IsRewardedPlacementCapped("x2"));
+  ads.ShowRewarded("u", "x2");
+  for (int i = 0; i < 3; ++i) world.Step(0.1f);
+  EXPECT_EQ(rewards, 1);
+  loadAndStep();
+  ASSERT_TRUE(ads.IsRewardedReady("u"));
+  EXPECT_TRUE(ads.IsRewardedPlacementCapped("x2")) << "within 10 s of its last video";
+  EXPECT_FALSE(ads.IsRewardedPlacementCapped("revive")) << "an unpaced placement";
+  ads.ShowRewarded("u", "x2");
+  world.Step(0.1f);
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(ads.showing(), nullptr);
+  EXPECT_TRUE(ads.IsRewardedReady("u")) << "the video stays loaded";
+  ads.ShowRewarded("u", "revive");
+  ASSERT_NE(ads.showing(), nullptr);
+  for (int i = 0; i < 3; ++i) world.Step(0.1f);
+  EXPECT_EQ(rewards, 2);
+  for (int i = 0; i < 100; ++i) world.Step(0.1f);
+  EXPECT_FALSE(ads.IsRewardedPlacementCapped("x2"));
+}
+
 TEST(LocalAdProvider, OverridesOutsideTheirRangeAreRefused) {
   World world;
   LocalAdProvider& ads = *world.Service<OutsideServices>().localAds();

@@ -127,7 +127,7 @@ class StackFlowTest : public FlowTest {
     EXPECT_NE(r, nullptr) << name;
     return r;
   }
-  DataList Records(std::initializer_list<const char*> names) {
+  DataList Records(const std::vector<const char*>& names) {
     DataList out;
     for (const char* n : names) out.push_back(Rec(n));
     return out;
@@ -141,14 +141,14 @@ class StackFlowTest : public FlowTest {
   // The order the next load of the level plays: the progress record keeps it as a replay's
   // order, the way the lose button leaves it, so the level takes it instead of drawing one
   // (and brings back the record's customer and track).
-  void PlayOrder(std::initializer_list<const char*> order) {
+  void PlayOrder(const std::vector<const char*>& order) {
     Progress().SetOrder(std::make_shared<DataList>(Records(order)));
     Manager().SetReloadLevel(true);
   }
 
   // Opens a level (the first, or the next one) to play `order` and starts the run as soon as
   // the customer shows the order.
-  void StartLevel(std::initializer_list<const char*> order) {
+  void StartLevel(const std::vector<const char*>& order) {
     OpenLevel([this, order] { PlayOrder(order); });
     Seconds(1.1f);
     ASSERT_TRUE(PressButton(UiObj("OrderStartBtn"))) << "the order-start button is not offered";
@@ -175,7 +175,7 @@ class StackFlowTest : public FlowTest {
   // The runner's trigger begins to touch `obj`, as physics would report it.
   void Touch(GameObject& obj) { ComponentEvents::TriggerEnter(Runner(), *obj.GetComponent<Collider>()); }
   // Collects track pieces of these records, one after the other, and lets them land.
-  void Collect(std::initializer_list<const char*> records) {
+  void Collect(const std::vector<const char*>& records) {
     for (const char* r : records) {
       Icecream& piece = TrackPiece(r);
       Frames(1);  // its first frame, as on the track

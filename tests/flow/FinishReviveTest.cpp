@@ -15,7 +15,7 @@ using Strings = std::vector<std::string>;
 class FinishReviveTest : public StackFlowTest {
  protected:
   // Plays a level to the revive offer: order and stack as given.
-  void ReviveOffer(std::initializer_list<const char*> order, std::initializer_list<const char*> stack) {
+  void ReviveOffer(const std::vector<const char*>& order, const std::vector<const char*>& stack) {
     StartLevel(order);
     Collect(stack);
   }
@@ -69,8 +69,8 @@ TEST_F(FinishReviveTest, TheLoseButtonReplaysTheSameOrderCustomerClothAndTrack) 
   const int customer = Manager().CustomerIndex();
   const int cloth = Manager().CustomerCloth();
   const std::vector<std::string> chunks = Manager().LevelChunksIndexes();
-  Serve();
-  ASSERT_TRUE(Press("RevivePanel/Card/ReviveCancelBtn"));
+  FinishAndJudge();  // nothing a revive could save: the loss comes at once
+  ASSERT_TRUE(Controller().judged());
   Seconds(3.0f);
   ASSERT_TRUE(Shown("LosePanel"));
   const int saves = Saves();
@@ -89,17 +89,58 @@ TEST_F(FinishReviveTest, TheLoseButtonReplaysTheSameOrderCustomerClothAndTrack) 
   EXPECT_EQ(Progress().Coins(), 120) << "0 coins were earned, and kept";
 }
 
-TEST_F(FinishReviveTest, AnEmptyStackIsLostWithNoCoinsEvenAfterARevive) {
-  StartLevel({"Vanilla", "Choco"});
-  Progress().SetNoAds(true);
-  Serve();
-  ASSERT_TRUE(Press("RevivePanel/Card/ReviveBtn"));
-  Seconds(0.6f);
-  ASSERT_TRUE(Controller().judged());
-  EXPECT_FALSE(Controller().judgedWin());
-  Seconds(0.5f);
-  EXPECT_EQ(Controller().earnedCoins(), 0);
-  EXPECT_EQ(Progress().Coins(), 120);
+// The revive is offered only where removing the wrong pieces (and putting right a wrong powder,
+// sauce or topping) wins the level, and then it does; with or without adverts, a stack no
+// revive can save is lost at once, with what it earned.
+TEST_F(FinishReviveTest, TheReviveIsOfferedOnlyWhereItWinsTheLevel) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> order;
+    std::vector<const char*> stack;
+    const char* powderOnFirst;  // dressings of the first piece
+    const char* sauceOnFirst;
+    bool offered;
+    int coins;  // earned by the stack as served
+  };
+  const Case cases[] = {
+      {"an empty stack", {"Vanilla", "Choco"}, {}, nullptr, nullptr, false, 0},
+      {"nothing the order asks for", {"Vanilla", "Choco"}, {"PinkVanilla"}, nullptr, nullptr, false, 0},
+      {"a bad item and nothing ordered", {"Vanilla", "Choco"}, {"Poop", "PinkVanilla"}, nullptr, nullptr, false, 0},
+      {"an ordered and a wrong scoop", {"Vanilla", "Choco"}, {"Vanilla", "PinkVanilla"}, nullptr, nullptr, true, 5},
+      {"an ordered scoop under a bad item", {"Vanilla", "Choco"}, {"Vanilla", "Poop"}, nullptr, nullptr, true, 0},
+      {"an ordered scoop with a wrong powder", {"Vanilla", "Rainbow"}, {"Vanilla"}, "PinkDust", nullptr, true, 5},
+      // The revive puts right one record of a piece: the wrong sauce under the powder stays.
+      {"a wrong powder and a wrong sauce on one piece", {"Vanilla"}, {"Vanilla"}, "PinkDust", "Caramel", false, 0},
+  };
+  for (bool noAds : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (noAds ? ", without adverts" : ", with adverts"));
+      ReviveOffer(c.order, c.stack);
+      if (c.powderOnFirst) Dress(0, nullptr, c.powderOnFirst, nullptr);
+      if (c.sauceOnFirst) Dress(0, c.sauceOnFirst, nullptr, nullptr);
+      Progress().SetNoAds(noAds);
+      const int coins = Progress().Coins();
+      FinishAndJudge();
+      EXPECT_EQ(Shown("RevivePanel"), c.offered);
+      EXPECT_EQ(Controller().judged(), !c.offered);
+      if (c.offered && noAds) {
+        // An offered revive wins.
+        ASSERT_TRUE(Press("RevivePanel/Card/ReviveBtn"));
+        Seconds(0.6f);
+        ASSERT_TRUE(Controller().judged());
+        EXPECT_TRUE(Controller().judgedWin());
+        continue;
+      }
+      if (c.offered) {
+        ASSERT_TRUE(Press("RevivePanel/Card/ReviveCancelBtn"));
+      }
+      Seconds(0.5f);
+      ASSERT_TRUE(Controller().judged());
+      EXPECT_FALSE(Controller().judgedWin());
+      EXPECT_EQ(Progress().Coins(), coins + c.coins) << "what the stack earned is paid";
+      Seconds(3.0f);
+      EXPECT_TRUE(Shown("LosePanel"));
+    }
 }
 
 TEST_F(FinishReviveTest, AReviveRemovesWrongScoopsAndReplacesAWrongPowderWithTheOrders) {
@@ -169,6 +210,32 @@ TEST_F(FinishReviveTest, WithAdvertsTheReviveWaitsForTheVideosReward) {
   EXPECT_EQ(StackParent().childCount(), 1u);
   Seconds(3.5f);
   EXPECT_TRUE(Controller().judgedWin()) << "the countdown was stopped with the panel";
+}
+
+// The revive button is offered only while a press can revive: with a video ready under the
+// revive's placement, or at once without adverts; it comes as a video loads.
+TEST_F(FinishReviveTest, TheReviveButtonShowsOnlyWhileARevivesCanBeHad) {
+  ReviveOffer({"Vanilla", "Choco"}, {"Vanilla", "PinkVanilla"});
+  Serve();
+  ASSERT_TRUE(Shown("RevivePanel"));
+  EXPECT_FALSE(Shown("RevivePanel/Card/ReviveBtn")) << "no video is ready";
+  EXPECT_TRUE(Shown("RevivePanel/Card/ReviveCancelBtn"));
+  EXPECT_FALSE(Shown("RevivePanel/Card/Title")) << "no \"Revive?\" without a revive";
+  EXPECT_TRUE(Shown("RevivePanel/Card/NoOfferTitle"));
+  fakeAds().rvReady = true;
+  Frames(1);
+  EXPECT_TRUE(Shown("RevivePanel/Card/ReviveBtn")) << "a video has loaded";
+  EXPECT_TRUE(Shown("RevivePanel/Card/Title"));
+  EXPECT_FALSE(Shown("RevivePanel/Card/NoOfferTitle"));
+  fakeAds().cappedPlacements = {"revive_endlevel"};
+  Frames(1);
+  EXPECT_FALSE(Shown("RevivePanel/Card/ReviveBtn")) << "the service holds the placement back";
+  fakeAds().rvReady = false;
+  Progress().SetNoAds(true);
+  Frames(1);
+  EXPECT_TRUE(Shown("RevivePanel/Card/ReviveBtn")) << "without adverts the revive comes at once";
+  ASSERT_TRUE(Press("RevivePanel/Card/ReviveBtn"));
+  EXPECT_FALSE(Shown("RevivePanel"));
 }
 
 TEST_F(FinishReviveTest, AVideoThatRewardsAfterTheCountdownRanOutChangesNothing) {
@@ -250,9 +317,12 @@ TEST_F(FinishReviveOnLocalAdsTest, WithNoVideoToShowTheCountdownRunsOutAndTheLev
   ReviveOffer({"Vanilla", "Choco"}, {"Vanilla", "PinkVanilla"});
   Serve();
   ASSERT_FALSE(Controller().ads()->IsRVAdReady());
-  ASSERT_TRUE(Press("RevivePanel/Card/ReviveBtn"));
+  // No video, no revive to offer: the panel counts down with its refusal only.
+  EXPECT_TRUE(Shown("RevivePanel/Card/ReviveCancelBtn"));
+  EXPECT_FALSE(Shown("RevivePanel/Card/ReviveBtn"));
+  EXPECT_FALSE(Press("RevivePanel/Card/ReviveBtn"));
   EXPECT_EQ(provider.showing(), nullptr);
-  EXPECT_EQ(journal.Count("analytics.design Ads 4"), 1) << "the request is still counted";
+  EXPECT_EQ(journal.Count("analytics.design Ads 4"), 0) << "no video was asked for";
   Seconds(5.0f);
   Frames(1);
   EXPECT_FALSE(Shown("RevivePanel"));

@@ -178,9 +178,10 @@ TEST_F(FinishServingTest, MultipliedCoinsWithoutAdvertsArePaidAtOnceThreeTimesIn
     Progress().SetNoAds(true);
     Progress().SetUnlockPercent(0);
     Manager().SetLevelFinishedCount(3);
+    Frames(1);  // the button is offered from the next frame: the reward comes at once now
+    UiObj("WinPanel/Card/CoinRate").GetComponent<Animator>()->Play("Sweep", c.needle);
     const int coins = Progress().Coins();
     const int saves = Saves();
-    UiObj("WinPanel/Card/CoinRate").GetComponent<Animator>()->Play("Sweep", c.needle);
 
     ASSERT_TRUE(Press("WinPanel/Card/Win2XBtn"));
     EXPECT_EQ(Controller().earnCoinRate(), c.paid / 35);
@@ -197,6 +198,7 @@ TEST_F(FinishServingTest, MultipliedCoinsWithoutAdvertsArePaidAtOnceThreeTimesIn
 TEST_F(FinishServingTest, MultipliedCoinsWithAdvertsArePaidOnceWhenTheVideoRewards) {
   WinPanel({"Vanilla", "Choco"}, {"Vanilla", "Choco"});
   fakeAds().rvReady = true;
+  Frames(1);  // the button is offered from the next frame
   UiObj("WinPanel/Card/CoinRate").GetComponent<Animator>()->Play("Sweep", 0.75f);
   ASSERT_TRUE(Press("WinPanel/Card/Win2XBtn"));
   EXPECT_EQ(Progress().Coins(), 120) << "the coins wait for the reward";
@@ -220,9 +222,42 @@ TEST_F(FinishServingTest, MultipliedCoinsWithAdvertsArePaidOnceWhenTheVideoRewar
   EXPECT_EQ(Progress().UnlockPercent(), percent);
 }
 
+// The multiplied-coins button is offered only while a press can play its video (or, without
+// adverts, pays at once): with no video ready or its placement held back by the ad service's
+// caps it is not there; it comes and goes with the video while the panel is up.
+TEST_F(FinishServingTest, TheMultipliedCoinsButtonShowsOnlyWhileItCanPayOut) {
+  WinPanel({"Vanilla", "Choco"}, {"Vanilla", "Choco"});
+  EXPECT_TRUE(Shown("WinPanel/Card/WinBtn"));
+  EXPECT_FALSE(Shown("WinPanel/Card/Win2XBtn")) << "no video is ready";
+  EXPECT_FALSE(Press("WinPanel/Card/Win2XBtn"));
+  struct Step {
+    bool ready;
+    bool capped;
+    bool noAds;
+    bool shown;
+  };
+  for (const Step& step : {Step{true, false, false, true}, Step{true, true, false, false},
+                           Step{false, false, true, true}, Step{false, false, false, false}}) {
+    fakeAds().rvReady = step.ready;
+    fakeAds().cappedPlacements.clear();
+    if (step.capped) fakeAds().cappedPlacements.insert("x2_coin_endlevel");
+    Progress().SetNoAds(step.noAds);
+    Frames(1);
+    EXPECT_EQ(Shown("WinPanel/Card/Win2XBtn"), step.shown)
+        << "ready " << step.ready << ", capped " << step.capped << ", without adverts " << step.noAds;
+    // The meter belongs to the offer; without it the panel reads "Continue", not "No, thanks".
+    EXPECT_EQ(Shown("WinPanel/Card/CoinRate"), step.shown);
+    EXPECT_EQ(Shown("WinPanel/Card/WinBtn/Caption"), step.shown);
+    EXPECT_EQ(Shown("WinPanel/Card/WinBtn/Plain"), !step.shown);
+  }
+  EXPECT_EQ(journal.Count("analytics.design Ads"), 0) << "offering asks for no video";
+}
+
 TEST_F(FinishServingTest, WithoutARewardTheContinueButtonStillPaysThePlainCoins) {
   WinPanel({"Vanilla", "Choco"}, {"Vanilla", "Choco"});
-  ASSERT_TRUE(Press("WinPanel/Card/Win2XBtn"));  // no video is ready
+  fakeAds().rvReady = true;  // a video is offered, but its reward never comes
+  Frames(1);
+  ASSERT_TRUE(Press("WinPanel/Card/Win2XBtn"));
   Seconds(2.0f);
   EXPECT_TRUE(Shown("WinPanel"));
   ASSERT_TRUE(Press("WinPanel/Card/WinBtn"));

@@ -102,6 +102,9 @@ TEST_F(LevelStartTest, LaterLevelRunsTheSequenceInsideCreationBeforeTheFirstFram
   ASSERT_TRUE(gc.customer());
   EXPECT_TRUE(gc.customer()->BodyAnimator()->GetBool("Walk")) << "the customer walks while the scene opens";
 
+  EXPECT_EQ(journal.Count("ads.level " + std::to_string(Progress().Level())), 1);
+  EXPECT_LT(FirstCall("ads.level"), FirstCall("ads.inter.show")) << "the ad service hears the level before the ask";
+
   Frames(1);
   EXPECT_GT(FirstCall("ads.banner.show"), FirstCall("ads.inter.show"))
       << "interstitial first, banner on the first frame";

@@ -108,10 +108,12 @@ class TrackContentTest : public LevelTest {
     generator->GenerateLevel(*manager, *order);
     Seconds(0.3f);
     Track t{manager->LevelChunksIndexes(), {}};
+    // A holder that shows the order alone has no row of other items.
     for (const Ref<Holder>& h : holders)
       for (const char* row : {"OrderSlots", "OtherSlots"})
-        for (Transform* slot : h->transform().Find(row)->children())
-          t.shown.push_back(slot->childCount() ? slot->GetChild(0)->gameObject()->name() : "");
+        if (Transform* slots = h->transform().Find(row))
+          for (Transform* slot : slots->children())
+            t.shown.push_back(slot->childCount() ? slot->GetChild(0)->gameObject()->name() : "");
     return t;
   }
   void ClearTrack() {

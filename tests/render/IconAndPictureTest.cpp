@@ -141,7 +141,9 @@ TEST_F(IconAndPictureTest, ATextureIsReadFromAPngFileAndAnyOtherFileIsNamedInThe
     Log::Clear();
     const render::TextureCache::Entry& e = textures.Get(c.name);
     EXPECT_EQ(e.texture != 0, c.read);
-    if (c.read) EXPECT_EQ(e.width, 2);
+    if (c.read) {
+      EXPECT_EQ(e.width, 2);
+    }
     if (c.logged) {
       ASSERT_EQ(Log::Lines().size(), 1u);
       EXPECT_NE(Log::Lines()[0].find(c.logged), std::string::npos) << Log::Lines()[0];

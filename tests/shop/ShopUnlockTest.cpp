@@ -177,21 +177,40 @@ TEST_F(ShopUnlockTest, CoinRewardsHoldTheBalanceAtItsLimitInsteadOfWrappingRound
   }
 }
 
-TEST_F(ShopUnlockTest, WithAdvertsButNoVideoReadyTheVideoButtonsChangeNothing) {
+// A video button is offered only while a press can play its video: with no video ready, or
+// its placement held back by the ad service's caps, it is not there to press; it comes back on
+// the next frame once a video can be had, and without adverts it is always there.
+TEST_F(ShopUnlockTest, WithAdvertsButNoVideoReadyTheVideoButtonsAreNotOffered) {
   Boot(100);
   fakeAds().rvReady = false;
   Open();
-  ASSERT_TRUE(Press(Shop().getCoinsBtn()));
+  EXPECT_FALSE(Shown(Shop().getCoinsBtn()));
+  EXPECT_FALSE(Press(Shop().getCoinsBtn()));
   ASSERT_TRUE(Press(Shop().legendaryBtn()));
-  ASSERT_TRUE(Press(Shop().randomLegendaryUnlockBtn()));
+  EXPECT_FALSE(Shown(Shop().randomLegendaryUnlockBtn()));
+  EXPECT_FALSE(Press(Shop().randomLegendaryUnlockBtn()));
   Seconds(3.5f);
   EXPECT_EQ(journal.Count("ads.rv.show"), 0);
   EXPECT_EQ(Progress().Coins(), 100);
   EXPECT_FALSE(Shop().isShuffling());
   EXPECT_EQ(ButtonsOn(), (std::vector<bool>{false, true, true}));
   EXPECT_EQ(Saves(), 0);
-  EXPECT_EQ(journal.Count("analytics.design Ads 2"), 1) << "the legendary video was asked for";
-  EXPECT_EQ(journal.Count("analytics.design Ads 3"), 1) << "the coin video was asked for";
+  EXPECT_EQ(journal.Count("analytics.design Ads"), 0) << "no video was asked for";
+
+  fakeAds().rvReady = true;
+  fakeAds().cappedPlacements = {"Legendary_ingredient_unlock"};
+  Frames(1);
+  EXPECT_FALSE(Shown(Shop().randomLegendaryUnlockBtn())) << "its placement is held back";
+  ASSERT_TRUE(Press(Shop().casualBtn()));
+  EXPECT_TRUE(Shown(Shop().getCoinsBtn())) << "the coins' placement is not";
+  fakeAds().cappedPlacements.clear();
+  ASSERT_TRUE(Press(Shop().legendaryBtn()));
+  EXPECT_TRUE(Shown(Shop().randomLegendaryUnlockBtn()));
+
+  Boot(100, true);
+  fakeAds().rvReady = false;
+  Open();
+  EXPECT_TRUE(Shown(Shop().getCoinsBtn())) << "without adverts the reward comes at once";
 }
 
 TEST_F(ShopUnlockTest, TheLegendaryVideoUnlocksWhenItsRewardIsReported) {

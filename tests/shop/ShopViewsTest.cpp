@@ -13,6 +13,7 @@ using ShopViewsTest = ShopTest;
 
 TEST_F(ShopViewsTest, FirstFrameShowsOwnedAndLockedEntriesInBothViews) {
   Boot(120);
+  fakeAds().rvReady = true;  // the video buttons show only with a video to play
   Open();
   ShopController& shop = Shop();
 
@@ -67,6 +68,7 @@ TEST_F(ShopViewsTest, CasualUnlockStartsInteractableFromItsPriceOn) {
 
 TEST_F(ShopViewsTest, TabsSwitchViewsTabColoursAndButtons) {
   Boot(300);
+  fakeAds().rvReady = true;  // the video buttons show only with a video to play
   Open();
   ShopController& shop = Shop();
   const float dim = 120.0f / 255.0f;

@@ -188,7 +188,9 @@ TEST(WindowGameSoundsLaterTest, TheDeviceOpensWhenTheSoundsComeAndAPausedGameSta
     app.dataDir = data.string();
     app.seed = 3;
     {
-      WindowGame game(app, WindowOptions{.soundsLater = true});
+      WindowOptions options;
+      options.soundsLater = true;
+      WindowGame game(app, options);
       std::string error;
       ASSERT_TRUE(game.Start(error)) << error;
       game.RunFrames(120);  // the level plays, its music asked for
