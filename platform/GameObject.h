@@ -63,10 +63,18 @@ class GameObject {
   // Components on this object, first match in attach order; skips destroyed ones.
   template <class T>
   Ref<T> GetComponent() const {
+    T* t = PeekComponent<T>();
+    return t ? Ref<T>(t, life_) : Ref<T>();
+  }
+  // The same as a plain pointer, for a look that keeps nothing past the call it is made in
+  // (a handle counts itself in the object's life and out again; the visibility map looks at
+  // every marked object a few times a second).
+  template <class T>
+  T* PeekComponent() const {
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (T* t = casts_->As<T>(c.get())) return Ref<T>(t, life_);
-    return {};
+        if (T* t = casts_->As<T>(c.get())) return t;
+    return nullptr;
   }
   template <class T>
   std::vector<Ref<T>> GetComponents() const {

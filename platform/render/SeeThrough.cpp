@@ -11,8 +11,8 @@ SUNDAE_REGISTER_COMPONENT(SeeThrough)
 void SeeThrough::Reflect(FieldSink& f) { f.Field("cover", cover); }
 
 SeeThrough::Role SeeThrough::OwnRole(const GameObject& obj, Role inherited) {
-  auto marker = obj.GetComponent<SeeThrough>();
-  return marker.Get() && marker->enabled() && !marker->destroyed() ? marker->role() : inherited;
+  const SeeThrough* marker = obj.PeekComponent<SeeThrough>();
+  return marker && marker->enabled() && !marker->destroyed() ? marker->role() : inherited;
 }
 
 SeeThrough::Role SeeThrough::RoleOf(const GameObject& obj) {

@@ -127,8 +127,8 @@ void VisibilityMap::AddObjectTree(const GameObject& obj, SeeThrough::Role inheri
     tree = TreeOf(obj);
   }
   if (drawnAs != SeeThrough::Role::None) {
-    auto renderer = obj.GetComponent<MeshRenderer>();
-    if (renderer.Get() && renderer->enabled() && renderer->mesh())
+    const MeshRenderer* renderer = obj.PeekComponent<MeshRenderer>();
+    if (renderer && renderer->enabled() && renderer->mesh())
       pending_.push_back({&obj, renderer->mesh(), drawnAs, tree});
   }
   for (const Transform* child : obj.transform().children())
