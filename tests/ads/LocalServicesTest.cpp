@@ -39,6 +39,15 @@ std::vector<bool> FillOutcomes(uint64_t seed, float fill, int units, uint64_t ru
   return out;
 }
 
+// Settings whose answers come on the next frame and whose adverts close at once.
+LocalAdProviderSettings InstantSettings() {
+  LocalAdProviderSettings s;
+  s.initLatency = 0;
+  s.loadLatency = 0;
+  s.showDuration = 0;
+  return s;
+}
+
 TEST(LocalAdProvider, FillDrawsRepeatWithTheirSeedAndFollowTheRate) {
   const auto a = FillOutcomes(42, 0.5f, 400);
   EXPECT_EQ(a, FillOutcomes(42, 0.5f, 400));
@@ -88,12 +97,9 @@ TEST(LocalAdProvider, AnswersComeOnALaterFrameAfterTheLatency) {
 // caps let it, and the gap then counts from that show.
 TEST(LocalAdProvider, ALoadedInterstitialIsNotReadyWhileACapHolds) {
   World world;
-  world.SetDataDir("");  // the caps' bookkeeping in memory only (InterstitialPacingTest has the file)
+  world.SetDataDir("");  // the caps' bookkeeping in memory only (AdPacingTest has the file)
   LocalAdProvider& ads = *world.Service<OutsideServices>().localAds();
-  LocalAdProviderSettings s;
-  s.initLatency = 0;
-  s.loadLatency = 0;
-  s.showDuration = 0;
+  LocalAdProviderSettings s = InstantSettings();
   s.interstitialNoneBeforeLevels = 2;
   s.interstitialMinGap = 5;
   ads.Configure(s);
@@ -120,10 +126,7 @@ TEST(LocalAdProvider, APacedPlacementIsCappedAfterItsVideoAndAShowUnderItFails) 
   World world;
   world.SetDataDir("");  // the caps' bookkeeping in memory only (AdPacingTest has the file)
   LocalAdProvider& ads = *world.Service<OutsideServices>().localAds();
-  LocalAdProviderSettings s;
-  s.initLatency = 0;
-  s.loadLatency = 0;
-  s.showDuration = 0;
+  LocalAdProviderSettings s = InstantSettings();
   s.rewardedMinGap = {{"x2", 10}};
   ads.Configure(s);
   int failed = 0, rewards = 0;
