@@ -6,9 +6,9 @@
 # GL drivers are loaded and unloaded at run time and leave one-time allocations the leak
 # checker cannot attribute. Last come the sources' format and clang-tidy checks
 # (scripts/check-style.sh); a fault there fails the command after the tests. Tidy leaves the
-# test sources out here: tidy alone takes about 9 minutes on two cores without them and twice
-# that with them; the whole command about 32 minutes on two cores with nothing cached (run
-# `scripts/check-style.sh tidy` for every source).
+# test sources out here: tidy alone takes about 9 minutes on two cores without them, and they
+# add about 20 more; the whole command takes about 32 minutes on two cores with nothing cached
+# (run `scripts/check-style.sh tidy` for every source).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/install-deps.sh"
