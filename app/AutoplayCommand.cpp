@@ -93,8 +93,8 @@ int RunAutoplay(const AppOptions& app, const AutoplayOptions& options, std::ostr
       return 1;
     }
   }
-  if (!world.HasScene(Scenes::kLevel)) {
-    err << "sundae autoplay: the content has no level scene \"" << Scenes::kLevel << "\"\n";
+  if (!Scenes::HasLevel(world, error)) {
+    err << "sundae autoplay: " << error << '\n';
     return 1;
   }
 

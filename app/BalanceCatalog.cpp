@@ -25,10 +25,7 @@ bool ReadInWorld(const std::string& contentDir, const std::string& dataDir, std:
   options.dataDir = dataDir;
   options.seed = 1;
   if (!GameSetup::Prepare(world, options, error)) return false;
-  if (!world.HasScene(Scenes::kLevel)) {
-    error = std::string("the content has no level scene \"") + Scenes::kLevel + "\"";
-    return false;
-  }
+  if (!Scenes::HasLevel(world, error)) return false;
   world.LoadSceneImmediately(Scenes::kLevel);
   // The catalogs load over a few frames; they are complete once they have stopped growing.
   DataList catalog;

@@ -76,10 +76,7 @@ bool ChunkPictures::Take(const std::string& path, const std::string& aboveFile, 
   if (!GameSetup::Prepare(world, app, error)) return false;
   world.Service<ChunkChoice>().Set({path});
   world.Service<Screen>().SetSize(drawableWidth_, drawableHeight_);
-  if (!world.HasScene(Scenes::kLevel)) {
-    error = std::string("the content has no level scene \"") + Scenes::kLevel + "\"";
-    return false;
-  }
+  if (!Scenes::HasLevel(world, error)) return false;
   world.LoadSceneImmediately(Scenes::kLevel);
   int frames = 0;
   while (!LevelOpened(world, path) && frames++ < kOpenFrames) world.Step(World::kFrameStep);
