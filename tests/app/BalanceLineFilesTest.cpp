@@ -3,7 +3,6 @@
 // lines spooled or found in another file read back as they were; and a file that changed since
 // its lines were read (a shard run again in the middle of a merge) is refused, never mixed in.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "balance/BalancePlayer.h"
 #include "balance/Sha256.h"
 #include "platform/FileHandle.h"
+#include "tests/TempDir.h"
 
 namespace sundae {
 namespace {
@@ -23,14 +23,9 @@ namespace fs = std::filesystem;
 
 class BalanceLineFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("sundae-line-files-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-  fs::path dir;
+  test::TempDir folder{"sundae-line-files"};
+  fs::path dir = folder.path();
 };
 
 TEST_F(BalanceLineFilesTest, EveryLineComesWithItsPlaceAndTheFileItsFingerprint) {

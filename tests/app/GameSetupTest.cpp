@@ -1,7 +1,6 @@
 // A world's start-up gives the outside services the ads settings, the same way for every way
 // of playing, and refuses to start on a broken settings file with words that name it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -11,6 +10,7 @@
 #include "platform/services/OutsideServices.h"
 #include "setup/AppOptions.h"
 #include "setup/GameSetup.h"
+#include "tests/TempDir.h"
 
 namespace sundae {
 namespace {
@@ -19,13 +19,6 @@ namespace fs = std::filesystem;
 
 class GameSetupTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    tmp = fs::temp_directory_path() / ("sundae-setup-" + std::to_string(::getpid()));
-    fs::remove_all(tmp);
-    fs::create_directories(tmp);
-  }
-  void TearDown() override { fs::remove_all(tmp); }
-
   AppOptions Options(const fs::path& content) const {
     AppOptions options;
     options.contentDir = content.string();
@@ -33,7 +26,8 @@ class GameSetupTest : public ::testing::Test {
     options.seed = 1;
     return options;
   }
-  fs::path tmp;
+  test::TempDir folder{"sundae-setup"};
+  fs::path tmp = folder.path();
 };
 
 TEST_F(GameSetupTest, TheStartUpLoadsTheAdsSettings) {

@@ -2,7 +2,6 @@
 // player for two whole levels in two worlds at once, on two threads, gives each world what it
 // gives alone: the same class-wide events, draws, log lines, play and saved progress.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <cstdint>
@@ -34,6 +33,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/PressButton.h"
 #include "runner/Player.h"
+#include "tests/TempDir.h"
 
 namespace sundae::test {
 namespace {
@@ -56,19 +56,6 @@ struct Outcome {
   uint64_t trail = 0;  // the runner's path, frame by frame, hashed
   size_t objects = 0;
   std::string progressFile;
-};
-
-// A fresh folder, removed with everything in it.
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "sundae-worlds-XXXXXX").string();
-    path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
 };
 
 GameObject* ShownButton(World& world, const std::string& name) {
@@ -161,12 +148,12 @@ std::vector<std::string> WithFolder(const std::vector<std::string>& lines, const
 // levels played to their end.
 Outcome Play(uint64_t seed) {
   Outcome out;
-  TempFolder data;
+  TempDir data{"sundae-worlds"};
   LogSink setUp;
   LogScope scope(setUp);
   {
     World world;
-    world.SetDataDir(data.path);
+    world.SetDataDir(data.path());
     world.random().Seed(seed);
     const ContentReport report = ContentLoader::Load(world, SUNDAE_SOURCE_DIR "/content");
     for (const ContentFault& f : report.faults()) out.setUpLog.push_back("fault: " + f.ToString());
@@ -209,10 +196,10 @@ Outcome Play(uint64_t seed) {
     out.trail = trail;
     out.objects = world.ObjectCount();
     out.nextDraw = world.random().Next();
-    out.log = WithFolder(world.log().Lines(), data.path);
+    out.log = WithFolder(world.log().Lines(), data.path());
   }
-  for (const std::string& line : WithFolder(setUp.Lines(), data.path)) out.setUpLog.push_back(line);
-  std::ifstream file(ProgressFile::PathIn(data.path), std::ios::binary);
+  for (const std::string& line : WithFolder(setUp.Lines(), data.path())) out.setUpLog.push_back(line);
+  std::ifstream file(ProgressFile::PathIn(data.path()), std::ios::binary);
   out.progressFile.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   return out;
 }
